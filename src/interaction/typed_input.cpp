@@ -1,0 +1,121 @@
+// The line editor that reads every typed answer, the colour-digit reader
+// built on it, and the numeric value of an answer.
+#include <cmath>
+#include <string>
+
+#include "shell/program.h"
+
+namespace zadiriz {
+
+namespace {
+const std::string erase_sequence = {static_cast<char>(chars::cursor_left), ' ',
+                                    static_cast<char>(chars::cursor_left)};
+}
+
+std::string Program::read_status_line(int max_length) {
+    std::string answer;
+    platform.show_text_cursor(true);
+    platform.print(std::string(max_length, ' ') +
+                   std::string(max_length, static_cast<char>(chars::cursor_left)));
+    for (;;) {
+        std::uint8_t c = platform.read_char();
+        if (c > 96 && c < 123) c = static_cast<std::uint8_t>(c - 32);
+        if (c == chars::backspace) {
+            if (!answer.empty()) {
+                answer.pop_back();
+                platform.print(erase_sequence);
+            }
+            continue;
+        }
+        if (c == chars::escape) {
+            for (std::size_t i = 0; i < answer.size(); ++i) platform.print(erase_sequence);
+            platform.show_text_cursor(false);
+            return std::string(1, static_cast<char>(chars::escape));
+        }
+        if (c == chars::enter) {
+            platform.print(std::string(max_length - answer.size(), ' '));
+            platform.show_text_cursor(false);
+            return answer;
+        }
+        if (c < ' ' || c > '~') continue;
+        if (static_cast<int>(answer.size()) >= max_length) continue;
+        const char typed = static_cast<char>(c);
+        platform.print(std::string_view(&typed, 1));
+        answer.push_back(typed);
+    }
+}
+
+std::string Program::read_colour_digit() {
+    for (;;) {
+        std::string answer = read_status_line(1);
+        if (answer.size() == 1 && answer[0] == chars::escape) return answer;
+        if (answer.empty() || std::string_view("0123").find(answer[0]) != std::string_view::npos)
+            return answer;
+        // Back onto the refused character; the field's blank covers it.
+        platform.print(std::string(1, static_cast<char>(chars::cursor_left)));
+    }
+}
+
+double numeric_value(std::string_view answer) {
+    std::string text;
+    for (const char c : answer)
+        if (c != ' ') text.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c);
+    std::size_t i = 0;
+    if (text.size() >= 2 && text[0] == '&' && (text[1] == 'H' || text[1] == 'O')) {
+        const int base = text[1] == 'H' ? 16 : 8;
+        long value = 0;
+        for (i = 2; i < text.size(); ++i) {
+            const char c = text[i];
+            int digit = -1;
+            if (c >= '0' && c <= '9') digit = c - '0';
+            if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+            if (digit < 0 || digit >= base) break;
+            value = (value * base + digit) & 0xFFFF;
+        }
+        // Whole numbers of 16 bits, as the adapter's arithmetic has them.
+        return static_cast<double>(static_cast<std::int16_t>(value));
+    }
+    double sign = 1;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        if (text[i] == '-') sign = -1;
+        ++i;
+    }
+    double mantissa = 0;
+    int digits = 0;
+    int fraction_digits = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9') break;
+        mantissa = mantissa * 10 + (c - '0');
+        ++digits;
+        if (point) ++fraction_digits;
+    }
+    if (digits == 0) return 0;
+    int exponent = 0;
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'D')) {
+        std::size_t j = i + 1;
+        int exponent_sign = 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
+            if (text[j] == '-') exponent_sign = -1;
+            ++j;
+        }
+        for (; j < text.size() && text[j] >= '0' && text[j] <= '9'; ++j)
+            exponent = std::min(exponent * 10 + (text[j] - '0'), 400);
+        exponent *= exponent_sign;
+    }
+    return sign * mantissa * std::pow(10.0, exponent - fraction_digits);
+}
+
+int round_to_whole(double value) {
+    const double rounded = std::round(value);
+    if (!(rounded > -2147483648.0)) return -2147483647 - 1;
+    if (!(rounded < 2147483647.0)) return 2147483647;
+    return static_cast<int>(rounded);
+}
+
+}  // namespace zadiriz

@@ -1,0 +1,61 @@
+// The seam between the emulated machine and the host. A back-end shows the
+// machine's screen, feeds keys, keeps time and sounds tones; it never keeps a
+// picture of its own, every frame is made from the ScreenState handed to it.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+
+#include "platform/keys.h"
+#include "platform/screen_state.h"
+
+namespace zadiriz {
+
+enum class CloseChoice { save, discard, go_back };
+
+struct HostEvent {
+    enum class Kind { key, close_requested };
+    Kind kind = Kind::key;
+    Key key{};
+};
+
+// Thrown by a headless back-end when the program waits for a key and the key
+// script is used up: the run ends there.
+struct InputExhausted : std::runtime_error {
+    InputExhausted() : std::runtime_error("key script used up") {}
+};
+
+class Backend {
+  public:
+    virtual ~Backend() = default;
+
+    // The next key or close request. With wait false it returns at once,
+    // empty when nothing is queued. With wait true it blocks until an event
+    // arrives, showing `screen` meanwhile (blinking included) and sleeping
+    // rather than spinning. Headless: throws InputExhausted when it would
+    // have to wait on a used-up script.
+    virtual std::optional<HostEvent> next_event(const ScreenState& screen, bool wait) = 0;
+
+    // Lets `seconds` pass with the screen shown and keys queued, not taken.
+    // Headless: only the virtual clock moves.
+    virtual void pass_time(const ScreenState& screen, double seconds) = 0;
+
+    // Seconds since the back-end started, virtual when headless.
+    virtual double now_seconds() const = 0;
+
+    // Starts a square-wave tone and returns at once. The platform calls it
+    // only after the previous tone has ended.
+    virtual void start_tone(int frequency_hz, double seconds) = 0;
+
+    // How long a status-band message stays before the program goes on.
+    virtual double message_pause_seconds() const = 0;
+
+    // Asks the person whether to save before the window closes.
+    virtual CloseChoice ask_close(const ScreenState& screen) = 0;
+
+    // Called when the program has finished with the screen (end of the run),
+    // so a window can show the final state once more or close.
+    virtual void finish(const ScreenState&) {}
+};
+
+}  // namespace zadiriz

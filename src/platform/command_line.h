@@ -1,0 +1,40 @@
+// The host's command line. The program itself asks everything in dialogue;
+// these options only choose the back-end, the drives and the dumps.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zadiriz {
+
+struct CommandLine {
+    std::optional<std::string> keys_file;  // "-" for standard input
+    bool headless = false;
+    std::vector<std::pair<char, std::string>> drives;
+    bool monochrome = false;
+    std::optional<std::string> dump_pic;
+    std::optional<std::string> dump_png;
+    std::optional<std::string> dump_text;
+    std::optional<std::string> tone_log;
+    int scale = 0;
+    bool fullscreen = false;
+    bool mute = false;
+    bool no_grab = false;
+    bool help = false;
+    bool version = false;
+};
+
+struct CommandLineResult {
+    CommandLine options;
+    // One line saying what was wrong; empty when the line was good.
+    std::string error;
+};
+
+// Checks drive letters (A to Z) and that each drive's folder exists.
+CommandLineResult parse_command_line(const std::vector<std::string>& arguments);
+
+std::string usage_text();
+
+}  // namespace zadiriz

@@ -1,0 +1,32 @@
+// The back-end of tests and scripted runs: keys from a key script, virtual
+// time, no window and no sound.
+#pragma once
+
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/headless/key_script.h"
+
+namespace zadiriz {
+
+class HeadlessBackend final : public Backend {
+  public:
+    explicit HeadlessBackend(std::vector<ScriptItem> script) : script_(std::move(script)) {}
+
+    std::optional<HostEvent> next_event(const ScreenState& screen, bool wait) override;
+    void pass_time(const ScreenState&, double seconds) override { clock_seconds_ += seconds; }
+    double now_seconds() const override { return clock_seconds_; }
+    void start_tone(int, double) override {}
+    double message_pause_seconds() const override { return 0; }
+    CloseChoice ask_close(const ScreenState&) override { return CloseChoice::go_back; }
+
+    // Keys not yet taken by the program.
+    std::size_t keys_left() const { return script_.size() - next_; }
+
+  private:
+    std::vector<ScriptItem> script_;
+    std::size_t next_ = 0;
+    double clock_seconds_ = 0;
+};
+
+}  // namespace zadiriz

@@ -1,0 +1,232 @@
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "platform/cp437_font.h"
+
+namespace zadiriz {
+
+namespace {
+constexpr double ticks_per_second = 18.2;
+}
+
+Platform::Platform(Backend& backend, Drives& drives, Options options)
+    : backend_(backend), drives_(drives), options_(options) {}
+
+void Platform::set_graphics_mode() {
+    screen_.mode = ScreenMode::graphics;
+    screen_.video.fill(0);
+    screen_.row = 1;
+    screen_.column = 1;
+    screen_.text_cursor_visible = false;
+    changed();
+}
+
+void Platform::set_colours(std::optional<int> background, std::optional<int> palette) {
+    if (background) screen_.background_colour = *background & 15;
+    if (palette) screen_.palette = *palette & 1;
+    changed();
+}
+
+void Platform::clear_screen() {
+    if (screen_.mode == ScreenMode::graphics) {
+        screen_.video.fill(0);
+    } else {
+        const TextCell blank{' ', static_cast<std::uint8_t>(
+                                      (screen_.text_foreground & 15) |
+                                      ((screen_.text_background & 7) << 4))};
+        screen_.text.fill(blank);
+    }
+    screen_.row = 1;
+    screen_.column = 1;
+    changed();
+}
+
+void Platform::set_pixel(int x, int y, int colour) {
+    zadiriz::set_pixel(screen_.video, x, y, colour);
+    changed();
+}
+
+int Platform::read_pixel(int x, int y) const { return zadiriz::read_pixel(screen_.video, x, y); }
+
+void Platform::draw_line(int x1, int y1, int x2, int y2, int colour) {
+    zadiriz::draw_line(screen_.video, x1, y1, x2, y2, colour);
+    changed();
+}
+
+void Platform::draw_box(int x1, int y1, int x2, int y2, int colour) {
+    zadiriz::draw_box(screen_.video, x1, y1, x2, y2, colour);
+    changed();
+}
+
+void Platform::fill_box(int x1, int y1, int x2, int y2, int colour) {
+    zadiriz::fill_box(screen_.video, x1, y1, x2, y2, colour);
+    changed();
+}
+
+int Platform::draw_arc(int x, int y, int radius, int colour, double start, double end,
+                       double aspect) {
+    if (!zadiriz::draw_arc(screen_.video, x, y, radius, colour, start, end, aspect))
+        return failure_codes::illegal_function_call;
+    changed();
+    return 0;
+}
+
+void Platform::flood_fill(int x, int y, int paint, int border) {
+    zadiriz::flood_fill(screen_.video, x, y, paint, border);
+    changed();
+}
+
+int Platform::get_block(int x1, int y1, int x2, int y2, std::size_t capacity_bytes,
+                        std::vector<std::uint8_t>& image) {
+    return zadiriz::get_block(screen_.video, x1, y1, x2, y2, capacity_bytes, image)
+               ? 0
+               : failure_codes::illegal_function_call;
+}
+
+int Platform::put_block(int x, int y, std::span<const std::uint8_t> image, BlockAction action) {
+    if (!zadiriz::put_block(screen_.video, x, y, image, action))
+        return failure_codes::illegal_function_call;
+    changed();
+    return 0;
+}
+
+void Platform::write_video(int offset, std::span<const std::uint8_t> bytes) {
+    if (offset < 0 || offset >= video_memory_size) return;
+    const std::size_t count =
+        std::min(bytes.size(), static_cast<std::size_t>(video_memory_size - offset));
+    std::copy_n(bytes.begin(), count, screen_.video.begin() + offset);
+    changed();
+}
+
+void Platform::set_text_mode() {
+    screen_.mode = ScreenMode::text;
+    clear_screen();
+    screen_.text_cursor_visible = false;
+}
+
+void Platform::set_text_colours(std::optional<int> foreground, std::optional<int> background,
+                                std::optional<int> border) {
+    if (foreground) screen_.text_foreground = *foreground & 31;
+    if (background) screen_.text_background = *background & 7;
+    if (border) screen_.border_colour = *border & 15;
+    changed();
+}
+
+void Platform::locate(int row, int column, std::optional<bool> cursor_visible) {
+    screen_.row = std::clamp(row, 1, text_rows);
+    screen_.column = std::clamp(column, 1, screen_.columns());
+    if (cursor_visible) screen_.text_cursor_visible = *cursor_visible;
+    changed();
+}
+
+void Platform::show_text_cursor(bool visible) {
+    screen_.text_cursor_visible = visible;
+    changed();
+}
+
+void Platform::scroll_up() {
+    if (screen_.mode == ScreenMode::text) {
+        std::copy(screen_.text.begin() + text_columns, screen_.text.end(), screen_.text.begin());
+        const TextCell blank{' ', static_cast<std::uint8_t>((screen_.text_foreground & 15) |
+                                                            ((screen_.text_background & 7) << 4))};
+        std::fill(screen_.text.end() - text_columns, screen_.text.end(), blank);
+    } else {
+        VideoMemory& video = screen_.video;
+        for (int y = 0; y < screen_height; ++y)
+            for (int x = 0; x < screen_width; ++x)
+                zadiriz::set_pixel(video, x, y,
+                                   y + 8 < screen_height ? zadiriz::read_pixel(video, x, y + 8) : 0);
+    }
+}
+
+void Platform::new_line() {
+    screen_.column = 1;
+    if (screen_.row == text_rows)
+        scroll_up();
+    else
+        ++screen_.row;
+    changed();
+}
+
+void Platform::put_character(std::uint8_t character) {
+    const int columns = screen_.columns();
+    if (character == chars::cursor_left) {
+        if (screen_.column > columns) {
+            screen_.column = columns;
+        } else if (screen_.column > 1) {
+            --screen_.column;
+        } else if (screen_.row > 1) {
+            --screen_.row;
+            screen_.column = columns;
+        }
+        return;
+    }
+    // The wrap after the last column waits for the next character, so a
+    // text that ends exactly at the right edge of row 25 does not scroll.
+    if (screen_.column > columns) new_line();
+    if (screen_.mode == ScreenMode::text) {
+        TextCell& cell = screen_.cell(screen_.row, screen_.column);
+        cell.character = character;
+        cell.attribute = static_cast<std::uint8_t>((screen_.text_foreground & 15) |
+                                                   ((screen_.text_background & 7) << 4) |
+                                                   (screen_.text_foreground & 16 ? 0x80 : 0));
+    } else {
+        const Glyph8x8& glyph = cp437_font()[character];
+        const int left = 8 * (screen_.column - 1), top = 8 * (screen_.row - 1);
+        for (int dy = 0; dy < 8; ++dy)
+            for (int dx = 0; dx < 8; ++dx)
+                zadiriz::set_pixel(screen_.video, left + dx, top + dy,
+                                   (glyph[dy] >> (7 - dx)) & 1 ? 3 : 0);
+    }
+    ++screen_.column;
+}
+
+void Platform::print(std::string_view text) {
+    for (const char c : text) put_character(static_cast<std::uint8_t>(c));
+    changed();
+}
+
+std::optional<HostEvent> Platform::next_event(bool wait) {
+    for (;;) {
+        auto event = backend_.next_event(screen_, wait);
+        if (!event) return std::nullopt;
+        if (event->kind == HostEvent::Kind::key) return event;
+        if (close_handler_) close_handler_();
+        if (!wait) return std::nullopt;
+    }
+}
+
+std::optional<Key> Platform::read_key() {
+    const auto event = next_event(false);
+    if (!event) return std::nullopt;
+    return event->key;
+}
+
+Key Platform::wait_key() {
+    for (;;) {
+        if (const auto event = next_event(true)) return event->key;
+    }
+}
+
+std::uint8_t Platform::read_char() { return wait_key().character; }
+
+int Platform::tone(int frequency_hz, int ticks) {
+    if (frequency_hz < 37 || frequency_hz > 32767 || ticks < 0)
+        return failure_codes::illegal_function_call;
+    const double now = backend_.now_seconds();
+    if (now < tone_busy_until_) backend_.pass_time(screen_, tone_busy_until_ - now);
+    const double seconds = ticks / ticks_per_second;
+    backend_.start_tone(frequency_hz, seconds);
+    tone_busy_until_ = backend_.now_seconds() + seconds;
+    tones_.push_back({frequency_hz, ticks});
+    if (options_.tone_log) *options_.tone_log << frequency_hz << ' ' << ticks << '\n' << std::flush;
+    return 0;
+}
+
+void Platform::message_pause() { backend_.pass_time(screen_, backend_.message_pause_seconds()); }
+
+void Platform::terminate() { throw ProgramEnded{}; }
+
+}  // namespace zadiriz

@@ -1,0 +1,162 @@
+// The one interface through which the program reaches its machine: the
+// graphics screen, the 80 by 25 text screen, the keyboard, the speaker and
+// the drives. It owns the emulated machine's state (ScreenState); a Backend
+// shows that state, feeds keys and keeps time.
+//
+// Failures are returned as classic failure codes (0 for success, see
+// failure_codes in drives.h); the program hands them to its failure handler.
+// Graphics calls that cannot fail return nothing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/drives.h"
+#include "platform/keys.h"
+#include "platform/screen_state.h"
+
+namespace zadiriz {
+
+// Thrown by terminate(): the program returns to the operating system.
+struct ProgramEnded {};
+
+struct ToneRecord {
+    int frequency_hz = 0;
+    int ticks = 0;
+};
+
+class Platform {
+  public:
+    struct Options {
+        // Answer the adapter query as a monochrome display would.
+        bool monochrome = false;
+        // When set, one line "FREQUENCY TICKS" is appended per tone started.
+        std::ostream* tone_log = nullptr;
+    };
+
+    Platform(Backend& backend, Drives& drives, Options options);
+
+    // ---- Graphics screen (320 by 200, four values) ----------------------
+    // All pixels 0, text in 40 columns at row 1 column 1, no text cursor.
+    void set_graphics_mode();
+    // Either may be omitted. Background 0..15 (also the border), palette 0/1.
+    void set_colours(std::optional<int> background, std::optional<int> palette);
+    // Graphics screen: all pixels 0. Text screen: every cell blank in the
+    // current colours. Both: position to row 1, column 1.
+    void clear_screen();
+    // Off-screen points are ignored; callers pass colours 0..3.
+    void set_pixel(int x, int y, int colour);
+    // 0..3, or -1 off the screen.
+    int read_pixel(int x, int y) const;
+    void draw_line(int x1, int y1, int x2, int y2, int colour);
+    void draw_box(int x1, int y1, int x2, int y2, int colour);
+    void fill_box(int x1, int y1, int x2, int y2, int colour);
+    // See zadiriz::draw_arc. Fails with 5 for an angle beyond +-2 pi.
+    [[nodiscard]] int draw_arc(int x, int y, int radius, int colour, double start, double end,
+                               double aspect);
+    void flood_fill(int x, int y, int paint, int border);
+    // Fails with 5 when a corner is off the screen or the image exceeds
+    // capacity_bytes; `image` is then left as it was.
+    [[nodiscard]] int get_block(int x1, int y1, int x2, int y2, std::size_t capacity_bytes,
+                                std::vector<std::uint8_t>& image);
+    // Fails with 5, drawing nothing, when the image does not fit wholly on
+    // the screen (or its header promises more bytes than it has).
+    [[nodiscard]] int put_block(int x, int y, std::span<const std::uint8_t> image,
+                                BlockAction action);
+    // The whole display memory, for snapshots and picture files.
+    const VideoMemory& video() const { return screen_.video; }
+    // Copies bytes into display memory from `offset` on; the part beyond
+    // 16384 is dropped.
+    void write_video(int offset, std::span<const std::uint8_t> bytes);
+
+    // ---- Text, on whichever screen is up ------------------------------
+    // 80 columns, the text screen cleared in the current colours.
+    void set_text_mode();
+    // Text-screen colours for text written from now on; each may be omitted.
+    // Foreground 0..15, plus 16 for blinking; background 0..7; border 0..15.
+    void set_text_colours(std::optional<int> foreground, std::optional<int> background,
+                          std::optional<int> border);
+    // Sets the position (1-based); also shows or hides the text cursor
+    // when asked to.
+    void locate(int row, int column, std::optional<bool> cursor_visible = std::nullopt);
+    void show_text_cursor(bool visible);
+    // Writes at the position, moving right and on to the next row after the
+    // last column; character 29 moves one column left instead. On the
+    // graphics screen each character is drawn in colour 3 with the other
+    // pixels of its cell 0.
+    void print(std::string_view text);
+    // Ends the line: next row, column 1, scrolling at the bottom.
+    void new_line();
+    int current_row() const { return screen_.row; }
+    int current_column() const { return screen_.column; }
+
+    // ---- Keyboard --------------------------------------------------------
+    // Does not wait: nothing, a character, or an extended key.
+    std::optional<Key> read_key();
+    // Waits for a key.
+    Key wait_key();
+    // Waits for one key; an extended key gives 0, its code dropped.
+    std::uint8_t read_char();
+    // Num Lock stands for nothing on the host: the keypad always gives the
+    // cursor keys. Kept so that start-up reads as it should.
+    void numlock_off() {}
+    bool has_colour_adapter() const { return !options_.monochrome; }
+    // Runs whenever a back-end reports that the window is to be closed,
+    // inside whichever key wait is in progress; it may throw to end the run.
+    void set_close_request_handler(std::function<void()> handler) {
+        close_handler_ = std::move(handler);
+    }
+    CloseChoice ask_close() { return backend_.ask_close(screen_); }
+
+    // ---- Sound and time --------------------------------------------------
+    // Frequency at least 37 Hz, duration in clock ticks of 1/18.2 s. Waits
+    // for the previous tone to end, starts this one and returns at once.
+    // Below 37 Hz (or above 32767): failure 5, nothing sounds.
+    [[nodiscard]] int tone(int frequency_hz, int ticks);
+    // The fixed pause after a status-band message; reads no keys.
+    void message_pause();
+
+    // ---- Drives ---------------------------------------------------------
+    FileRead read_file(std::string_view name) const { return drives_.read_file(name); }
+    FileRead read_data_file(std::string_view name) const { return drives_.read_data_file(name); }
+    [[nodiscard]] int write_file(std::string_view name, std::span<const std::uint8_t> bytes) const {
+        return drives_.write_file(name, bytes);
+    }
+    FileList list_files(char letter, std::string_view extension) const {
+        return drives_.list_files(letter, extension);
+    }
+    // 1 if the drive (0 = A) exists, else 0; the current drive is unchanged.
+    int check_drive(int drive) const { return drives_.check_drive(drive) ? 1 : 0; }
+    // drive 0 = current, 1 = A.
+    FreeSpace disk_free_space(int drive) const { return drives_.free_space(drive); }
+
+    // Ends the program: throws ProgramEnded.
+    [[noreturn]] void terminate();
+
+    // ---- For the host and for tests -----------------------------------
+    const ScreenState& screen() const { return screen_; }
+    const std::vector<ToneRecord>& tones() const { return tones_; }
+    void finish() { backend_.finish(screen_); }
+
+  private:
+    void changed() { ++screen_.generation; }
+    void put_character(std::uint8_t character);
+    void scroll_up();
+    std::optional<HostEvent> next_event(bool wait);
+
+    Backend& backend_;
+    Drives& drives_;
+    Options options_;
+    ScreenState screen_;
+    std::vector<ToneRecord> tones_;
+    double tone_busy_until_ = 0;
+    std::function<void()> close_handler_;
+};
+
+}  // namespace zadiriz

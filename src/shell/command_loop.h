@@ -1,0 +1,23 @@
+// The key table of the command loop: each extended code, its command and
+// the routine that runs it. The routine returns where the loop resumes.
+#pragma once
+
+#include <span>
+
+#include "shell/program.h"
+
+namespace zadiriz {
+
+using Command = ResumePoint (*)(Program&);
+
+struct CommandKey {
+    int code;
+    const char* name;
+    Command run;
+};
+
+// In the order the codes are tested.
+std::span<const CommandKey> command_keys();
+const CommandKey* find_command(int code);
+
+}  // namespace zadiriz

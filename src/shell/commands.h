@@ -1,0 +1,6 @@
+// The commands that live in their own files, as the key table calls them.
+#pragma once
+
+#include "shell/program.h"
+
+namespace zadiriz {}  // namespace zadiriz

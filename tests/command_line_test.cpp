@@ -1,0 +1,91 @@
+// The host's command line, through the real binary.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "harness.h"
+
+namespace zadiriz::testing {
+namespace {
+
+struct Outcome {
+    int status;
+    std::string error_output;
+};
+
+Outcome run_binary(const std::string& arguments, const TempFolder& folder) {
+    const std::string errors = (folder.path() / "stderr.txt").string();
+    const std::string command = "cd '" + folder.path().string() + "' && '" ZADIRIZ_BINARY "' " +
+                                arguments + " </dev/null >/dev/null 2>'" + errors + "'";
+    const int raw = std::system(command.c_str());
+    std::ifstream in(errors);
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, std::string(std::istreambuf_iterator<char>(in), {})};
+}
+
+TEST(CommandLine, RefusesBadOptionsWithOneLineAndStatusTwo) {
+    TempFolder folder;
+    folder.write("bad.keys", {'a', '\n', '<', 'N', 'o', 'p', 'e', '>'});
+    const std::pair<const char*, const char*> cases[] = {
+        {"--bogus", "unknown option"},
+        {"--keys", "needs a value"},
+        {"--drive 1=.", "not a drive letter"},
+        {"--drive A=/no/such/folder", "does not exist"},
+        {"--drive A", "L=DIR"},
+        {"--scale 0", "--scale"},
+        {"--keys bad.keys", "bad.keys:2:2:"},
+        {"--keys missing.keys", "cannot read the key script"},
+    };
+    for (const auto& [arguments, words] : cases) {
+        const Outcome outcome = run_binary(arguments, folder);
+        EXPECT_EQ(outcome.status, 2) << arguments;
+        EXPECT_NE(outcome.error_output.find(words), std::string::npos) << arguments << ": " << outcome.error_output;
+        EXPECT_EQ(std::count(outcome.error_output.begin(), outcome.error_output.end(), '\n'), 1) << arguments;
+    }
+}
+
+TEST(CommandLine, WritesTheFourDumpsWhenTheScriptEnds) {
+    TempFolder folder;
+    folder.write("k.keys", {'<', 'S', 'p', 'a', 'c', 'e', '>', '<', 'R', 'i', 'g', 'h', 't', '>'});
+    const Outcome outcome = run_binary(
+        "--keys k.keys --dump-pic out.pic --dump-png out.png --dump-text out.txt --tone-log tones.txt",
+        folder);
+    EXPECT_EQ(outcome.status, 0) << outcome.error_output;
+    const auto picture = folder.read("out.pic");
+    ASSERT_EQ(picture.size(), 16392u);
+    EXPECT_EQ(std::vector<std::uint8_t>(picture.begin(), picture.begin() + 7),
+              (std::vector<std::uint8_t>{0xFD, 0x00, 0xB8, 0x00, 0x00, 0x00, 0x40}));
+    EXPECT_EQ(picture.back(), 0x1A);
+    EXPECT_EQ(picture[7] & 0x30, 0x30) << "the cursor at (1, 0)";
+    const auto png = folder.read("out.png");
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png[1], 'P');
+    const auto text = folder.read("out.txt");
+    const std::string dump(text.begin(), text.end());
+    EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), 25);
+    EXPECT_NE(dump.find("1.GREEN 2.RED 3.BROWN    X  1 Y  0 | 1\n"), std::string::npos) << dump;
+    const auto tones = folder.read("tones.txt");
+    EXPECT_EQ(std::string(tones.begin(), tones.end()), "870 1\n870 1\n");
+}
+
+TEST(CommandLine, TheTitleDumpsAsUnicodeText) {
+    TempFolder folder;
+    const Outcome outcome = run_binary("--headless --dump-text title.txt", folder);
+    EXPECT_EQ(outcome.status, 0);
+    const auto text = folder.read("title.txt");
+    const std::string dump(text.begin(), text.end());
+    EXPECT_TRUE(dump.starts_with("░▓▓")) << dump.substr(0, 20);
+    EXPECT_NE(dump.find("PRESS  ANY  KEY  TO  CONTINUE\n"), std::string::npos);
+}
+
+TEST(CommandLine, ADumpThatCannotBeWrittenIsStatusOne) {
+    TempFolder folder;
+    const Outcome outcome = run_binary("--headless --dump-pic /no/such/folder/x.pic", folder);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.error_output.find("x.pic"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zadiriz::testing

@@ -1,0 +1,127 @@
+// The failure handler's table, row by row, on a program in its command loop.
+#include "harness.h"
+
+namespace zadiriz::testing {
+namespace {
+
+using namespace failure_codes;
+
+struct DiskRow {
+    int code;
+    const char* message;
+};
+
+TEST(FailureHandler, DiskRowsReportSetDiskFailedAndGoOn) {
+    const DiskRow rows[] = {{disk_full, "DISK FULL!!"},
+                            {device_unavailable, "DEVICE NOT AVAILABLE!!"},
+                            {write_protected, "DISK WRITE PROTECTED!!"},
+                            {disk_not_ready, "DISK NOT READY!!"},
+                            {too_many_files, "DEVICE NOT AVAILABLE!!"},
+                            {path_not_found, "DEVICE NOT AVAILABLE!!"}};
+    for (const DiskRow& row : rows) {
+        // Disk rows come before the site rows of help, pattern and font files.
+        for (const FailureSite site : {FailureSite::picture_save, FailureSite::help_open,
+                                       FailureSite::pattern_load, FailureSite::font_open}) {
+            auto session = run_from_loop("");
+            Program& program = session->program;
+            program.state.disk_failed = 0;
+            const std::size_t tones_before = session->tones().size();
+            EXPECT_NO_THROW(program.fail(row.code, site)) << row.message;
+            EXPECT_EQ(program.state.disk_failed, 1);
+            EXPECT_EQ(session->row(25), row.message);
+            ASSERT_EQ(session->tones().size(), tones_before + 1);
+            EXPECT_EQ(session->tones().back().ticks, 5) << "the message comes after a beep";
+        }
+    }
+}
+
+struct UnwindRow {
+    int code;
+    FailureSite site;
+    FailureResume resume;
+    const char* band;
+};
+
+TEST(FailureHandler, SiteRowsResumeAtTheirPoints) {
+    const UnwindRow rows[] = {
+        {illegal_function_call, FailureSite::pattern_stamp, FailureResume::pattern_stamp_end,
+         "1.GREEN 2.RED 3.BROWN    X  0 Y  0 | 1"},
+        {illegal_function_call, FailureSite::picture_load, FailureResume::pattern_stamp_end,
+         "1.GREEN 2.RED 3.BROWN    X  0 Y  0 | 1"},
+        {file_not_found, FailureSite::picture_load, FailureResume::load_command_start,
+         ".PIC FILE NOT FOUND!"},
+        {bad_file_mode, FailureSite::picture_load, FailureResume::load_command_start,
+         ".PIC FILE NOT FOUND!"},
+        {disk_full, FailureSite::picture_load, FailureResume::load_command_start,
+         ".PIC FILE NOT FOUND!"},
+        {file_not_found, FailureSite::pattern_load, FailureResume::command_loop_readout,
+         "1.GREEN 2.RED 3.BROWN"},
+        {file_not_found, FailureSite::font_open, FailureResume::font_question,
+         "FONT FILE NOT FOUND!"},
+        {input_past_end, FailureSite::font_width_read, FailureResume::font_question,
+         "ERROR IN FONT FILE !"},
+        {input_past_end, FailureSite::font_glyph_read, FailureResume::font_question,
+         "ERROR IN FONT FILE !"},
+    };
+    for (const UnwindRow& row : rows) {
+        auto session = run_from_loop("");
+        try {
+            session->program.fail(row.code, row.site);
+            ADD_FAILURE() << "went on after code " << row.code;
+        } catch (const CommandUnwind& unwind) {
+            EXPECT_EQ(unwind.to, row.resume) << "code " << row.code;
+        }
+        EXPECT_EQ(session->row(25), row.band) << "code " << row.code;
+    }
+}
+
+TEST(FailureHandler, TheStartUpLoadGoesBackToTheSetupScreen) {
+    auto session = run_from_loop("");
+    try {
+        session->program.fail(device_io_error, FailureSite::startup_load);
+        ADD_FAILURE();
+    } catch (const CommandUnwind& unwind) {
+        EXPECT_EQ(unwind.to, FailureResume::setup_dialog_restart);
+    }
+    EXPECT_EQ(session->screen().mode, ScreenMode::text);
+    EXPECT_EQ(session->screen().border_colour, 1);
+    EXPECT_EQ(session->tones().back().ticks, 1);
+}
+
+TEST(FailureHandler, TheDirectoryRowPrintsWhereTheListingStands) {
+    auto session = run_from_loop("");
+    session->platform.set_text_mode();
+    session->platform.locate(4, 1);
+    EXPECT_NO_THROW(session->program.fail(file_not_found, FailureSite::directory_listing));
+    EXPECT_EQ(session->row(4), "NO  [Picture  or  Pattern]  FILES FOUND!!");
+    EXPECT_EQ(session->platform.current_row(), 5);
+}
+
+TEST(FailureHandler, AHelpFileThatWillNotOpenShowsThreeLinesAndWaits) {
+    auto session = run_from_loop("");
+    session->platform.set_text_mode();
+    EXPECT_THROW(session->program.fail(file_not_found, FailureSite::help_open), InputExhausted)
+        << "it waits for a key";
+    EXPECT_EQ(session->row(12), "HELP FILE NOT FOUND!");
+    EXPECT_EQ(session->row(14), "HELP FILES MUST BE ON DEFAULT DRIVE!!");
+    EXPECT_EQ(session->row(18), "PRESS ANY KEY TO RESUME");
+}
+
+TEST(FailureHandler, AnythingElseEndsTheProgramThroughFatalExit) {
+    const std::pair<int, FailureSite> cases[] = {{device_io_error, FailureSite::picture_save},
+                                                 {file_not_found, FailureSite::picture_save},
+                                                 {input_past_end, FailureSite::help_read}};
+    for (const auto& [code, site] : cases) {
+        auto session = run_from_loop("");
+        EXPECT_THROW(session->program.fail(code, site), InputExhausted);
+        EXPECT_EQ(session->screen().mode, ScreenMode::text);
+        EXPECT_EQ(session->row(12), "ERROR " + std::to_string(code) + "  IN LINE " +
+                                        std::to_string(site_number(site)));
+        EXPECT_EQ(session->row(15), std::string(23, ' ') + "PRESS ANY KEY TO RETURN TO SYSTEM");
+        EXPECT_EQ(session->screen().cell(12, 1).attribute, 0x1E);
+        EXPECT_EQ(session->screen().border_colour, 0);
+    }
+}
+
+}  // namespace
+}  // namespace zadiriz::testing

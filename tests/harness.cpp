@@ -1,0 +1,82 @@
+#include "harness.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace zadiriz::testing {
+
+namespace fs = std::filesystem;
+
+TempFolder::TempFolder() {
+    static std::atomic<int> counter{0};
+    path_ = fs::temp_directory_path() /
+            ("zadiriz-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code error;
+    fs::remove_all(path_, error);
+}
+
+void TempFolder::write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+    std::ofstream out(path_ / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::uint8_t> TempFolder::read(const std::string& name) const {
+    std::ifstream in(path_ / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+namespace {
+Platform::Options platform_options(const RunOptions& options) {
+    Platform::Options result;
+    result.monochrome = options.monochrome;
+    return result;
+}
+}  // namespace
+
+Session::Session(std::string_view script, RunOptions options)
+    : backend(parse_key_script(script, "test script")),
+      platform(backend, drives, platform_options(options)),
+      program(platform) {
+    drives.mount('C', folder.path());
+    drives.set_data_folder(ZADIRIZ_SOURCE_DATA_DIR);
+    for (const auto& [name, bytes] : options.files) folder.write(name, bytes);
+    program.run();
+}
+
+::testing::AssertionResult same_pixels(const VideoMemory& expected, const VideoMemory& actual) {
+    for (int y = 0; y < screen_height; ++y)
+        for (int x = 0; x < screen_width; ++x)
+            if (read_pixel(expected, x, y) != read_pixel(actual, x, y))
+                return ::testing::AssertionFailure()
+                       << "first pixel difference at x=" << x << ", y=" << y << ": expected "
+                       << read_pixel(expected, x, y) << ", got " << read_pixel(actual, x, y);
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult pixels_match(const Session& session, int left, int top,
+                                        const std::vector<std::string>& rows) {
+    for (std::size_t dy = 0; dy < rows.size(); ++dy) {
+        for (std::size_t dx = 0; dx < rows[dy].size(); ++dx) {
+            const char c = rows[dy][dx];
+            const int expected = c == '.' ? 0 : c - '0';
+            const int x = left + static_cast<int>(dx), y = top + static_cast<int>(dy);
+            const int actual = session.pixel(x, y);
+            if (actual != expected)
+                return ::testing::AssertionFailure()
+                       << "first pixel difference at x=" << x << ", y=" << y << ": expected "
+                       << expected << ", got " << actual;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace zadiriz::testing

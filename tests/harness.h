@@ -1,0 +1,80 @@
+// Runs the real program headless on a key script, in a fresh temporary
+// folder as drive C, and gives the tests its screen, state and tones.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/headless/headless_backend.h"
+#include "platform/platform.h"
+#include "platform/text_dump.h"
+#include "shell/program.h"
+
+namespace zadiriz::testing {
+
+// The keys that take a fresh program from the title to the command loop
+// (the title's any-key).
+inline const std::string start_keys = "<Space>";
+
+class TempFolder {
+  public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    void write(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
+    std::vector<std::uint8_t> read(const std::string& name) const;
+
+  private:
+    std::filesystem::path path_;
+};
+
+struct RunOptions {
+    bool monochrome = false;
+    // Files to put on drive C before the run.
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
+};
+
+// One program, run to the end of its script when constructed.
+class Session {
+  public:
+    explicit Session(std::string_view script, RunOptions options = {});
+
+    const ScreenState& screen() const { return platform.screen(); }
+    // Row 1..25 as code page 437 codes, trailing blanks dropped.
+    std::string row(int number) const { return screen_row_codes(screen(), number); }
+    int pixel(int x, int y) const { return platform.read_pixel(x, y); }
+    const std::vector<ToneRecord>& tones() const { return platform.tones(); }
+
+    TempFolder folder;
+    Drives drives;
+    HeadlessBackend backend;
+    Platform platform;
+    Program program;
+};
+
+inline std::unique_ptr<Session> run(std::string_view script, RunOptions options = {}) {
+    return std::make_unique<Session>(script, std::move(options));
+}
+// Starts with start_keys, so the script begins in the command loop.
+inline std::unique_ptr<Session> run_from_loop(std::string_view script, RunOptions options = {}) {
+    return run(start_keys + std::string(script), std::move(options));
+}
+
+// Compares two display memories pixel by pixel; the failure names the
+// first pixel that differs.
+::testing::AssertionResult same_pixels(const VideoMemory& expected, const VideoMemory& actual);
+
+// A picture described by rows of characters '0'..'3' ('.' for 0), placed at
+// (left, top) on an otherwise blank screen; compared only inside the rows
+// given.
+::testing::AssertionResult pixels_match(const Session& session, int left, int top,
+                                        const std::vector<std::string>& rows);
+
+}  // namespace zadiriz::testing
