@@ -1,0 +1,16 @@
+#include "files/file_names.h"
+
+#include "shell/program.h"
+
+namespace zadiriz {
+
+FileNameAnswer parse_file_name(Program& program) {
+    const std::string text = program.read_status_line(10);
+    using Outcome = FileNameAnswer::Outcome;
+    if (text.size() > 8 && text[1] != ':') return {Outcome::rejected, {}};
+    if (text.find('.') != std::string::npos) return {Outcome::rejected, {}};
+    if (text.size() == 1 && text[0] == chars::escape) return {Outcome::escaped, {}};
+    return {Outcome::accepted, text};
+}
+
+}  // namespace zadiriz
