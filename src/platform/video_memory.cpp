@@ -129,39 +129,57 @@ bool draw_arc(VideoMemory& video, int x, int y, int radius, int colour, double s
 
 void flood_fill(VideoMemory& video, int x, int y, int paint, int border) {
     if (!on_screen(x, y) || read_pixel(video, x, y) == border) return;
-    // Visited pixels are marked here rather than by their colour, so that a
-    // paint colour already inside the region cannot make the fill stop early
-    // or run forever.
-    std::vector<bool> visited(screen_width * screen_height, false);
+    // One byte a pixel: open, wall (the border colour) or filled. Marking
+    // filled pixels here rather than by their colour means a paint colour
+    // already inside the region can neither stop the fill nor loop it.
+    enum : std::uint8_t { open = 0, wall = 1, filled = 2 };
+    std::vector<std::uint8_t> plane(screen_width * screen_height);
+    for (int py = 0; py < screen_height; ++py) {
+        const std::uint8_t* row = video.data() + video_offset(0, py);
+        std::uint8_t* out = plane.data() + py * screen_width;
+        for (int byte = 0; byte < bytes_per_row; ++byte)
+            for (int i = 0; i < 4; ++i)
+                out[4 * byte + i] = ((row[byte] >> (6 - 2 * i)) & 3) == border ? wall : open;
+    }
     struct Seed {
         int x, y;
     };
+    // Heap storage, so even a full-screen fill cannot exhaust the stack.
     std::vector<Seed> seeds;
     seeds.reserve(1024);
     seeds.push_back({x, y});
-    auto fillable = [&](int px, int py) {
-        return !visited[py * screen_width + px] && read_pixel(video, px, py) != border;
-    };
     while (!seeds.empty()) {
         const Seed seed = seeds.back();
         seeds.pop_back();
-        if (!fillable(seed.x, seed.y)) continue;
+        std::uint8_t* row = plane.data() + seed.y * screen_width;
+        if (row[seed.x] != open) continue;
         int left = seed.x;
-        while (left > 0 && fillable(left - 1, seed.y)) --left;
+        while (left > 0 && row[left - 1] == open) --left;
         int right = seed.x;
-        while (right < screen_width - 1 && fillable(right + 1, seed.y)) ++right;
-        for (int px = left; px <= right; ++px) {
-            visited[seed.y * screen_width + px] = true;
-            set_pixel(video, px, seed.y, paint);
-        }
-        for (int ny : {seed.y - 1, seed.y + 1}) {
+        while (right < screen_width - 1 && row[right + 1] == open) ++right;
+        std::fill(row + left, row + right + 1, filled);
+        for (const int ny : {seed.y - 1, seed.y + 1}) {
             if (ny < 0 || ny >= screen_height) continue;
+            const std::uint8_t* next = plane.data() + ny * screen_width;
             bool in_run = false;
             for (int px = left; px <= right; ++px) {
-                const bool open = fillable(px, ny);
-                if (open && !in_run) seeds.push_back({px, ny});
-                in_run = open;
+                const bool is_open = next[px] == open;
+                if (is_open && !in_run) seeds.push_back({px, ny});
+                in_run = is_open;
             }
+        }
+    }
+    for (int py = 0; py < screen_height; ++py) {
+        std::uint8_t* row = video.data() + video_offset(0, py);
+        const std::uint8_t* in = plane.data() + py * screen_width;
+        for (int byte = 0; byte < bytes_per_row; ++byte) {
+            std::uint8_t value = row[byte];
+            for (int i = 0; i < 4; ++i) {
+                if (in[4 * byte + i] != filled) continue;
+                const int shift = 6 - 2 * i;
+                value = static_cast<std::uint8_t>((value & ~(3 << shift)) | ((paint & 3) << shift));
+            }
+            row[byte] = value;
         }
     }
 }
