@@ -10,7 +10,7 @@ shift || true
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev)
 case "$mode" in
   run) ;;
-  test) packages+=(libgtest-dev libbenchmark-dev xvfb xdotool python3 xauth) ;;
+  test) packages+=(libgtest-dev libbenchmark-dev xvfb xdotool python3 xauth clang libclang-rt-14-dev) ;;
   *) echo "usage: ./build.sh run|test" >&2; exit 2 ;;
 esac
 
@@ -44,3 +44,6 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DZADIRIZ_WERROR=ON -DZADI
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+
+# Every reader of outside input, fuzzed for a bounded time under the sanitizers.
+fuzz/run_fuzzers.sh "${ZADIRIZ_FUZZ_SECONDS:-60}"

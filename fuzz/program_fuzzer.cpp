@@ -1,0 +1,74 @@
+// Drives the whole program headless on outside input. Each target is this
+// file built with a file name and a key script: the input becomes that file
+// on drive C and the script makes the program read it. Without a file name
+// the input is itself the key script.
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/headless/headless_backend.h"
+#include "platform/platform.h"
+#include "shell/program.h"
+
+#ifndef FUZZ_FILE_NAME
+#define FUZZ_FILE_NAME ""
+#endif
+#ifndef FUZZ_KEYS
+#define FUZZ_KEYS ""
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace zadiriz;
+
+// The longest key script taken from the input; more finds nothing new.
+constexpr std::size_t max_keys = 4000;
+
+const fs::path& drive_folder() {
+    static const fs::path folder = [] {
+        fs::path path = fs::temp_directory_path() / ("zadiriz-fuzz-" + std::to_string(::getpid()));
+        fs::create_directories(path);
+        return path;
+    }();
+    return folder;
+}
+
+void run_program(std::vector<ScriptItem> script) {
+    Drives drives;
+    drives.mount('C', drive_folder());
+    drives.set_data_folder(ZADIRIZ_SOURCE_DATA_DIR);
+    HeadlessBackend backend(std::move(script));
+    Platform platform(backend, drives, {});
+    Program program(platform);
+    program.run();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    const std::string file_name = FUZZ_FILE_NAME;
+    if (file_name.empty()) {
+        std::vector<ScriptItem> script;
+        try {
+            script = parse_key_script(input, "fuzz");
+        } catch (const KeyScriptError&) {
+            return 0;
+        }
+        // Real-time waits only slow the search down.
+        std::erase_if(script, [](const ScriptItem& item) { return item.kind == ScriptItem::Kind::wait; });
+        if (script.size() > max_keys) script.resize(max_keys);
+        run_program(std::move(script));
+        return 0;
+    }
+    {
+        std::ofstream out(drive_folder() / file_name, std::ios::binary | std::ios::trunc);
+        out << input;
+    }
+    run_program(parse_key_script(FUZZ_KEYS, "fuzz target"));
+    return 0;
+}
