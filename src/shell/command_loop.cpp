@@ -88,6 +88,7 @@ void Program::command_loop(ResumePoint entry) {
         try {
             if (point == ResumePoint::show_cursor) toggle_cursor();
             if (point != ResumePoint::wait_key) show_cursor_readout();
+            if (after_command) after_command(*this);
             const CommandKey* command = nullptr;
             while (!command) {
                 const Key key = platform.wait_key();

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -146,6 +147,10 @@ class Program {
 
     // ---- The command loop ---------------------------------------------
     void command_loop(ResumePoint entry);
+
+    // Called each time the command loop is about to wait for a command key,
+    // so tests can check what every command leaves behind.
+    std::function<void(const Program&)> after_command;
 
     // The picture as it stands now counts as saved.
     void mark_drawing_saved();

@@ -1,0 +1,76 @@
+// A seeded random soak: tens of thousands of keys across every command,
+// with what the command loop relies on checked after each command.
+#include <cstdlib>
+#include <random>
+
+#include "harness.h"
+#include "platform/frame.h"
+
+namespace zadiriz::testing {
+namespace {
+
+// Every key of the command loop's table, keys that must do nothing, and the
+// answers that prompts take.
+std::vector<std::string> soak_alphabet() {
+    std::vector<std::string> keys;
+    for (int code = 59; code <= 68; ++code) keys.push_back("<Code:" + std::to_string(code) + ">");
+    for (int code = 94; code <= 103; ++code) keys.push_back("<Code:" + std::to_string(code) + ">");
+    for (const char* key : {"<Alt+3>", "<Ctrl+Home>", "<Ctrl+End>", "<Ctrl+PgDn>", "<Ctrl+PgUp>",
+                            "<Up>", "<Down>", "<Left>", "<Right>", "<Home>", "<End>", "<PgUp>",
+                            "<PgDn>", "<Alt+E>", "<Alt+T>", "<Alt+I>", "<Alt+O>", "<Alt+P>",
+                            "<Alt+S>", "<Alt+D>", "<Alt+G>", "<Alt+C>", "<Alt+H>", "<Alt+F>",
+                            "<Alt+L>", "<Ins>", "<Del>", "<Shift+F3>", "<Alt+F5>"})
+        keys.push_back(key);
+    for (const char* key : {"<Enter>", "<Esc>", "<Backspace>", "<Tab>", "y", "n", "0", "1", "2",
+                            "3", "4", "9", ".", "-", "a", "x", "z", " "})
+        for (int weight = 0; weight < 3; ++weight) keys.push_back(key);
+    return keys;
+}
+
+TEST(Soak, RandomKeysKeepTheCommandLoopSound) {
+    const char* seed_text = std::getenv("ZADIRIZ_SOAK_SEED");
+    const unsigned seed = seed_text ? static_cast<unsigned>(std::strtoul(seed_text, nullptr, 10))
+                                    : std::random_device{}();
+    SCOPED_TRACE("soak seed " + std::to_string(seed) + " (set ZADIRIZ_SOAK_SEED to repeat)");
+    std::mt19937 random(seed);
+    const std::vector<std::string> alphabet = soak_alphabet();
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    constexpr int total_keys = 40000;
+    constexpr int keys_per_run = 2000;
+    int commands_checked = 0;
+    for (int done = 0; done < total_keys; done += keys_per_run) {
+        std::string script = start_keys;
+        for (int i = 0; i < keys_per_run; ++i) script += alphabet[pick(random)];
+        Drives drives;
+        TempFolder folder;
+        drives.mount('C', folder.path());
+        drives.set_data_folder(ZADIRIZ_SOURCE_DATA_DIR);
+        HeadlessBackend backend(parse_key_script(script, "soak"));
+        Platform platform(backend, drives, {});
+        Program program(platform);
+        std::string failure;
+        program.after_command = [&](const Program& p) {
+            ++commands_checked;
+            if (!failure.empty()) return;
+            const ProgramState& state = p.state;
+            if (state.cursor_x < 0 || state.cursor_x > 319 || state.cursor_y < 0 || state.cursor_y > 191)
+                failure = "cursor outside the drawing area";
+            else if (state.active_tool != ActiveTool::none)
+                failure = "a tool is still active in the command loop";
+            else if (p.platform.screen().mode != ScreenMode::graphics)
+                failure = "the command loop is not on the graphics screen";
+            if (!failure.empty())
+                failure += " after " + std::to_string(backend.keys_left()) + " keys left of run " +
+                           std::to_string(done / keys_per_run);
+        };
+        program.run();
+        ASSERT_EQ(failure, "");
+        IndexedFrame frame;
+        render_frame(platform.screen(), {}, frame);
+        EXPECT_EQ(screen_text_utf8(platform.screen()).size() > 0, true);
+    }
+    EXPECT_GT(commands_checked, total_keys / 20);
+}
+
+}  // namespace
+}  // namespace zadiriz::testing
