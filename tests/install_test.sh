@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs the built program into a temporary prefix and from the Debian
+# package that CPack makes, and runs each installed copy from a folder of
+# its own: it must start and find its data folder.
+#   tests/install_test.sh BUILD/zadiriz
+set -euo pipefail
+binary=$1
+build=$(cd "$(dirname "$binary")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+check_installed() {
+  local prefix=$1
+  for file in bin/zadiriz share/applications/zadiriz.desktop share/man/man1/zadiriz.1 \
+              share/icons/hicolor/scalable/apps/zadiriz.svg; do
+    [ -e "$prefix/$file" ] || { echo "missing after install: $file"; exit 1; }
+  done
+  [ -d "$prefix/share/zadiriz" ] || { echo "missing after install: share/zadiriz"; exit 1; }
+  mkdir -p "$work/elsewhere"
+  (cd "$work/elsewhere" && "$prefix/bin/zadiriz" --headless --dump-text title.txt)
+  grep -q "PRESS  ANY  KEY  TO  CONTINUE" "$work/elsewhere/title.txt" ||
+    { echo "the installed program did not show its title"; exit 1; }
+  "$prefix/bin/zadiriz" --version | grep -q '^zadiriz '
+}
+
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+check_installed "$work/prefix"
+
+if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null; then
+  (cd "$work" && cpack --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null 2>&1)
+  deb=$(ls "$work"/package/*.deb)
+  dpkg-deb --field "$deb" Package | grep -qx zadiriz
+  dpkg-deb -x "$deb" "$work/root"
+  check_installed "$work/root/usr"
+fi
+echo "install: ok"
