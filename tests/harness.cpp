@@ -26,7 +26,8 @@ TempFolder::~TempFolder() {
 
 void TempFolder::write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
     std::ofstream out(path_ / name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<std::uint8_t> TempFolder::read(const std::string& name) const {
@@ -47,7 +48,9 @@ Session::Session(std::string_view script, RunOptions options)
       platform(backend, drives, platform_options(options)),
       program(platform) {
     drives.mount('C', folder.path());
-    drives.set_data_folder(ZADIRIZ_SOURCE_DATA_DIR);
+    for (const auto& [letter, path] : options.drives) drives.mount(letter, path);
+    drives.set_data_folder(options.data_folder.value_or(ZADIRIZ_SOURCE_DATA_DIR));
+    drives.fault = options.fault;
     for (const auto& [name, bytes] : options.files) folder.write(name, bytes);
     program.run();
 }
