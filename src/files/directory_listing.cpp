@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <string_view>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "shell/commands.h"
 
