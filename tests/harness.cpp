@@ -47,7 +47,9 @@ Session::Session(std::string_view script, RunOptions options)
       platform(backend, drives, platform_options(options)),
       program(platform) {
     drives.mount('C', folder.path());
-    drives.set_data_folder(ZADIRIZ_SOURCE_DATA_DIR);
+    for (const auto& [letter, path] : options.drives) drives.mount(letter, path);
+    drives.set_data_folder(options.data_folder.value_or(ZADIRIZ_SOURCE_DATA_DIR));
+    drives.fault = options.fault;
     for (const auto& [name, bytes] : options.files) folder.write(name, bytes);
     program.run();
 }

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +41,13 @@ struct RunOptions {
     bool monochrome = false;
     // Files to put on drive C before the run.
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
+    // Further drives, mounted before the run.
+    std::vector<std::pair<char, std::filesystem::path>> drives;
+    // Where font and help files are found when drive C lacks them; the
+    // source tree's data folder unless set.
+    std::optional<std::filesystem::path> data_folder;
+    // Installed as the drives' fault seam before the run.
+    std::function<int(FileOperation, const std::filesystem::path&)> fault;
 };
 
 // One program, run to the end of its script when constructed.

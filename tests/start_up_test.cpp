@@ -60,13 +60,15 @@ TEST(TitleScreen, KeysTypedAheadAreKeptForLater) {
 }
 
 TEST(Monochrome, OnlyTheRefusalIsShownAndAnyKeyEnds) {
-    const auto waiting = run("", {.monochrome = true, .files = {}});
+    RunOptions monochrome;
+    monochrome.monochrome = true;
+    const auto waiting = run("", monochrome);
     EXPECT_EQ(waiting->row(12), std::string(16, ' ') + "This Program Requires the COLOR GRAPHICS CARD!");
     EXPECT_EQ(waiting->row(15), std::string(23, ' ') + "PRESS ANY KEY TO RETURN TO SYSTEM");
     EXPECT_EQ(waiting->screen().cell(12, 17).attribute, 0x1E);
     EXPECT_TRUE(waiting->tones().empty());
 
-    const auto ended = run("<Space><Right><Right>", {.monochrome = true, .files = {}});
+    const auto ended = run("<Space><Right><Right>", monochrome);
     EXPECT_EQ(ended->screen().mode, ScreenMode::text);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(ended->row(row), "") << "cleared at the end";
     EXPECT_EQ(ended->backend.keys_left(), 2u) << "the program ended at the first key";

@@ -1,11 +1,158 @@
 #include "help/help_viewer.h"
 
-#include "shell/program.h"
+#include <string>
+#include <string_view>
+
+#include "platform/item_reader.h"
+#include "shell/commands.h"
 
 namespace zadiriz {
 
-// The pages themselves come with the help files; until then there is
-// nothing to show and the picture stays as it is.
-void show_help(Program&) {}
+namespace {
+
+constexpr int page_count = 8;
+constexpr int body_first_row = 4;
+constexpr int body_last_row = 24;
+constexpr int footer_row = 25;
+constexpr std::size_t key_column_width = 9;
+
+// A drive that is not ready may be mended while the message shows, so the
+// page is read again; after this many failures in a row the viewer gives
+// up as for a missing file, instead of beeping for ever.
+constexpr int disk_attempts = 3;
+
+namespace colour {
+constexpr int title = 15;
+constexpr int subtitle = 12;
+constexpr int key_column = 10;
+constexpr int description = 14;
+constexpr int footer = 12;
+constexpr int background = 1;
+}  // namespace colour
+
+std::string help_file_name(int page) { return "RIR-" + std::to_string(page) + ".HLP"; }
+
+// Nothing is ever written past the 80th column, so no line of a page can
+// wrap onto the next row or scroll the screen.
+std::string_view fitted(std::string_view text) { return text.substr(0, text_columns); }
+
+void blank_page(Program& program) {
+    program.platform.set_text_colours(colour::title, std::nullopt, std::nullopt);
+    program.platform.clear_screen();
+    program.platform.locate(1, 1, false);
+}
+
+void show_body_line(Program& program, int row, std::string_view line) {
+    Platform& platform = program.platform;
+    const std::string_view shown = fitted(line);
+    platform.locate(row, 1, false);
+    platform.set_text_colours(colour::key_column, std::nullopt, std::nullopt);
+    platform.print(shown.substr(0, key_column_width));
+    if (shown.size() > key_column_width) {
+        platform.set_text_colours(colour::description, std::nullopt, std::nullopt);
+        platform.print(shown.substr(key_column_width));
+    }
+}
+
+enum class PageOutcome { shown, disk_failed };
+
+// Reads the page's file and shows it. A file that cannot be opened or
+// whose title and subtitle cannot be read goes to the failure handler,
+// which either reports a disk failure (and the page is tried again) or
+// shows its own screen and unwinds to the viewer's exit.
+PageOutcome show_page(Program& program) {
+    Platform& platform = program.platform;
+    const FileRead file = platform.read_data_file(help_file_name(program.state.help_page));
+    if (file.failure != 0) {
+        program.fail(file.failure, FailureSite::help_open);
+        return PageOutcome::disk_failed;
+    }
+    ItemReader reader(file.bytes);
+    std::string title, subtitle;
+    program.check(reader.read_text(title), FailureSite::help_open);
+    program.check(reader.read_text(subtitle), FailureSite::help_open);
+
+    platform.print(fitted(title));
+    platform.new_line();
+    platform.set_text_colours(colour::subtitle, std::nullopt, std::nullopt);
+    platform.print(fitted(subtitle));
+    platform.new_line();
+    platform.locate(body_first_row, 1, false);
+
+    // The last field is the footer. Body lines beyond the screen's rows are
+    // read but not shown; a file of two fields has neither body nor footer.
+    std::string field;
+    int row = body_first_row;
+    while (!reader.at_end()) {
+        (void)reader.read_text(field);
+        if (reader.at_end()) {
+            platform.locate(footer_row, 1, false);
+            platform.set_text_colours(colour::footer, std::nullopt, std::nullopt);
+            platform.print(fitted(field));
+            break;
+        }
+        if (row <= body_last_row) show_body_line(program, row++, field);
+    }
+    return PageOutcome::shown;
+}
+
+// Waits on a shown page: false for Esc, true after paging.
+bool page_keys(Program& program) {
+    int& page = program.state.help_page;
+    for (;;) {
+        const Key key = program.platform.wait_key();
+        if (key.extended()) continue;
+        if (key.character == chars::escape) return false;
+        if (key.character == '-') {
+            page = page == 1 ? page_count : page - 1;
+            return true;
+        }
+        if (key.character == '+') {
+            page = page == page_count ? 1 : page + 1;
+            return true;
+        }
+    }
+}
+
+}  // namespace
+
+void show_help(Program& program) {
+    Platform& platform = program.platform;
+    ProgramState& state = program.state;
+    if (state.help_page < 1 || state.help_page > page_count) state.help_page = 1;
+
+    program.take_snapshot();
+    platform.set_text_mode();
+    platform.set_text_colours(colour::title, colour::background, std::nullopt);
+    blank_page(program);
+    try {
+        int failures = 0;
+        for (;;) {
+            state.disk_failed = 0;
+            if (show_page(program) == PageOutcome::shown) {
+                failures = 0;
+                if (!page_keys(program)) break;
+            } else if (++failures == disk_attempts) {
+                // Reported on the help screen like any unreadable file; this
+                // ends at the viewer's exit below.
+                program.fail(failure_codes::file_not_found, FailureSite::help_open);
+            }
+            blank_page(program);
+        }
+    } catch (const CommandUnwind& unwind) {
+        if (unwind.to != FailureResume::help_exit) throw;
+    }
+
+    platform.set_graphics_mode();
+    program.restore_snapshot();
+    platform.set_colours(state.background_colour, state.palette_choice);
+    program.click();
+}
+
+ResumePoint help_command(Program& program) {
+    program.state.help_page = 1;
+    show_help(program);
+    return ResumePoint::wait_key;
+}
 
 }  // namespace zadiriz

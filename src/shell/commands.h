@@ -3,4 +3,13 @@
 
 #include "shell/program.h"
 
-namespace zadiriz {}  // namespace zadiriz
+namespace zadiriz {
+
+// Ctrl+F2: the clean screen for a screen dump, and its waits.
+ResumePoint print_command(Program& program);
+// Alt+D: the picture and pattern files of a drive, with its free space.
+ResumePoint directory_command(Program& program);
+// Alt+H: the help pages from page 1.
+ResumePoint help_command(Program& program);
+
+}  // namespace zadiriz

@@ -1,0 +1,146 @@
+// The directory command (Alt+D): the picture and pattern files of a drive
+// and its free space on the text screen, then back to the drawing.
+#include "files/directory_listing.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "shell/commands.h"
+
+namespace zadiriz {
+
+namespace {
+
+constexpr int listing_foreground = 15;
+constexpr int listing_background = 4;
+constexpr int free_space_foreground = 10;
+constexpr int key_prompt_foreground = 30;  // yellow, blinking
+constexpr int entry_width = 13;            // 12 characters and a blank
+constexpr int bytes_per_sector = 512;
+
+// Pictures, patterns and any other extension that begins with P.
+bool listed(const std::string& name) {
+    const auto dot = name.find('.');
+    return dot != std::string::npos && dot + 1 < name.size() && name[dot + 1] == 'P';
+}
+
+void list_drive(Program& program, char letter) {
+    Platform& platform = program.platform;
+    FileList files = platform.list_files(letter, "");
+    if (files.failure == 0) {
+        std::erase_if(files.names, [](const std::string& name) { return !listed(name); });
+        if (files.names.empty()) files.failure = failure_codes::file_not_found;
+    }
+    if (files.failure != 0) {
+        // Prints the message on this screen and goes on.
+        program.fail(files.failure, FailureSite::directory_listing);
+        return;
+    }
+    for (const std::string& name : files.names) {
+        platform.print(directory_entry(name));
+        if (platform.current_column() + entry_width < text_columns)
+            platform.print(" ");
+        else
+            platform.new_line();
+    }
+    if (platform.current_column() != 1) platform.new_line();
+}
+
+void show_free_space(Program& program, char letter) {
+    Platform& platform = program.platform;
+    platform.set_text_colours(free_space_foreground, std::nullopt, std::nullopt);
+    platform.new_line();
+    platform.print(std::string("DIRECTORY FOR DRIVE ") + letter + ":");
+    // A drive whose folder cannot be asked shows no free space.
+    const FreeSpace space = platform.disk_free_space(letter - 'A' + 1);
+    const double free_bytes =
+        space.failure != 0 ? 0.0
+                           : static_cast<double>(static_cast<float>(space.sectors_per_cluster) *
+                                                 static_cast<float>(bytes_per_sector) *
+                                                 static_cast<float>(space.free_clusters));
+    platform.print("      " + single_precision_print(free_bytes) + "  BYTES FREE");
+}
+
+}  // namespace
+
+std::string single_precision_print(double value) {
+    std::string sign = value < 0 ? "-" : " ";
+    const double magnitude = std::fabs(value);
+    char digits[32];
+    // Seven significant digits decide between the two forms, so 9999999.5
+    // is already 1E+07.
+    std::snprintf(digits, sizeof digits, "%.6E", magnitude);
+    const double rounded = std::strtod(digits, nullptr);
+    if (rounded < 1e7) {
+        std::snprintf(digits, sizeof digits, "%.7G", magnitude);
+        return sign + digits + " ";
+    }
+    // d.dddddd without its trailing zeros, then E+nn.
+    std::string text(digits);
+    const auto e = text.find('E');
+    std::string mantissa = text.substr(0, e);
+    while (mantissa.back() == '0') mantissa.pop_back();
+    if (mantissa.back() == '.') mantissa.pop_back();
+    const int exponent = std::atoi(text.c_str() + e + 1);
+    std::snprintf(digits, sizeof digits, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    return sign + mantissa + digits + " ";
+}
+
+std::string directory_entry(const std::string& name) {
+    const auto dot = name.find('.');
+    const std::string stem = name.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
+    std::string entry = stem.substr(0, 8);
+    entry.resize(8, ' ');
+    entry += dot == std::string::npos ? ' ' : '.';
+    entry += extension.substr(0, 3);
+    entry.resize(12, ' ');
+    return entry;
+}
+
+ResumePoint directory_command(Program& program) {
+    Platform& platform = program.platform;
+    ProgramState& state = program.state;
+    std::string answer;
+    do {
+        program.clear_status_band();
+        program.print_at(25, 1, "DIRECTORY FOR DRIVE ");
+        answer = program.read_status_line(1);
+    } while (answer.empty());
+    if (answer[0] == chars::escape) {
+        program.reset_status_band();
+        return ResumePoint::show_readout;
+    }
+    const char letter = answer[0];
+    program.toggle_cursor();
+    program.take_snapshot();
+
+    platform.set_text_mode();
+    platform.set_text_colours(listing_foreground, listing_background, listing_background);
+    platform.clear_screen();
+    if (platform.check_drive(letter - 'A') == 0) {
+        platform.print(std::string(1, letter) + ":  IS NOT A VALID DRIVE!!");
+        platform.new_line();
+    } else {
+        list_drive(program, letter);
+        show_free_space(program, letter);
+    }
+
+    platform.set_text_colours(key_prompt_foreground, std::nullopt, std::nullopt);
+    (void)platform.tone(970, 5);
+    program.print_at(25, 27, "PRESS ANY KEY TO CONTINUE");
+    platform.set_text_colours(listing_foreground, std::nullopt, std::nullopt);
+    platform.wait_key();
+
+    platform.set_graphics_mode();
+    program.restore_snapshot();
+    program.toggle_cursor();
+    platform.set_colours(state.background_colour, state.palette_choice);
+    program.reset_status_band();
+    return ResumePoint::show_readout;
+}
+
+}  // namespace zadiriz

@@ -1,0 +1,126 @@
+#include "platform/item_reader.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/drives.h"
+
+namespace zadiriz {
+
+namespace {
+
+constexpr std::uint8_t end_of_file_byte = 0x1A;
+constexpr std::uint8_t quote = '"';
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Sign, digits with at most one point, then an optional E or D exponent;
+// the first character that does not fit ends the number.
+double number_value(const std::string& text) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    double value = 0;
+    bool digits = false, point = false;
+    double scale = 1;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (is_digit(c)) {
+            digits = true;
+            if (point) {
+                scale /= 10;
+                value += (c - '0') * scale;
+            } else {
+                value = value * 10 + (c - '0');
+            }
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits) return 0;
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+        std::size_t j = i + 1;
+        bool negative_exponent = false;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
+            negative_exponent = text[j++] == '-';
+        int exponent = 0;
+        bool exponent_digits = false;
+        for (; j < text.size() && is_digit(text[j]); ++j) {
+            exponent_digits = true;
+            exponent = std::min(exponent * 10 + (text[j] - '0'), 400);
+        }
+        if (exponent_digits) value *= std::pow(10.0, negative_exponent ? -exponent : exponent);
+    }
+    // No item overflows: the largest single-precision number stands in.
+    value = std::min(value, 3.402823e38);
+    return negative ? -value : value;
+}
+
+}  // namespace
+
+ItemReader::ItemReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {
+    const auto end = std::find(bytes_.begin(), bytes_.end(), end_of_file_byte);
+    bytes_ = bytes_.first(static_cast<std::size_t>(end - bytes_.begin()));
+}
+
+bool ItemReader::is_line_end(std::size_t at) const {
+    return at < bytes_.size() && (bytes_[at] == '\r' || bytes_[at] == '\n');
+}
+
+void ItemReader::skip_blanks() {
+    while (position_ < bytes_.size() && bytes_[position_] == ' ') ++position_;
+}
+
+void ItemReader::skip_delimiter() {
+    if (position_ >= bytes_.size()) return;
+    if (bytes_[position_] == ',') {
+        ++position_;
+    } else if (bytes_[position_] == '\r') {
+        ++position_;
+        if (position_ < bytes_.size() && bytes_[position_] == '\n') ++position_;
+    } else if (bytes_[position_] == '\n') {
+        ++position_;
+    }
+}
+
+int ItemReader::read_text(std::string& text) {
+    if (at_end()) return failure_codes::input_past_end;
+    skip_blanks();
+    std::string item;
+    if (position_ < bytes_.size() && bytes_[position_] == quote) {
+        ++position_;
+        while (position_ < bytes_.size() && bytes_[position_] != quote)
+            item.push_back(static_cast<char>(bytes_[position_++]));
+        if (position_ < bytes_.size()) ++position_;
+        // Anything after the closing quote belongs to no item.
+        while (position_ < bytes_.size() && bytes_[position_] != ',' && !is_line_end(position_))
+            ++position_;
+    } else {
+        while (position_ < bytes_.size() && bytes_[position_] != ',' && !is_line_end(position_))
+            item.push_back(static_cast<char>(bytes_[position_++]));
+        while (!item.empty() && item.back() == ' ') item.pop_back();
+    }
+    skip_delimiter();
+    if (item.size() > max_text_length) item.resize(max_text_length);
+    text = std::move(item);
+    return 0;
+}
+
+int ItemReader::read_number(double& value) {
+    if (at_end()) return failure_codes::input_past_end;
+    skip_blanks();
+    std::string item;
+    while (position_ < bytes_.size() && bytes_[position_] != ',' && bytes_[position_] != ' ' &&
+           !is_line_end(position_))
+        item.push_back(static_cast<char>(bytes_[position_++]));
+    // A number that ended at a blank may still be followed by its comma or
+    // line end; the next item starts after it.
+    skip_blanks();
+    skip_delimiter();
+    value = number_value(item);
+    return 0;
+}
+
+}  // namespace zadiriz
