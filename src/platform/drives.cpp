@@ -22,8 +22,10 @@ int failure_from_errno(int error, bool reading) {
         case EILSEQ:
         case ELOOP:
         case EISDIR: return path_not_found;
+        // A file that may not be read cannot be opened, as if it were not
+        // there; one that may not be written is a protected disk.
         case EACCES:
-        case EPERM:
+        case EPERM: return reading ? file_not_found : write_protected;
         case EROFS: return write_protected;
         case ENOSPC:
         case EDQUOT:

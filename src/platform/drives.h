@@ -10,7 +10,8 @@
 //   name with a path separator, "." or "..",
 //   a name the host refuses, a vanished folder .. 76 path not found
 //   drive letter not mounted ..................... 68 device unavailable
-//   no permission, read-only file system ......... 70 disk write protected
+//   no permission to read ........................ 53 file not found
+//   no permission to write, read-only file system  70 disk write protected
 //   no space, quota exceeded ..................... 61 disk full
 //   too many open files, directory full .......... 67 too many files
 //   anything else (I/O error and the like) ....... 57 device I/O error

@@ -1,0 +1,207 @@
+#include "platform/window/sdl_keys.h"
+
+#include <array>
+#include <optional>
+#include <unordered_map>
+
+#include "platform/cp437_font.h"
+
+namespace zadiriz {
+
+namespace {
+
+constexpr Key ext(int code) { return Key::extended_code(static_cast<std::uint8_t>(code)); }
+constexpr Key chr(int c) { return Key::plain(static_cast<std::uint8_t>(c)); }
+
+KeyTranslation give(std::vector<Key> keys) {
+    return KeyTranslation{KeyTranslation::Kind::keys, std::move(keys), 0};
+}
+KeyTranslation swallow() { return give({}); }
+KeyTranslation host(KeyTranslation::Kind kind) { return KeyTranslation{kind, {}, 0}; }
+
+// The cursor block and the keypad's digits, which give the same keys
+// whatever the state of Num Lock.
+struct CursorKey {
+    SDL_Scancode grey;
+    SDL_Scancode keypad;
+    int plain, ctrl, alt;
+};
+constexpr std::array<CursorKey, 10> cursor_keys = {{
+    {SDL_SCANCODE_HOME, SDL_SCANCODE_KP_7, 71, 119, 151},
+    {SDL_SCANCODE_UP, SDL_SCANCODE_KP_8, 72, 141, 152},
+    {SDL_SCANCODE_PAGEUP, SDL_SCANCODE_KP_9, 73, 132, 153},
+    {SDL_SCANCODE_LEFT, SDL_SCANCODE_KP_4, 75, 115, 155},
+    {SDL_SCANCODE_RIGHT, SDL_SCANCODE_KP_6, 77, 116, 157},
+    {SDL_SCANCODE_END, SDL_SCANCODE_KP_1, 79, 117, 159},
+    {SDL_SCANCODE_DOWN, SDL_SCANCODE_KP_2, 80, 145, 160},
+    {SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_KP_3, 81, 118, 161},
+    {SDL_SCANCODE_INSERT, SDL_SCANCODE_KP_0, 82, 146, 162},
+    {SDL_SCANCODE_DELETE, SDL_SCANCODE_KP_PERIOD, 83, 147, 163},
+}};
+
+constexpr int keypad_digit(SDL_Scancode scancode) {
+    switch (scancode) {
+        case SDL_SCANCODE_KP_0: return 0;
+        case SDL_SCANCODE_KP_1: return 1;
+        case SDL_SCANCODE_KP_2: return 2;
+        case SDL_SCANCODE_KP_3: return 3;
+        case SDL_SCANCODE_KP_4: return 4;
+        case SDL_SCANCODE_KP_5: return 5;
+        case SDL_SCANCODE_KP_6: return 6;
+        case SDL_SCANCODE_KP_7: return 7;
+        case SDL_SCANCODE_KP_8: return 8;
+        case SDL_SCANCODE_KP_9: return 9;
+        default: return -1;
+    }
+}
+
+// The letter printed on the key: the layout's letter, or for layouts whose
+// keys carry no Latin letter, the letter at that position on a US keyboard.
+std::optional<char> key_letter(SDL_Scancode scancode, SDL_Keycode symbol) {
+    if (symbol >= SDLK_a && symbol <= SDLK_z) return static_cast<char>('a' + (symbol - SDLK_a));
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+        return static_cast<char>('a' + (scancode - SDL_SCANCODE_A));
+    return std::nullopt;
+}
+
+// Digits by position (the top row), 1..9 then 0 as 0..9 counted from 1.
+std::optional<int> top_row_digit(SDL_Scancode scancode) {
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0) return scancode - SDL_SCANCODE_1;
+    return std::nullopt;
+}
+
+// The first code point of UTF-8 text, 0 when there is none.
+char32_t first_code_point(std::string_view utf8) {
+    if (utf8.empty()) return 0;
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
+    const unsigned char lead = byte(0);
+    int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    if (length == 0 || utf8.size() < static_cast<std::size_t>(length)) return 0;
+    char32_t value = length == 1 ? lead : lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        if ((byte(static_cast<std::size_t>(i)) & 0xC0) != 0x80) return 0;
+        value = (value << 6) | (byte(static_cast<std::size_t>(i)) & 0x3F);
+    }
+    return value;
+}
+
+// AltGr (or Ctrl+Alt, which is AltGr on some systems) typing a character of
+// its own, as opposed to Alt with the key's ordinary character.
+bool is_altgr_text(SDL_Keycode symbol, std::uint16_t modifiers, std::string_view following_text) {
+    const bool ctrl = modifiers & KMOD_CTRL;
+    const bool alt = modifiers & KMOD_ALT;
+    const bool altgr_like = (modifiers & (KMOD_MODE | KMOD_RALT)) || (ctrl && alt);
+    if (!altgr_like) return false;
+    const char32_t typed = first_code_point(following_text);
+    if (typed < 32 || typed == 127) return false;
+    char32_t plain = static_cast<char32_t>(symbol);
+    char32_t folded = typed;
+    if (folded >= U'A' && folded <= U'Z') folded += 32;
+    return folded != plain;
+}
+
+}  // namespace
+
+KeyTranslation translate_key(SDL_Scancode scancode, SDL_Keycode symbol, std::uint16_t modifiers,
+                             std::string_view following_text) {
+    const bool shift = modifiers & KMOD_SHIFT;
+    const bool ctrl = modifiers & KMOD_CTRL;
+    const bool alt = modifiers & KMOD_ALT;
+
+    // Host keys first, whatever the modifiers.
+    if (scancode == SDL_SCANCODE_PRINTSCREEN || scancode == SDL_SCANCODE_SYSREQ)
+        return host(KeyTranslation::Kind::print_screen);
+    if (scancode == SDL_SCANCODE_F11) return host(KeyTranslation::Kind::toggle_fullscreen);
+    if (alt && !ctrl && (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER))
+        return host(KeyTranslation::Kind::toggle_fullscreen);
+
+    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
+        const int n = scancode - SDL_SCANCODE_F1;
+        if (alt) return give({ext(104 + n)});
+        if (ctrl) return give({ext(94 + n)});
+        if (shift) return give({ext(84 + n)});
+        return give({ext(59 + n)});
+    }
+    if (scancode == SDL_SCANCODE_F12) return swallow();
+
+    if (alt && !ctrl) {
+        if (const int digit = keypad_digit(scancode); digit >= 0)
+            return KeyTranslation{KeyTranslation::Kind::alt_digit, {}, digit};
+    }
+    for (const CursorKey& key : cursor_keys) {
+        if (scancode != key.grey && scancode != key.keypad) continue;
+        if (ctrl && alt) return swallow();
+        if (alt) return scancode == key.grey ? give({ext(key.alt)}) : swallow();
+        if (ctrl) return give({ext(key.ctrl)});
+        return give({ext(key.plain)});
+    }
+    if (scancode == SDL_SCANCODE_KP_5) return swallow();
+
+    switch (scancode) {
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: return give({chr(ctrl ? 10 : 13)});
+        case SDL_SCANCODE_ESCAPE: return give({chr(27)});
+        case SDL_SCANCODE_TAB:
+            if (ctrl || alt) return swallow();
+            return give({shift ? ext(15) : chr(9)});
+        case SDL_SCANCODE_BACKSPACE:
+            if (alt) return give({ext(14)});
+            return give({chr(ctrl ? 127 : 8)});
+        case SDL_SCANCODE_PAUSE:
+        case SDL_SCANCODE_SCROLLLOCK:
+            // Ctrl with Pause (or Scroll Lock, its old place) is Ctrl+Break.
+            if (ctrl) return give({chr(3), ext(0)});
+            return swallow();
+        default: break;
+    }
+
+    if (!ctrl && !alt) return KeyTranslation{};
+    if (is_altgr_text(symbol, modifiers, following_text)) return KeyTranslation{};
+
+    if (scancode == SDL_SCANCODE_SPACE) return give({chr(32)});
+    if (ctrl && alt) return swallow();
+    if (alt) {
+        if (const auto letter = key_letter(scancode, symbol)) return give({ext(alt_letter_code(*letter))});
+        if (const auto digit = top_row_digit(scancode)) return give({ext(key_codes::alt_1 + *digit)});
+        if (scancode == SDL_SCANCODE_MINUS) return give({ext(130)});
+        if (scancode == SDL_SCANCODE_EQUALS) return give({ext(131)});
+        return swallow();
+    }
+    // Ctrl.
+    if (const auto letter = key_letter(scancode, symbol)) return give({chr(*letter - 'a' + 1)});
+    switch (scancode) {
+        case SDL_SCANCODE_LEFTBRACKET: return give({chr(27)});
+        case SDL_SCANCODE_BACKSLASH: return give({chr(28)});
+        case SDL_SCANCODE_RIGHTBRACKET: return give({chr(29)});
+        case SDL_SCANCODE_6: return give({chr(30)});
+        case SDL_SCANCODE_MINUS: return give({chr(31)});
+        case SDL_SCANCODE_2: return give({ext(3)});
+        default: return swallow();
+    }
+}
+
+std::vector<std::uint8_t> text_to_cp437(std::string_view utf8) {
+    // Printable characters only: the control codes' pictures (a smiling face
+    // for 1, a note for 13) must not type control codes.
+    static const std::unordered_map<char32_t, std::uint8_t> to_cp437 = [] {
+        std::unordered_map<char32_t, std::uint8_t> map;
+        for (int code = 32; code < 256; ++code)
+            if (code != 127) map.emplace(cp437_to_unicode(static_cast<std::uint8_t>(code)),
+                                         static_cast<std::uint8_t>(code));
+        return map;
+    }();
+    std::vector<std::uint8_t> out;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 1;
+        if (i + length > utf8.size()) break;
+        const char32_t code_point = first_code_point(utf8.substr(i, length));
+        if (const auto found = to_cp437.find(code_point); found != to_cp437.end())
+            out.push_back(found->second);
+        i += length;
+    }
+    return out;
+}
+
+}  // namespace zadiriz

@@ -1,0 +1,44 @@
+// From SDL's keyboard events to the keys a PC keyboard gives. Command keys
+// (F-keys, cursor keys, Ctrl and Alt combinations) are read from the key
+// press; typed text comes from the text events, so it follows the layout.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/keys.h"
+
+namespace zadiriz {
+
+struct KeyTranslation {
+    enum class Kind {
+        // An ordinary typing key: its character arrives as text.
+        text,
+        // `keys` is what the PC keyboard gives, perhaps nothing; any text the
+        // press also produced must be dropped.
+        keys,
+        // Alt held with a keypad digit: one more digit of a character code
+        // typed on the keypad, given when Alt is let go.
+        alt_digit,
+        // Host keys, never passed to the program.
+        print_screen,
+        toggle_fullscreen,
+    };
+    Kind kind = Kind::text;
+    std::vector<Key> keys;
+    int digit = 0;
+};
+
+// `following_text` is the text event that came with this press, if any
+// (empty when none): it tells AltGr, which types a character, from Alt.
+KeyTranslation translate_key(SDL_Scancode scancode, SDL_Keycode symbol, std::uint16_t modifiers,
+                             std::string_view following_text);
+
+// The code page 437 characters of UTF-8 text; characters it lacks, and
+// control characters, are left out.
+std::vector<std::uint8_t> text_to_cp437(std::string_view utf8);
+
+}  // namespace zadiriz
