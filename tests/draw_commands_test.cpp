@@ -151,5 +151,16 @@ TEST(DrawCommands, ScaleAngleAndColourCarryIntoLaterStrings) {
     EXPECT_EQ(state.angle, 0);
 }
 
+TEST(DrawCommands, OnTheProgramScreenARefusedStringGoesToTheFailureHandler) {
+    const auto session = run_from_loop("");
+    Program& program = session->program;
+    program.state.draw_state = {10, 10, 1, 0, 0};
+    run_draw_commands(program, "S8R5");
+    EXPECT_TRUE(pixels_match(*session, 10, 10, {"11111111111"}));
+    EXPECT_EQ(program.state.draw_state.scale, 8);
+    EXPECT_THROW(run_draw_commands(program, "D5K"), CommandUnwind);
+    EXPECT_EQ(session->pixel(20, 20), 1) << "what came before the bad command stays";
+}
+
 }  // namespace
 }  // namespace zadiriz::testing

@@ -182,6 +182,13 @@ TEST(TextTool, MissingAndShortFontsAskAgain) {
     const auto previous = text_run(start("1") + "<Alt+F>9<Enter><Enter>A");
     EXPECT_EQ(previous->row(25), "INSERT TEXT [9] [2]      X164 Y100 | 1");
 
+    // Names the host cannot open as they stand: a message, the question again.
+    for (const char* odd : {"/", "\\", "*", ".", "?"}) {
+        const auto s = text_run("<Alt+T>" + std::string(odd) + "<Enter>");
+        EXPECT_EQ(s->row(25), "ENTER FONT <1 - 8>") << odd;
+        EXPECT_EQ(s->program.state.font_number, odd);
+    }
+
     // The very first Enter alone looks for ZIDO-.FNT.
     const auto first = text_run("<Alt+T><Enter>");
     EXPECT_EQ(first->row(25), "ENTER FONT <1 - 8>");
