@@ -1,4 +1,5 @@
-// Timings of the fast paths: snapshot, fill, pixel access and the frame.
+// Timings of the fast paths: snapshot, fill, pixel access, the frame and a
+// line of text.
 // Run: build/bench/zadiriz_bench
 #include <benchmark/benchmark.h>
 
@@ -6,6 +7,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
 #include "shell/program.h"
+#include "text/font_file.h"
 
 namespace zadiriz {
 namespace {
@@ -62,6 +64,61 @@ void video_memory_to_frame(benchmark::State& state) {
     }
 }
 BENCHMARK(video_memory_to_frame)->Unit(benchmark::kMicrosecond);
+
+// The font of the data folder with the most strokes; a made-up large one
+// when the data folder holds no font.
+std::string load_largest_font(Program& program) {
+    std::string chosen;
+    std::size_t most = 0;
+    for (int n = 1; n <= 8; ++n) {
+        const FileRead file = program.platform.read_data_file(font_file_name(std::to_string(n)));
+        if (file.failure != 0) continue;
+        GlyphTable glyphs;
+        AdvanceTable advances{};
+        if (read_font(file.bytes, glyphs, advances).failure != 0) continue;
+        std::size_t length = 0;
+        for (const std::string& glyph : glyphs) length += glyph.size();
+        if (length <= most) continue;
+        most = length;
+        chosen = font_file_name(std::to_string(n));
+        program.state.glyph_table = glyphs;
+        program.state.advance_table = advances;
+        program.state.font_number = std::to_string(n);
+    }
+    if (!chosen.empty()) return chosen;
+    // Letters some 40 pixels high of about 30 strokes each.
+    for (int i = 0; i < glyph_count; ++i) {
+        program.state.glyph_table[static_cast<std::size_t>(i)] =
+            "S16A0BU1U10E2R4F2D10BL8NR8BU4E1R2F1BD6G2L2H2NU3BR8D5NL8BR1M+2,-4H3G3U2R" +
+            std::to_string(i % 7 + 1);
+        program.state.advance_table[static_cast<std::size_t>(i)] = 8;
+    }
+    program.state.font_number = "4";
+    return "made-up large font";
+}
+
+void line_of_forty_glyphs(benchmark::State& state) {
+    Machine machine;
+    machine.drives.set_data_folder(ZADIRIZ_SOURCE_DATA_DIR);
+    machine.platform.set_graphics_mode();
+    Program& program = machine.program;
+    state.SetLabel(load_largest_font(program));
+    const std::string_view text = "THE QUICK BROWN FOX JUMPS OVER LAZY DOGS";
+    int colour = 1;
+    for (auto _ : state) {
+        int x = 0;
+        for (const char c : text) {
+            const int index = glyph_index(c);
+            program.state.draw_state.pen_x = static_cast<std::int16_t>(x);
+            program.state.draw_state.pen_y = 120;
+            benchmark::DoNotOptimize(draw_glyph(program, index, colour));
+            x = (x + program.state.advance_table[static_cast<std::size_t>(index)]) % screen_width;
+        }
+        colour = colour % 3 + 1;
+        benchmark::DoNotOptimize(machine.platform.video().data());
+    }
+}
+BENCHMARK(line_of_forty_glyphs)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zadiriz

@@ -70,6 +70,7 @@ constexpr std::array command_table = {
     CommandKey{key_codes::end, "move down and left", move_command},
     CommandKey{key_codes::page_down, "move down and right", move_command},
     CommandKey{95, "print command", print_command},
+    CommandKey{20, "text tool", text_tool},
     CommandKey{32, "directory command", directory_command},
     CommandKey{46, "next background colour", next_background},
     CommandKey{35, "help", help_command},

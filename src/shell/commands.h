@@ -11,5 +11,7 @@ ResumePoint print_command(Program& program);
 ResumePoint directory_command(Program& program);
 // Alt+H: the help pages from page 1.
 ResumePoint help_command(Program& program);
+// Alt+T: writing with the vector fonts.
+ResumePoint text_tool(Program& program);
 
 }  // namespace zadiriz

@@ -1,0 +1,246 @@
+// The text tool end to end, with a small font written into drive C.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+
+namespace zadiriz::testing {
+namespace {
+
+// Entry by character: advance and glyph. Every other entry is empty.
+const std::map<int, std::pair<int, std::string>> small_font = {
+    {' ', {4, "BR4"}}, {'A', {4, "R2"}},                     // three pixels to the right
+    {'B', {3, "D2"}},                                        // three pixels down
+    {'C', {6, ""}},                                          // no glyph
+    {'D', {2, "R1Q"}},                                       // refused after one stroke
+    {'N', {-5, "R1"}},                                       // writes backwards
+    {'b', {3, "D2"}},  {'O', {2, "R1"}}, {127, {0, "NU2"}},  // in font 7 the part drawn before B
+    {128, {0, "NL2"}},                                       // ... and before O
+};
+
+std::vector<std::uint8_t> font_bytes(int records = 101) {
+    std::string text;
+    for (int i = 0; i < records; ++i) {
+        const auto entry = small_font.find(i + 32);
+        if (entry == small_font.end())
+            text += "0,\n";
+        else
+            text += std::to_string(entry->second.first) + ",\"" + entry->second.second + "\"\n";
+    }
+    return {text.begin(), text.end()};
+}
+
+RunOptions with_fonts() {
+    RunOptions options;
+    for (const char* name : {"ZIDO-1.FNT", "ZIDO-2.FNT", "ZIDO-3.FNT", "ZIDO-7.FNT"})
+        options.files.emplace_back(name, font_bytes());
+    options.files.emplace_back("ZIDO-5.FNT", font_bytes(100));
+    return options;
+}
+
+std::unique_ptr<Session> text_run(const std::string& script) {
+    return run_from_loop(script, with_fonts());
+}
+
+// To (160, 100), then font `font` in colour 2.
+std::string start(const std::string& font) {
+    return "<Ctrl+PgDn><Alt+T>" + font + "<Enter>2<Enter>";
+}
+
+bool last_tone_is_click(const Session& session) {
+    return !session.tones().empty() && session.tones().back().frequency_hz == 870 &&
+           session.tones().back().ticks == 1;
+}
+
+TEST(TextTool, TypesGlyphsAndAdvances) {
+    const auto s = text_run(start("1") + "AB");
+    const ProgramState& state = s->program.state;
+    EXPECT_TRUE(pixels_match(*s, 160, 99, {"........", "222.2..3", "....2...", "....2..."}));
+    EXPECT_EQ(state.cursor_x, 167);
+    EXPECT_EQ(state.cursor_y, 100);
+    EXPECT_EQ(s->pixel(167, 100), 3) << "the cursor shows at its new place";
+    EXPECT_EQ(state.active_tool, ActiveTool::text);
+    EXPECT_EQ(s->row(25), "INSERT TEXT [1] [2]      X167 Y100 | 1");
+
+    // Enter alone keeps the text and ends the tool.
+    const auto kept = text_run(start("1") + "AB<Esc><Enter>");
+    EXPECT_TRUE(pixels_match(*kept, 160, 100, {"222.2", "....2"}));
+    EXPECT_EQ(kept->program.state.active_tool, ActiveTool::none);
+    EXPECT_EQ(kept->row(25), "1.GREEN 2.RED 3.BROWN    X167 Y100 | 1");
+}
+
+TEST(TextTool, AdvanceRulesWrapAtTheEdges) {
+    struct Case {
+        const char* font;
+        const char* place;  // keys that put the cursor, from (160, 100)
+        const char* typed;
+        int x, y;
+    };
+    const Case cases[] = {
+        {"1", "", "A", 164, 100},
+        {"1", "<Right*158>", "A", 0, 100},   // 318 + 4 passes the right edge
+        {"1", "<Left*158>", "N", 319, 100},  // 2 - 5 passes the left edge
+        {"2", "", "B", 160, 103},
+        {"2", "<Down*90>", "B", 160, 0},  // 190 + 3
+        {"2", "<Up*99>", "N", 160, 191},  // 1 - 5
+        {"3", "", "B", 160, 97},
+        {"3", "<Up*99>", "B", 160, 191},  // 1 - 3
+        {"3", "<Down*90>", "N", 160, 0},  // 190 + 5
+        {"7", "", "A", 164, 100},
+    };
+    for (const Case& c : cases) {
+        const auto s = text_run(start(c.font) + c.place + c.typed);
+        EXPECT_EQ(s->program.state.cursor_x, c.x) << c.font << c.place << c.typed;
+        EXPECT_EQ(s->program.state.cursor_y, c.y) << c.font << c.place << c.typed;
+    }
+}
+
+TEST(TextTool, TheEraserRedrawsTheLastCharacterFurtherBackEachTime) {
+    // AB, then B erased in colour 0 and redrawn once more, one B back, in 1.
+    const auto s = text_run(start("1") + "AB<Backspace>0<Enter><Backspace>1<Enter>");
+    const ProgramState& state = s->program.state;
+    EXPECT_EQ(state.cursor_x, 161);
+    EXPECT_EQ(state.letter_colour, 2) << "the letter colour comes back";
+    EXPECT_TRUE(pixels_match(*s, 160, 101, {".1..0..", ".1..0.."}));
+    // The cursor stands on the recoloured pixel (1 XOR 3).
+    EXPECT_TRUE(pixels_match(*s, 160, 100, {"222.0.."}));
+    EXPECT_EQ(s->row(25), "INSERT TEXT [1] [2]      X161 Y100 | 1");
+
+    // Esc at the eraser's colour changes nothing.
+    const auto esc = text_run(start("1") + "AB<Backspace><Esc>");
+    EXPECT_EQ(esc->program.state.cursor_x, 167);
+    EXPECT_TRUE(pixels_match(*esc, 160, 100, {"222.2"}));
+}
+
+TEST(TextTool, TheEraserStopsAtTheEdgesWithoutDrawing) {
+    struct Case {
+        const char* place;
+        const char* font;
+        const char* keys;
+        int x, y;
+    };
+    const Case cases[] = {
+        {"<Right>", "1", "A<Left*3><Backspace>0<Enter>", 0, 0},
+        {"<Down>", "2", "B<Up*3><Backspace>0<Enter>", 0, 0},
+        {"<Ctrl+End><Up*5>", "3", "B<Down*7><Backspace>0<Enter>", 319, 191},
+    };
+    for (const Case& c : cases) {
+        const auto s =
+            text_run(std::string(c.place) + "<Alt+T>" + c.font + "<Enter>2<Enter>" + c.keys);
+        EXPECT_EQ(s->program.state.cursor_x, c.x) << c.font;
+        EXPECT_EQ(s->program.state.cursor_y, c.y) << c.font;
+        // The typed glyph is still there in colour 2.
+        int twos = 0;
+        for (int y = 0; y < 192; ++y)
+            for (int x = 0; x < 320; ++x) twos += s->pixel(x, y) == 2;
+        EXPECT_EQ(twos, 3) << c.font;
+    }
+}
+
+TEST(TextTool, KeysThatOnlyClick) {
+    // An empty glyph, Enter, Tab, another control character and a code
+    // beyond the table: a click, nothing drawn, the cursor stays.
+    for (const char* key : {"C", "<Enter>", "<Tab>", "<Char:1>", "<Char:200>", "<Char:133>"}) {
+        const auto before = text_run(start("1"));
+        const auto s = text_run(start("1") + key);
+        EXPECT_TRUE(same_pixels(before->screen().video, s->screen().video)) << key;
+        EXPECT_TRUE(last_tone_is_click(*s)) << key;
+        EXPECT_EQ(s->program.state.cursor_x, 160) << key;
+    }
+    // The empty glyph still counts as the last character: Backspace steps
+    // back by its advance. A code beyond the table does not.
+    EXPECT_EQ(text_run(start("1") + "C<Backspace>0<Enter>")->program.state.cursor_x, 154);
+    EXPECT_EQ(text_run(start("1") + "A<Char:200><Backspace>0<Enter>")->program.state.cursor_x, 160);
+}
+
+TEST(TextTool, FontSevenDrawsTheSharedPartFirst) {
+    const auto seven = text_run(start("7") + "B<Right*4>O<Right*4>b");
+    EXPECT_TRUE(pixels_match(*seven, 158, 98,
+                             {"..2................", "..2................", "..2....2222....2..3",
+                              "..2............2...", "..2............2..."}));
+    // In another font entries 95 and 96 are codes 127 and 128.
+    const auto one = text_run(start("1") + "B<Right*4>O<Char:127>");
+    EXPECT_TRUE(pixels_match(*one, 158, 98, {"...........2", "...........2", "..2......221"}));
+}
+
+TEST(TextTool, ARefusedGlyphIsReportedAndTheTextGoesOn) {
+    const auto s = text_run(start("1") + "DA");
+    const ProgramState& state = s->program.state;
+    // D drew its stroke and stopped; the cursor did not move; A followed.
+    EXPECT_TRUE(pixels_match(*s, 160, 100, {"222"}));
+    EXPECT_EQ(state.cursor_x, 164);
+    EXPECT_EQ(state.active_tool, ActiveTool::text);
+    EXPECT_EQ(s->row(25), "INSERT TEXT [1] [2]      X164 Y100 | 1");
+}
+
+TEST(TextTool, MissingAndShortFontsAskAgain) {
+    // No file: the question again, the number kept for Enter alone.
+    const auto missing = text_run(start("1") + "<Alt+F>9<Enter>");
+    EXPECT_EQ(missing->row(25), "ENTER FONT <1 - 8>");
+    EXPECT_EQ(missing->program.state.font_number, "9");
+    const auto previous = text_run(start("1") + "<Alt+F>9<Enter><Enter>A");
+    EXPECT_EQ(previous->row(25), "INSERT TEXT [9] [2]      X164 Y100 | 1");
+
+    // Names the host cannot open as they stand: a message, the question again.
+    for (const char* odd : {"/", "\\", "*", ".", "?"}) {
+        const auto s = text_run("<Alt+T>" + std::string(odd) + "<Enter>");
+        EXPECT_EQ(s->row(25), "ENTER FONT <1 - 8>") << odd;
+        EXPECT_EQ(s->program.state.font_number, odd);
+    }
+
+    // The very first Enter alone looks for ZIDO-.FNT.
+    const auto first = text_run("<Alt+T><Enter>");
+    EXPECT_EQ(first->row(25), "ENTER FONT <1 - 8>");
+    EXPECT_EQ(first->program.state.font_number, "");
+
+    // 100 records: the entries read are the new font's, the last the old.
+    const auto mixed = text_run("<Alt+T>5<Enter>");
+    EXPECT_EQ(mixed->row(25), "ENTER FONT <1 - 8>");
+    EXPECT_EQ(mixed->program.state.glyph_table[33], "R2");
+    EXPECT_EQ(mixed->program.state.advance_table[33], 4);
+}
+
+TEST(TextTool, TheConfirmationKeepsOrUndoes) {
+    const auto blank = text_run("<Ctrl+PgDn>");
+    // "n" and Esc bring back the picture as it was; the cursor stays where
+    // the typing left it.
+    for (const char* no : {"n<Enter>", "<Esc>"}) {
+        const auto s = text_run(start("1") + "AB<Esc>" + no);
+        EXPECT_TRUE(pixels_match(*s, 160, 100, {"....."})) << no;
+        EXPECT_EQ(s->program.state.cursor_x, 167) << no;
+        EXPECT_EQ(s->pixel(167, 100), 3) << no;
+        EXPECT_EQ(s->program.state.active_tool, ActiveTool::none);
+    }
+    // After Alt+F only what was typed with the new font is taken back.
+    const auto refont = text_run(start("1") + "A<Alt+F>1<Enter>3<Enter>B<Esc>n<Enter>");
+    EXPECT_TRUE(pixels_match(*refont, 160, 100, {"222.0", "....."}));
+    // Esc at the font prompt goes straight to the question.
+    for (const char* answer : {"y<Enter>", "n<Enter>"}) {
+        const auto s = text_run("<Ctrl+PgDn><Alt+T><Esc>" + std::string(answer));
+        EXPECT_TRUE(same_pixels(blank->screen().video, s->screen().video)) << answer;
+    }
+    const auto asked = text_run("<Alt+T><Esc>");
+    EXPECT_EQ(asked->row(25), "TEXT OK  (Y/N)");
+}
+
+TEST(TextTool, EnterAloneContinuesWithTheLoadedFont) {
+    const auto s = text_run(start("1") + "<Esc><Enter><Alt+T><Enter>A");
+    EXPECT_TRUE(pixels_match(*s, 160, 100, {"222.3"})) << "no colour asked; the colour kept";
+    EXPECT_EQ(s->row(25), "INSERT TEXT [1] [2]      X164 Y100 | 1");
+}
+
+TEST(TextTool, MovesStepRateLetterColourAndHelpInsideTheLoop) {
+    const auto s = text_run(start("1") + "<Right><F7>5<Enter><Down>A<Alt+L>1<Enter>A<Alt+H><Esc>A");
+    const ProgramState& state = s->program.state;
+    EXPECT_EQ(state.step_size, 5);
+    EXPECT_EQ(state.help_page, 7);
+    EXPECT_EQ(state.letter_colour, 1);
+    EXPECT_EQ(s->pixel(160, 100), 0) << "the cursor left no mark behind";
+    EXPECT_TRUE(pixels_match(*s, 161, 105, {"2220111.111"}));
+    EXPECT_EQ(state.cursor_x, 173);
+    EXPECT_EQ(s->row(25), "INSERT TEXT [1] [1]      X173 Y105 | 5");
+}
+
+}  // namespace
+}  // namespace zadiriz::testing
