@@ -69,6 +69,17 @@ constexpr std::array command_table = {
     CommandKey{key_codes::page_up, "move up and right", move_command},
     CommandKey{key_codes::end, "move down and left", move_command},
     CommandKey{key_codes::page_down, "move down and right", move_command},
+    CommandKey{96, "load a pattern file", load_pattern_command},
+    CommandKey{97, "save a pattern file", save_pattern_command},
+    CommandKey{98, "change one colour in the block", colour_change_command},
+    CommandKey{100, "define the block", block_tool},
+    CommandKey{101, "grid", grid_tool},
+    CommandKey{102, "invert the colours of the block", invert_block_command},
+    CommandKey{103, "invert the colours of the drawing area", invert_picture_command},
+    CommandKey{23, "stamp the pattern with AND", stamp_pattern_and},
+    CommandKey{24, "stamp the pattern with OR", stamp_pattern_or},
+    CommandKey{25, "stamp the pattern with XOR", stamp_pattern_xor},
+    CommandKey{31, "define the pattern", pattern_tool},
     CommandKey{46, "next background colour", next_background},
 };
 

@@ -3,4 +3,21 @@
 
 #include "shell/program.h"
 
-namespace zadiriz {}  // namespace zadiriz
+namespace zadiriz {
+
+// Patterns and the block.
+ResumePoint pattern_tool(Program& program);          // Alt+S
+ResumePoint block_tool(Program& program);            // Ctrl+F7
+ResumePoint stamp_pattern_and(Program& program);     // Alt+I
+ResumePoint stamp_pattern_or(Program& program);      // Alt+O
+ResumePoint stamp_pattern_xor(Program& program);     // Alt+P
+ResumePoint load_pattern_command(Program& program);  // Ctrl+F3
+ResumePoint save_pattern_command(Program& program);  // Ctrl+F4
+
+// Tools that work inside the block, and the picture inversion.
+ResumePoint grid_tool(Program& program);               // Ctrl+F8
+ResumePoint colour_change_command(Program& program);   // Ctrl+F5
+ResumePoint invert_block_command(Program& program);    // Ctrl+F9
+ResumePoint invert_picture_command(Program& program);  // Ctrl+F10
+
+}  // namespace zadiriz
