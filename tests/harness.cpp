@@ -49,6 +49,7 @@ Session::Session(std::string_view script, RunOptions options)
     drives.mount('C', folder.path());
     drives.set_data_folder(ZADIRIZ_SOURCE_DATA_DIR);
     for (const auto& [name, bytes] : options.files) folder.write(name, bytes);
+    drives.fault = std::move(options.fault);
     program.run();
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +40,9 @@ struct RunOptions {
     bool monochrome = false;
     // Files to put on drive C before the run.
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
+    // Installed as Drives::fault before the run (a non-zero errno makes that
+    // host file operation fail).
+    std::function<int(FileOperation, const std::filesystem::path&)> fault = nullptr;
 };
 
 // One program, run to the end of its script when constructed.
