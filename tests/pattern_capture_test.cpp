@@ -60,6 +60,12 @@ TEST(PatternTool, RefusesARectangleWhoseEstimateIsAbove4000) {
     EXPECT_EQ(shrunk->program.state.pattern_buffer[1], 50);
     EXPECT_EQ(shrunk->program.state.cursor_y, 0);
 
+    // 36 bytes a row times 111 rows, plus 4: exactly 4000 is accepted.
+    const auto at_limit = run_from_loop("<Alt+S><Right*141><Down*111><Enter>");
+    EXPECT_EQ(at_limit->program.state.pattern_buffer[0], 284);
+    const auto past_limit = run_from_loop("<Alt+S><Right*141><Down*112><Enter>");
+    EXPECT_EQ(past_limit->program.state.pattern_buffer[0], 0);
+
     // One pixel wide: the estimate is 4 whatever the height.
     const auto column = run_from_loop("<Alt+S><Up><Enter>");
     EXPECT_EQ(column->program.state.pattern_buffer[0], 2);
