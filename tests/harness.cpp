@@ -49,8 +49,8 @@ Session::Session(std::string_view script, RunOptions options)
     drives.mount('C', folder.path());
     for (const auto& [letter, path] : options.drives) drives.mount(letter, path);
     drives.set_data_folder(options.data_folder.value_or(ZADIRIZ_SOURCE_DATA_DIR));
-    drives.fault = options.fault;
     for (const auto& [name, bytes] : options.files) folder.write(name, bytes);
+    drives.fault = std::move(options.fault);
     program.run();
 }
 

@@ -40,14 +40,15 @@ class TempFolder {
 struct RunOptions {
     bool monochrome = false;
     // Files to put on drive C before the run.
-    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files = {};
     // Further drives, mounted before the run.
-    std::vector<std::pair<char, std::filesystem::path>> drives;
+    std::vector<std::pair<char, std::filesystem::path>> drives = {};
     // Where font and help files are found when drive C lacks them; the
     // source tree's data folder unless set.
-    std::optional<std::filesystem::path> data_folder;
-    // Installed as the drives' fault seam before the run.
-    std::function<int(FileOperation, const std::filesystem::path&)> fault;
+    std::optional<std::filesystem::path> data_folder = std::nullopt;
+    // Installed as Drives::fault before the run (a non-zero errno makes that
+    // host file operation fail).
+    std::function<int(FileOperation, const std::filesystem::path&)> fault = nullptr;
 };
 
 // One program, run to the end of its script when constructed.

@@ -13,5 +13,19 @@ ResumePoint directory_command(Program& program);
 ResumePoint help_command(Program& program);
 // Alt+T: writing with the vector fonts.
 ResumePoint text_tool(Program& program);
+// Patterns and the block.
+ResumePoint pattern_tool(Program& program);          // Alt+S
+ResumePoint block_tool(Program& program);            // Ctrl+F7
+ResumePoint stamp_pattern_and(Program& program);     // Alt+I
+ResumePoint stamp_pattern_or(Program& program);      // Alt+O
+ResumePoint stamp_pattern_xor(Program& program);     // Alt+P
+ResumePoint load_pattern_command(Program& program);  // Ctrl+F3
+ResumePoint save_pattern_command(Program& program);  // Ctrl+F4
+
+// Tools that work inside the block, and the picture inversion.
+ResumePoint grid_tool(Program& program);               // Ctrl+F8
+ResumePoint colour_change_command(Program& program);   // Ctrl+F5
+ResumePoint invert_block_command(Program& program);    // Ctrl+F9
+ResumePoint invert_picture_command(Program& program);  // Ctrl+F10
 
 }  // namespace zadiriz

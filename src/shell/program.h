@@ -67,9 +67,12 @@ struct ProgramState {
     int draw_colour = 0;
     Point anchor;
 
-    // The block: corner differences, not pixel counts.
+    // The block, set only by the block tool: the smaller and the larger
+    // corner coordinates, and their differences (not pixel counts).
     int block_left = 0;
     int block_top = 0;
+    int block_right = 0;
+    int block_bottom = 0;
     int block_width = 0;
     int block_height = 0;
 

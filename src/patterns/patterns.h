@@ -1,0 +1,35 @@
+// The pattern buffer as bytes, the size check of a capture, and the reading
+// of a pattern file's records: what the pattern commands share.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/drives.h"
+#include "shell/program.h"
+
+namespace zadiriz {
+
+inline constexpr std::size_t pattern_buffer_bytes = 2 * pattern_buffer_words;
+// A capture whose estimate lies above this is refused.
+inline constexpr int pattern_estimate_limit = 4000;
+
+// floor((2w + 7) / 8) * h + 4 for the corner differences w and h (not the
+// pixel counts). Every rectangle within the limit fits the buffer whole.
+int pattern_size_estimate(Point anchor, Point cursor);
+
+// The buffer's 4000 words as 8000 bytes, low byte first.
+std::vector<std::uint8_t> pattern_bytes(const ProgramState& state);
+// Overwrites the buffer from its first byte with `bytes` (at most 8000);
+// the bytes after them keep their values.
+void store_pattern_bytes(ProgramState& state, std::span<const std::uint8_t> bytes);
+
+// Takes a pattern file as read into the buffer: its first 8000 bytes, zeros
+// past the end of a shorter file, nothing after 8000. A failure that came
+// while the records were read (not at the opening) goes to the failure
+// handler after the words read so far have been stored.
+void store_pattern_records(Program& program, const FileRead& file);
+
+}  // namespace zadiriz
