@@ -3,4 +3,12 @@
 
 #include "shell/program.h"
 
-namespace zadiriz {}  // namespace zadiriz
+namespace zadiriz {
+
+// Rubber-band tools.
+ResumePoint line_tool(Program& program);
+ResumePoint box_tool(Program& program);
+ResumePoint circle_tool(Program& program);
+ResumePoint ellipse_tool(Program& program);
+
+}  // namespace zadiriz
