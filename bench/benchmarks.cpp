@@ -1,4 +1,4 @@
-// Timings of the fast paths: snapshot, fill, pixel access and the frame.
+// Timings of the fast paths: snapshot, fill, arcs, pixel access and the frame.
 // Run: build/bench/zadiriz_bench
 #include <benchmark/benchmark.h>
 
@@ -39,6 +39,17 @@ void full_screen_flood_fill(benchmark::State& state) {
 }
 BENCHMARK(full_screen_flood_fill)->Unit(benchmark::kMicrosecond);
 
+void circle_of_radius_100(benchmark::State& state) {
+    VideoMemory video{};
+    int colour = 1;
+    for (auto _ : state) {
+        draw_arc(video, 160, 100, 100, colour, 0, 6.28, 1);
+        colour = colour == 1 ? 2 : 1;
+        benchmark::DoNotOptimize(video.data());
+    }
+}
+BENCHMARK(circle_of_radius_100)->Unit(benchmark::kMicrosecond);
+
 void invert_drawing_area_by_pixels(benchmark::State& state) {
     Machine machine;
     machine.platform.set_graphics_mode();
@@ -54,7 +65,8 @@ BENCHMARK(invert_drawing_area_by_pixels)->Unit(benchmark::kMicrosecond);
 void video_memory_to_frame(benchmark::State& state) {
     ScreenState screen;
     screen.mode = ScreenMode::graphics;
-    for (std::size_t i = 0; i < screen.video.size(); ++i) screen.video[i] = static_cast<std::uint8_t>(i * 37);
+    for (std::size_t i = 0; i < screen.video.size(); ++i)
+        screen.video[i] = static_cast<std::uint8_t>(i * 37);
     IndexedFrame frame;
     for (auto _ : state) {
         render_frame(screen, {}, frame);

@@ -148,6 +148,17 @@ TEST(FullTurn, IsClosedGapFreeSymmetricAndExactlyAsLargeAsAsked) {
                 EXPECT_GE(neighbours(full, p), 2) << "loose end at " << p.first << "," << p.second;
             }
             EXPECT_TRUE(near_curve(p, ax)) << "stray pixel at " << p.first << "," << p.second;
+            // One pixel thin: no pixel is a corner whose two neighbours touch.
+            std::vector<Pixel> next_to;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if ((dx || dy) && full.count({p.first + dx, p.second + dy}))
+                        next_to.push_back({p.first + dx, p.second + dy});
+            if (next_to.size() == 2) {
+                EXPECT_FALSE(std::abs(next_to[0].first - next_to[1].first) <= 1 &&
+                             std::abs(next_to[0].second - next_to[1].second) <= 1)
+                    << "needless corner at " << p.first << "," << p.second;
+            }
         }
         // Closed: paint poured in at the centre stays inside the figure.
         VideoMemory video{};
