@@ -1,4 +1,4 @@
-// Timings of the fast paths: snapshot, fill, arcs, pixel access and the frame.
+// Timings of the fast paths: snapshot, fill, pixel access and the frame.
 // Run: build/bench/zadiriz_bench
 #include <benchmark/benchmark.h>
 
@@ -65,8 +65,7 @@ BENCHMARK(invert_drawing_area_by_pixels)->Unit(benchmark::kMicrosecond);
 void video_memory_to_frame(benchmark::State& state) {
     ScreenState screen;
     screen.mode = ScreenMode::graphics;
-    for (std::size_t i = 0; i < screen.video.size(); ++i)
-        screen.video[i] = static_cast<std::uint8_t>(i * 37);
+    for (std::size_t i = 0; i < screen.video.size(); ++i) screen.video[i] = static_cast<std::uint8_t>(i * 37);
     IndexedFrame frame;
     for (auto _ : state) {
         render_frame(screen, {}, frame);
