@@ -41,6 +41,17 @@ void full_screen_flood_fill(benchmark::State& state) {
 }
 BENCHMARK(full_screen_flood_fill)->Unit(benchmark::kMicrosecond);
 
+void circle_of_radius_100(benchmark::State& state) {
+    VideoMemory video{};
+    int colour = 1;
+    for (auto _ : state) {
+        draw_arc(video, 160, 100, 100, colour, 0, 6.28, 1);
+        colour = colour == 1 ? 2 : 1;
+        benchmark::DoNotOptimize(video.data());
+    }
+}
+BENCHMARK(circle_of_radius_100)->Unit(benchmark::kMicrosecond);
+
 void invert_drawing_area_by_pixels(benchmark::State& state) {
     Machine machine;
     machine.platform.set_graphics_mode();

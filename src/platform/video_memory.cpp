@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace zadiriz {
@@ -67,14 +68,131 @@ void fill_box(VideoMemory& video, int x1, int y1, int x2, int y2, int colour) {
 
 namespace {
 
-struct ArcPoint {
-    int x, y;
+struct Offset {
+    int x, y;  // from the centre, y growing upwards
 };
 
-// The point of the ellipse at an angle, screen y growing downwards.
-ArcPoint ellipse_point(int cx, int cy, double rx, double ry, double angle) {
-    return {cx + static_cast<int>(std::lround(rx * std::cos(angle))),
-            cy - static_cast<int>(std::lround(ry * std::sin(angle)))};
+// One quarter of the ellipse x^2/a^2 + y^2/b^2 = 1 as an 8-connected path
+// from the top (0, b) to the right end (a, 0). Where the curve is flat the
+// path takes one step per column, to the row nearest the curve in that
+// column; where it is steep, one step per row, to the nearest column. Thin
+// ellipses keep their shape that way as well as round ones. Corners that a
+// diagonal step makes redundant are dropped, so the curve is one pixel thin.
+std::vector<Offset> quarter_path(int a, int b) {
+    // Where the curve crosses each column and each row.
+    std::vector<double> height(a + 1), width(b + 1);
+    for (int x = 0; x <= a; ++x) {
+        const double u = x == 0 ? 0 : static_cast<double>(x) / a;
+        height[x] = b * std::sqrt(std::max(0.0, 1 - u * u));
+    }
+    for (int y = 0; y <= b; ++y) {
+        const double v = y == 0 ? 0 : static_cast<double>(y) / b;
+        width[y] = a * std::sqrt(std::max(0.0, 1 - v * v));
+    }
+    std::vector<Offset> path;
+    path.reserve(a + b + 1);
+    int x = 0, y = b;
+    path.push_back({x, y});
+    while (x < a || y > 0) {
+        if (y == 0) {
+            ++x;
+        } else if (x == a) {
+            --y;
+        } else if (height[x] - height[x + 1] <= 1) {
+            const int row = static_cast<int>(std::lround(height[x + 1]));
+            ++x;
+            y = std::clamp(row, y - 1, y);
+        } else {
+            const int column = static_cast<int>(std::lround(width[y - 1]));
+            --y;
+            x = std::clamp(column, x, x + 1);
+        }
+        path.push_back({x, y});
+    }
+    std::vector<Offset> thin;
+    thin.reserve(path.size());
+    thin.push_back(path.front());
+    for (std::size_t i = 1; i + 1 < path.size(); ++i) {
+        const Offset next = path[i + 1];
+        if (next.x - thin.back().x == 1 && thin.back().y - next.y == 1) continue;
+        thin.push_back(path[i]);
+    }
+    if (path.size() > 1) thin.push_back(path.back());
+    return thin;
+}
+
+// The whole ellipse as one counter-clockwise cycle starting at (a, 0), built
+// from mirror images of one quarter so that it is symmetric about both axes.
+// quarter_start[q] is the index where quarter q (angles q*pi/2 on) begins;
+// each quarter runs up to and including the first pixel of the next.
+struct EllipseCycle {
+    std::vector<Offset> points;
+    std::array<int, 5> quarter_start{};
+};
+
+EllipseCycle ellipse_cycle(int a, int b) {
+    const std::vector<Offset> quarter = quarter_path(a, b);
+    const int n = static_cast<int>(quarter.size());
+    EllipseCycle cycle;
+    cycle.points.reserve(4 * n);
+    // Each quarter leaves out its last pixel, which the next one starts with.
+    for (int i = n - 1; i > 0; --i) cycle.points.push_back(quarter[i]);
+    cycle.quarter_start[1] = static_cast<int>(cycle.points.size());
+    for (int i = 0; i < n - 1; ++i) cycle.points.push_back({-quarter[i].x, quarter[i].y});
+    cycle.quarter_start[2] = static_cast<int>(cycle.points.size());
+    for (int i = n - 1; i > 0; --i) cycle.points.push_back({-quarter[i].x, -quarter[i].y});
+    cycle.quarter_start[3] = static_cast<int>(cycle.points.size());
+    for (int i = 0; i < n - 1; ++i) cycle.points.push_back({quarter[i].x, -quarter[i].y});
+    cycle.quarter_start[4] = static_cast<int>(cycle.points.size());
+    if (cycle.points.empty()) cycle.points.push_back({0, 0});
+    return cycle;
+}
+
+// Index in the cycle of the pixel nearest the point of the ellipse at the
+// angle, searched within the angle's own quarter: on a flattened ellipse the
+// way out and the way back share pixels, and the quarter tells them apart.
+int cycle_index(const EllipseCycle& cycle, int a, int b, double angle) {
+    constexpr double quarter_turn = std::numbers::pi / 2;
+    const int quarter = std::clamp(static_cast<int>(angle / quarter_turn), 0, 3);
+    const double want_x = a * std::cos(angle);
+    const double want_y = b * std::sin(angle);
+    const int size = static_cast<int>(cycle.points.size());
+    const int first = cycle.quarter_start[quarter];
+    const int last = cycle.quarter_start[quarter + 1];
+    int best = first % size;
+    double nearest = std::numeric_limits<double>::infinity();
+    for (int i = first; i <= last; ++i) {
+        const Offset p = cycle.points[i % size];
+        const double d = (p.x - want_x) * (p.x - want_x) + (p.y - want_y) * (p.y - want_y);
+        if (d < nearest) {
+            nearest = d;
+            best = i % size;
+        }
+    }
+    return best;
+}
+
+// Bresenham between two points; the points off the screen are skipped, not
+// moved onto the edge as draw_line moves its ends.
+void draw_clipped_line(VideoMemory& video, int x1, int y1, int x2, int y2, int colour) {
+    const int dx = std::abs(x2 - x1);
+    const int dy = -std::abs(y2 - y1);
+    const int sx = x1 < x2 ? 1 : -1;
+    const int sy = y1 < y2 ? 1 : -1;
+    int error = dx + dy;
+    for (;;) {
+        set_pixel(video, x1, y1, colour);
+        if (x1 == x2 && y1 == y2) break;
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x1 += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y1 += sy;
+        }
+    }
 }
 
 }  // namespace
@@ -82,47 +200,50 @@ ArcPoint ellipse_point(int cx, int cy, double rx, double ry, double angle) {
 bool draw_arc(VideoMemory& video, int x, int y, int radius, int colour, double start, double end,
               double aspect) {
     constexpr double two_pi = 2 * std::numbers::pi;
-    // A little slack so that typed values of 6.2832 for a full turn pass.
-    constexpr double limit = two_pi + 1e-4;
-    if (!(std::abs(start) <= limit) || !(std::abs(end) <= limit) || !(aspect > 0)) return false;
-    const bool line_at_start = start < 0 || (start == 0 && std::signbit(start));
-    const bool line_at_end = end < 0 || (end == 0 && std::signbit(end));
-    start = std::abs(start);
-    end = std::abs(end);
-    double rx = radius, ry = radius;
-    if (aspect < 1)
-        ry = radius * aspect;
-    else if (aspect > 1)
-        rx = radius / aspect;
+    // 2 pi as a single-precision number still counts as a full turn.
+    constexpr double limit = two_pi * (1 + 1e-7);
+    if (!(std::abs(start) <= limit) || !(std::abs(end) <= limit)) return false;
+    if (!(aspect > 0) || radius > max_arc_radius) return false;
+    const bool line_at_start = std::signbit(start);
+    const bool line_at_end = std::signbit(end);
+    start = std::min(std::abs(start), two_pi);
+    end = std::min(std::abs(end), two_pi);
     if (radius <= 0) {
         set_pixel(video, x, y, colour);
         return true;
     }
+    // Whole half-axes, so that the figure is exactly as wide and as tall as
+    // asked and its centre is a pixel.
+    int a = radius, b = radius;
+    if (aspect < 1)
+        b = static_cast<int>(std::lround(radius * aspect));
+    else if (aspect > 1)
+        a = static_cast<int>(std::lround(radius / aspect));
+
+    const EllipseCycle cycle = ellipse_cycle(a, b);
+    const int size = static_cast<int>(cycle.points.size());
+    const int from = cycle_index(cycle, a, b, start);
+    const int to = cycle_index(cycle, a, b, end);
     double sweep = end - start;
-    if (sweep <= 0) sweep += two_pi;
-    if (start == end || (start == 0 && end >= two_pi)) sweep = two_pi;
-    // Enough steps that neighbouring points are never more than a pixel apart.
-    const double longest = std::max(rx, ry);
-    const int steps = std::max(8, static_cast<int>(std::ceil(sweep * longest * 2)));
-    ArcPoint previous = ellipse_point(x, y, rx, ry, start);
-    set_pixel(video, previous.x, previous.y, colour);
-    for (int i = 1; i <= steps; ++i) {
-        const ArcPoint point = ellipse_point(x, y, rx, ry, start + sweep * i / steps);
-        if (point.x != previous.x || point.y != previous.y) {
-            if (std::abs(point.x - previous.x) > 1 || std::abs(point.y - previous.y) > 1)
-                draw_line(video, previous.x, previous.y, point.x, point.y, colour);
-            else
-                set_pixel(video, point.x, point.y, colour);
-            previous = point;
-        }
+    if (sweep < 0) sweep += two_pi;
+    int steps = ((to - from) % size + size) % size;
+    // The same angle twice, or one turn from 0 to 2 pi, is the whole figure;
+    // so is a sweep so nearly whole that both ends fall on one pixel.
+    if (sweep == 0 || sweep >= two_pi || (sweep > std::numbers::pi && steps < size / 4))
+        steps = size;
+    else if (sweep < std::numbers::pi && steps > 3 * size / 4)
+        steps = 0;
+    for (int i = 0; i <= std::min(steps, size - 1); ++i) {
+        const Offset p = cycle.points[(from + i) % size];
+        set_pixel(video, x + p.x, y - p.y, colour);
     }
     if (line_at_start) {
-        const ArcPoint p = ellipse_point(x, y, rx, ry, start);
-        draw_line(video, x, y, p.x, p.y, colour);
+        const Offset p = cycle.points[from];
+        draw_clipped_line(video, x, y, x + p.x, y - p.y, colour);
     }
     if (line_at_end) {
-        const ArcPoint p = ellipse_point(x, y, rx, ry, end);
-        draw_line(video, x, y, p.x, p.y, colour);
+        const Offset p = cycle.points[to];
+        draw_clipped_line(video, x, y, x + p.x, y - p.y, colour);
     }
     return true;
 }

@@ -43,12 +43,20 @@ void draw_line(VideoMemory& video, int x1, int y1, int x2, int y2, int colour);
 void draw_box(VideoMemory& video, int x1, int y1, int x2, int y2, int colour);
 void fill_box(VideoMemory& video, int x1, int y1, int x2, int y2, int colour);
 
-// Arc or ellipse around (x, y). Angles in radians, 0 pointing right, going
-// counter-clockwise from start to end. A negative angle counts as its
-// absolute value and adds a line from the centre to that end. Aspect below 1
-// squeezes the vertical radius (radius * aspect), above 1 the horizontal one
-// (radius / aspect). Returns false, drawing nothing, when an angle lies beyond
-// +-2 pi or the aspect is not positive.
+// Arc or ellipse around (x, y). Aspect below 1 gives half-axes of radius
+// across and radius * aspect down, above 1 radius down and radius / aspect
+// across, each rounded to whole pixels; the full figure is a closed
+// 8-connected curve, symmetric about both axes through the centre. Angles in
+// radians, 0 pointing right, going counter-clockwise from start to end along
+// the ellipse's own parameter (x = a cos t, y = b sin t), so that with the
+// aspect that makes a round circle on the screen the angles are the ones the
+// eye sees. The same angle twice, or 0 to 2 pi, is the whole figure. A
+// negative angle (-0 included) counts as its absolute value and adds a line
+// from the centre to that end. Radius 0 or less is the centre pixel alone.
+// Points off the screen are skipped. Returns false, drawing nothing, when an
+// angle lies beyond +-2 pi, the aspect is not positive or the radius is
+// above max_arc_radius.
+inline constexpr int max_arc_radius = 16383;
 bool draw_arc(VideoMemory& video, int x, int y, int radius, int colour, double start, double end,
               double aspect);
 

@@ -51,6 +51,7 @@ ResumePoint next_background(Program& program) {
 }
 
 constexpr std::array command_table = {
+    CommandKey{122, "circle tool", circle_tool},
     CommandKey{key_codes::ctrl_home, "cursor to (0, 0)", [](Program& p) { return jump_to(p, 0, 0); }},
     CommandKey{key_codes::ctrl_end, "cursor to (319, 191)",
                [](Program& p) { return jump_to(p, 319, 191); }},
@@ -59,8 +60,11 @@ constexpr std::array command_table = {
     CommandKey{key_codes::ctrl_page_up, "cursor to (160, 100)",
                [](Program& p) { return jump_to(p, 160, 100); }},
     CommandKey{59, "toggle the cursor", toggle_cursor_command},
+    CommandKey{61, "ellipse tool", ellipse_tool},
+    CommandKey{62, "box tool", box_tool},
     CommandKey{65, "step rate", step_rate},
     CommandKey{66, "switch the palette", switch_palette},
+    CommandKey{68, "line tool", line_tool},
     CommandKey{key_codes::up, "move up", move_command},
     CommandKey{key_codes::left, "move left", move_command},
     CommandKey{key_codes::right, "move right", move_command},

@@ -27,5 +27,10 @@ ResumePoint grid_tool(Program& program);               // Ctrl+F8
 ResumePoint colour_change_command(Program& program);   // Ctrl+F5
 ResumePoint invert_block_command(Program& program);    // Ctrl+F9
 ResumePoint invert_picture_command(Program& program);  // Ctrl+F10
+// Rubber-band tools.
+ResumePoint line_tool(Program& program);
+ResumePoint box_tool(Program& program);
+ResumePoint circle_tool(Program& program);
+ResumePoint ellipse_tool(Program& program);
 
 }  // namespace zadiriz

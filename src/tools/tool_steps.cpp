@@ -1,0 +1,43 @@
+#include "tools/tool_steps.h"
+
+namespace zadiriz {
+
+bool is_escape(const std::string& answer) {
+    return answer.size() == 1 && static_cast<std::uint8_t>(answer[0]) == chars::escape;
+}
+
+bool ask_tool_colour(Program& program, std::string_view question) {
+    program.clear_prompt_field();
+    program.print_at(25, 23, question);
+    const std::string answer = program.read_colour_digit();
+    if (is_escape(answer)) return false;
+    program.state.tool_colour = round_to_whole(numeric_value(answer));
+    return true;
+}
+
+void run_rubber_band(Program& program, const std::function<void(int colour)>& draw_figure,
+                     RedrawAfter redraw) {
+    for (;;) {
+        const Key key = program.platform.wait_key();
+        if (!key.extended()) {
+            if (key.character == chars::enter || key.character == chars::escape) return;
+            continue;
+        }
+        draw_figure(0);
+        program.state.key_code = key.code;
+        const ToolContinue next = program.tool_key_handler();
+        if (next == ToolContinue::after_move || redraw == RedrawAfter::every_key) {
+            draw_figure(program.state.tool_colour);
+            program.show_cursor_readout();
+        }
+    }
+}
+
+bool confirmed(Program& program, std::string_view question) {
+    program.clear_status_band();
+    program.print_at(25, 1, question);
+    const std::string answer = program.read_status_line(1);
+    return !is_escape(answer) && answer != "N";
+}
+
+}  // namespace zadiriz
