@@ -108,9 +108,13 @@ int ItemReader::read_text(std::string& text) {
     return 0;
 }
 
+// Line ends before a number are passed over like blanks, so that a record
+// may stand on two lines and empty lines between records do no harm.
 int ItemReader::read_number(double& value) {
+    while (position_ < bytes_.size() &&
+           (bytes_[position_] == ' ' || bytes_[position_] == '\t' || is_line_end(position_)))
+        ++position_;
     if (at_end()) return failure_codes::input_past_end;
-    skip_blanks();
     std::string item;
     while (position_ < bytes_.size() && bytes_[position_] != ',' && bytes_[position_] != ' ' &&
            !is_line_end(position_))

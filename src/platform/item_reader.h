@@ -25,7 +25,8 @@ class ItemReader {
     // the closing quote up to the next comma or line end is dropped.
     // Starting at the end of the data: failure 62, `text` unchanged.
     [[nodiscard]] int read_text(std::string& text);
-    // A number item ends like a text and also at a blank. Its value is read
+    // Blanks and line ends before a number are skipped; a number item ends
+    // like a text and also at a blank. Its value is read
     // from its start (sign, digits, one decimal point, an E or D exponent);
     // an item that does not begin with a number is 0; the value never passes
     // +-3.402823E+38, so callers check the range they need. Failure 62 as above.

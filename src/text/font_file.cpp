@@ -2,84 +2,30 @@
 
 #include <cmath>
 
+#include "platform/item_reader.h"
 #include "shell/program.h"
 
 namespace zadiriz {
 
 namespace {
 using failure_codes::input_past_end;
-
-bool is_line_end(char c) { return c == '\r' || c == '\n'; }
 }  // namespace
-
-void FontItemReader::skip_blanks() {
-    while (!at_end() && peek() == ' ') ++pos_;
-}
-
-void FontItemReader::end_item() {
-    if (at_end()) return;
-    if (peek() == ',') {
-        ++pos_;
-    } else if (peek() == '\r') {
-        ++pos_;
-        if (!at_end() && peek() == '\n') ++pos_;
-    } else if (peek() == '\n') {
-        ++pos_;
-    }
-}
-
-// Line ends before a number are passed over like blanks, so that a record
-// may stand on two lines and empty lines between records do no harm.
-FontItemReader::NumberItem FontItemReader::read_number() {
-    while (!at_end() && (peek() == ' ' || peek() == '\t' || is_line_end(peek()))) ++pos_;
-    if (at_end()) return {input_past_end, 0};
-    std::string item;
-    while (!at_end() && peek() != ',' && peek() != ' ' && !is_line_end(peek())) {
-        item.push_back(peek());
-        ++pos_;
-    }
-    // A number ended by a blank may still be followed by its comma.
-    skip_blanks();
-    end_item();
-    return {0, numeric_value(item)};
-}
-
-FontItemReader::TextItem FontItemReader::read_text() {
-    skip_blanks();
-    if (at_end()) return {input_past_end, {}};
-    TextItem result;
-    if (peek() == '"') {
-        ++pos_;
-        while (!at_end() && peek() != '"') {
-            if (result.text.size() < max_text_item) result.text.push_back(peek());
-            ++pos_;
-        }
-        // Whatever follows the closing quote up to the item's end is dropped.
-        while (!at_end() && peek() != ',' && !is_line_end(peek())) ++pos_;
-    } else {
-        while (!at_end() && peek() != ',' && !is_line_end(peek())) {
-            if (result.text.size() < max_text_item) result.text.push_back(peek());
-            ++pos_;
-        }
-        while (!result.text.empty() && result.text.back() == ' ') result.text.pop_back();
-    }
-    end_item();
-    return result;
-}
 
 FontReadResult read_font(std::span<const std::uint8_t> bytes, GlyphTable& glyphs,
                          AdvanceTable& advances) {
-    FontItemReader reader(bytes);
+    ItemReader reader(bytes);
     for (int i = 0; i < glyph_count; ++i) {
-        const FontItemReader::NumberItem advance = reader.read_number();
-        if (advance.failure != 0) return {advance.failure, FailureSite::font_width_read, i};
-        const double rounded = std::round(advance.value);
+        double advance = 0;
+        if (const int failure = reader.read_number(advance); failure != 0)
+            return {failure, FailureSite::font_width_read, i};
+        const double rounded = std::round(advance);
         if (!(rounded >= -32768 && rounded <= 32767))
             return {input_past_end, FailureSite::font_width_read, i};
         advances[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(rounded);
-        FontItemReader::TextItem glyph = reader.read_text();
-        if (glyph.failure != 0) return {glyph.failure, FailureSite::font_glyph_read, i};
-        glyphs[static_cast<std::size_t>(i)] = std::move(glyph.text);
+        std::string glyph;
+        if (const int failure = reader.read_text(glyph); failure != 0)
+            return {failure, FailureSite::font_glyph_read, i};
+        glyphs[static_cast<std::size_t>(i)] = std::move(glyph);
     }
     return {};
 }

@@ -23,38 +23,6 @@ inline constexpr std::size_t max_text_item = 255;
 using GlyphTable = std::array<std::string, glyph_count>;
 using AdvanceTable = std::array<std::int16_t, glyph_count>;
 
-// Reads the items of a sequential text file held in memory. Blanks before
-// an item are skipped; an item ends at a comma or a line end, a number also
-// at a blank. A text loses its trailing blanks, unless it begins with a
-// double quote: then it runs to the next double quote and may hold commas.
-// Reading when the data has ended gives failure 62.
-class FontItemReader {
-  public:
-    explicit FontItemReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-
-    struct NumberItem {
-        int failure = 0;
-        double value = 0;  // 0 for an item that does not begin with a number
-    };
-    struct TextItem {
-        int failure = 0;
-        std::string text;
-    };
-
-    NumberItem read_number();
-    TextItem read_text();
-
-  private:
-    bool at_end() const { return pos_ >= bytes_.size(); }
-    char peek() const { return static_cast<char>(bytes_[pos_]); }
-    void skip_blanks();
-    // Consumes a comma, or a line end (CR, LF or CR LF), if one stands here.
-    void end_item();
-
-    std::span<const std::uint8_t> bytes_;
-    std::size_t pos_ = 0;
-};
-
 // Where reading a font stopped: failure 0 after all 101 records, else the
 // code and the step (the advance or the glyph of a record) that failed.
 struct FontReadResult {
