@@ -59,8 +59,10 @@ constexpr std::array command_table = {
     CommandKey{key_codes::ctrl_page_up, "cursor to (160, 100)",
                [](Program& p) { return jump_to(p, 160, 100); }},
     CommandKey{59, "toggle the cursor", toggle_cursor_command},
+    CommandKey{63, "paint tool", paint_tool},
     CommandKey{65, "step rate", step_rate},
     CommandKey{66, "switch the palette", switch_palette},
+    CommandKey{67, "spray tool", spray_tool},
     CommandKey{key_codes::up, "move up", move_command},
     CommandKey{key_codes::left, "move left", move_command},
     CommandKey{key_codes::right, "move right", move_command},
@@ -69,6 +71,8 @@ constexpr std::array command_table = {
     CommandKey{key_codes::page_up, "move up and right", move_command},
     CommandKey{key_codes::end, "move down and left", move_command},
     CommandKey{key_codes::page_down, "move down and right", move_command},
+    CommandKey{18, "erase", erase_tool},
+    CommandKey{34, "dot graphics", dot_graphics},
     CommandKey{46, "next background colour", next_background},
 };
 

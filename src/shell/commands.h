@@ -3,4 +3,12 @@
 
 #include "shell/program.h"
 
-namespace zadiriz {}  // namespace zadiriz
+namespace zadiriz {
+
+// Drawing tools.
+ResumePoint paint_tool(Program& program);    // F5
+ResumePoint spray_tool(Program& program);    // F9
+ResumePoint erase_tool(Program& program);    // Alt+E
+ResumePoint dot_graphics(Program& program);  // Alt+G
+
+}  // namespace zadiriz

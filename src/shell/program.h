@@ -64,6 +64,9 @@ struct ProgramState {
     int draw_colour = 0;
     Point anchor;
 
+    // Paint and spray: the colour that bounds the area they work on.
+    int border_colour = 0;
+
     // The block: corner differences, not pixel counts.
     int block_left = 0;
     int block_top = 0;
