@@ -115,6 +115,8 @@ TEST(Spray, FollowsTheWalkDotForDotAtItsEdges) {
         {"cursor on the border: only the left pass", closed_square + go_to(129, 60), 129, 60, 2, 1,
          'M'},
         {"hidden behind a wall", walled + go_to(110, 60), 110, 60, 3, 1, 'M'},
+        {"a wall between the cursor and its first column left", walled + go_to(122, 60), 122, 60, 2,
+         1, 'L'},
         {"hidden behind a wall, dark", walled + go_to(131, 75), 131, 75, 2, 1, 'D'},
         {"no border at all reaches the top edge", go_to(160, 100), 160, 100, 1, 2, 'D'},
         {"Enter alone: colour 0, border 0, light", open_bottom + go_to(150, 100), 150, 100, 0, 0,
