@@ -115,6 +115,22 @@ TEST(DotGraphics, AltHOpensHelpPageSix) {
     EXPECT_EQ(session->program.state.help_page, 6);
 }
 
+// Help keeps the picture in the snapshot that a refusal restores. Whatever
+// that picture is, the refusal must not bring back a cursor mark with it:
+// afterwards the cursor shows once, at its place, and nowhere else.
+TEST(DotGraphics, ARefusalAfterHelpShowsTheCursorOnce) {
+    for (const char* after_help : {"<Esc><Right*2><Esc>N<Enter>", "<Esc><Esc>N<Enter>"}) {
+        const auto session =
+            run_from_loop(std::string("<Alt+G><Alt+D>2<Enter><Right*3><Alt+H>") + after_help);
+        const ProgramState& state = session->program.state;
+        EXPECT_EQ(session->pixel(state.cursor_x, state.cursor_y), 3) << after_help;
+        int marks = 0;
+        for (int y = 0; y <= drawing_area_bottom; ++y)
+            for (int x = 0; x < screen_width; ++x) marks += session->pixel(x, y) == 3;
+        EXPECT_EQ(marks, 1) << after_help;
+    }
+}
+
 TEST(DotGraphics, TheEndShowsTheLegendAndTheReadout) {
     const auto session = run_from_loop("<Alt+G><Down*7><Esc>Y<Enter><Right>");
     EXPECT_EQ(session->row(25), "1.GREEN 2.RED 3.BROWN    X  1 Y  7 | 1");
