@@ -71,6 +71,17 @@ struct WalkCase {
 
 // A closed 30 by 30 outline of colour 1 from (100, 50) to (129, 79).
 const std::string closed_square = square(100, 50, 29, 1);
+// A corridor between rows 50 and 70 that is open to the right edge.
+const std::string open_right =
+    trail(319, 50, 1, keys("Left", 119) + keys("Down", 20) + keys("Right", 119));
+// A corridor closed at x = 10 and open to the left edge.
+const std::string open_left =
+    trail(0, 50, 1, keys("Right", 10) + keys("Down", 20) + keys("Left", 10));
+// Colour 1 everywhere but row 20, so that with border 0 the columns
+// run down into the status band.
+const std::string open_bottom = fill_screen(1) + trail(0, 20, 0, keys("Right", 319));
+// A square split by a wall that hangs from its top edge.
+const std::string walled = square(100, 50, 40, 1) + trail(120, 50, 1, keys("Down", 25));
 
 TEST(Spray, FillsAClosedSquareWithTheLatticeAtEveryDensity) {
     for (const char density : {'L', 'M', 'D'}) {
@@ -95,17 +106,6 @@ TEST(Spray, FillsAClosedSquareWithTheLatticeAtEveryDensity) {
 }
 
 TEST(Spray, FollowsTheWalkDotForDotAtItsEdges) {
-    // A corridor between rows 50 and 70 that is open to the right edge.
-    const std::string open_right =
-        trail(319, 50, 1, keys("Left", 119) + keys("Down", 20) + keys("Right", 119));
-    // A corridor closed at x = 10 and open to the left edge.
-    const std::string open_left =
-        trail(0, 50, 1, keys("Right", 10) + keys("Down", 20) + keys("Left", 10));
-    // Colour 1 everywhere but row 20, so that with border 0 the columns
-    // run down into the status band.
-    const std::string open_bottom = fill_screen(1) + trail(0, 20, 0, keys("Right", 319));
-    // A square split by a wall that hangs from its top edge.
-    const std::string walled = square(100, 50, 40, 1) + trail(120, 50, 1, keys("Down", 25));
     const WalkCase cases[] = {
         {"open to the right: stops there, no left pass", open_right + go_to(300, 60), 300, 60, 2, 1,
          'L'},
@@ -126,8 +126,6 @@ TEST(Spray, FollowsTheWalkDotForDotAtItsEdges) {
 }
 
 TEST(Spray, EdgeStopsKeepWhatWasDrawn) {
-    const std::string open_right =
-        trail(319, 50, 1, keys("Left", 119) + keys("Down", 20) + keys("Right", 119));
     VideoMemory video{};
     ASSERT_TRUE(sprays_as_the_walk({"", open_right + go_to(300, 60), 300, 60, 2, 1, 'L'}, &video));
     EXPECT_EQ(read_pixel(video, 318, 60), 2) << "up to the edge";
@@ -137,7 +135,6 @@ TEST(Spray, EdgeStopsKeepWhatWasDrawn) {
     // the walk goes on; where the band's text leaves no blank pixel in the
     // run (the D of the question at column 21), the step down passes the
     // edge and the whole walk stops there, in the middle of the column.
-    const std::string open_bottom = fill_screen(1) + trail(0, 20, 0, keys("Right", 319));
     ASSERT_TRUE(
         sprays_as_the_walk({"", open_bottom + go_to(150, 100), 150, 100, 2, 0, 'M'}, &video));
     EXPECT_EQ(read_pixel(video, 150, 188), 2);
