@@ -34,7 +34,7 @@ void full_screen_flood_fill(benchmark::State& state) {
     VideoMemory video{};
     int colour = 1;
     for (auto _ : state) {
-        flood_fill(video, 160, 100, colour, 0);
+        flood_fill(video, 160, 100, colour, 3);
         colour = colour == 1 ? 2 : 1;
         benchmark::DoNotOptimize(video.data());
     }
