@@ -1,5 +1,7 @@
 // Timings of the fast paths: snapshot, fill, pixel access, the frame and a
 // line of text.
+// Timings of the fast paths: snapshot, fill, pixel access, the frame and
+// the drawing tools' work.
 // Run: build/bench/zadiriz_bench
 #include <benchmark/benchmark.h>
 
@@ -8,6 +10,7 @@
 #include "platform/platform.h"
 #include "shell/program.h"
 #include "text/font_file.h"
+#include "tools/spray_tool.h"
 
 namespace zadiriz {
 namespace {
@@ -51,6 +54,34 @@ void circle_of_radius_100(benchmark::State& state) {
     }
 }
 BENCHMARK(circle_of_radius_100)->Unit(benchmark::kMicrosecond);
+// What the paint tool does after its questions on a blank screen: the
+// snapshot, then a fill that spreads over all 200 rows.
+void paint_full_screen(benchmark::State& state) {
+    Machine machine;
+    machine.platform.set_graphics_mode();
+    int colour = 1;
+    for (auto _ : state) {
+        machine.program.take_snapshot();
+        machine.platform.flood_fill(160, 100, colour, 3);
+        colour = colour == 1 ? 2 : 1;
+        benchmark::DoNotOptimize(machine.platform.video().data());
+    }
+}
+BENCHMARK(paint_full_screen)->Unit(benchmark::kMicrosecond);
+
+// The dark spray over the whole drawing area, inside a border round its
+// edge. The walk never reads its own dots, so each round does all the work.
+void spray_dark_drawing_area(benchmark::State& state) {
+    Machine machine;
+    machine.platform.set_graphics_mode();
+    machine.platform.draw_box(0, 0, screen_width - 1, drawing_area_bottom, 3);
+    for (auto _ : state) {
+        machine.program.take_snapshot();
+        spray_walk(machine.platform, 160, 100, 1, 3, 2);
+        benchmark::DoNotOptimize(machine.platform.video().data());
+    }
+}
+BENCHMARK(spray_dark_drawing_area)->Unit(benchmark::kMicrosecond);
 
 void invert_drawing_area_by_pixels(benchmark::State& state) {
     Machine machine;
@@ -67,7 +98,8 @@ BENCHMARK(invert_drawing_area_by_pixels)->Unit(benchmark::kMicrosecond);
 void video_memory_to_frame(benchmark::State& state) {
     ScreenState screen;
     screen.mode = ScreenMode::graphics;
-    for (std::size_t i = 0; i < screen.video.size(); ++i) screen.video[i] = static_cast<std::uint8_t>(i * 37);
+    for (std::size_t i = 0; i < screen.video.size(); ++i)
+        screen.video[i] = static_cast<std::uint8_t>(i * 37);
     IndexedFrame frame;
     for (auto _ : state) {
         render_frame(screen, {}, frame);

@@ -1,8 +1,10 @@
 #include "platform/video_memory.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <cstring>
 #include <numbers>
 
 namespace zadiriz {
@@ -248,20 +250,78 @@ bool draw_arc(VideoMemory& video, int x, int y, int radius, int colour, double s
     return true;
 }
 
+namespace {
+
+// The fill's own picture: one byte per pixel, in rows of screen_width.
+enum : std::uint8_t { fill_closed = 0, fill_open = 1, fill_painted = 2 };
+
+constexpr std::uint64_t bytes_of(std::uint8_t value) { return 0x0101010101010101ull * value; }
+constexpr bool word_scans = std::endian::native == std::endian::little;
+
+std::uint64_t load_word(const std::uint8_t* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// The first index in [from, end) whose byte is not `value`, or end. The
+// scans look at eight pixels at a time; they are what a fill spends its
+// time on.
+int first_not(const std::uint8_t* row, int from, int end, std::uint8_t value) {
+    if constexpr (word_scans) {
+        for (; from + 8 <= end; from += 8)
+            if (const std::uint64_t diff = load_word(row + from) ^ bytes_of(value))
+                return from + std::countr_zero(diff) / 8;
+    }
+    while (from < end && row[from] == value) ++from;
+    return from;
+}
+
+// The first index in [from, end) whose byte is `value`, or end.
+int first_equal(const std::uint8_t* row, int from, int end, std::uint8_t value) {
+    if constexpr (word_scans) {
+        for (; from + 8 <= end; from += 8) {
+            const std::uint64_t diff = load_word(row + from) ^ bytes_of(value);
+            // The lowest flagged byte is exactly the first zero byte.
+            if (const std::uint64_t zero = (diff - bytes_of(1)) & ~diff & bytes_of(0x80))
+                return from + std::countr_zero(zero) / 8;
+        }
+    }
+    while (from < end && row[from] != value) ++from;
+    return from;
+}
+
+// The last index in [0, before) whose byte is not `value`, or -1.
+int last_not(const std::uint8_t* row, int before, std::uint8_t value) {
+    if constexpr (word_scans) {
+        for (; before >= 8; before -= 8)
+            if (const std::uint64_t diff = load_word(row + before - 8) ^ bytes_of(value))
+                return before - 1 - std::countl_zero(diff) / 8;
+    }
+    while (before > 0 && row[before - 1] == value) --before;
+    return before - 1;
+}
+
+}  // namespace
+
 void flood_fill(VideoMemory& video, int x, int y, int paint, int border) {
     if (!on_screen(x, y) || read_pixel(video, x, y) == border) return;
-    // One byte a pixel: open, wall (the border colour) or filled. Marking
-    // filled pixels here rather than by their colour means a paint colour
-    // already inside the region can neither stop the fill nor loop it.
-    enum : std::uint8_t { open = 0, wall = 1, filled = 2 };
-    std::vector<std::uint8_t> plane(screen_width * screen_height);
+    // Painted pixels are marked in the fill's own picture rather than by
+    // their colour, so that a paint colour already inside the region cannot
+    // make the fill stop early or run forever.
+    std::vector<std::uint8_t> pixels(screen_width * screen_height);
+    // Each byte of the packed memory gives four pixels at once.
+    std::array<std::array<std::uint8_t, 4>, 256> unpacked{};
+    for (int byte = 0; byte < 256; ++byte)
+        for (int k = 0; k < 4; ++k)
+            unpacked[byte][k] = ((byte >> (6 - 2 * k)) & 3) != border ? fill_open : fill_closed;
     for (int py = 0; py < screen_height; ++py) {
-        const std::uint8_t* row = video.data() + video_offset(0, py);
-        std::uint8_t* out = plane.data() + py * screen_width;
-        for (int byte = 0; byte < bytes_per_row; ++byte)
-            for (int i = 0; i < 4; ++i)
-                out[4 * byte + i] = ((row[byte] >> (6 - 2 * i)) & 3) == border ? wall : open;
+        const std::uint8_t* packed = video.data() + video_offset(0, py);
+        std::uint8_t* row = pixels.data() + py * screen_width;
+        for (int b = 0; b < bytes_per_row; ++b)
+            std::memcpy(row + 4 * b, unpacked[packed[b]].data(), 4);
     }
+
     struct Seed {
         int x, y;
     };
@@ -272,35 +332,38 @@ void flood_fill(VideoMemory& video, int x, int y, int paint, int border) {
     while (!seeds.empty()) {
         const Seed seed = seeds.back();
         seeds.pop_back();
-        std::uint8_t* row = plane.data() + seed.y * screen_width;
-        if (row[seed.x] != open) continue;
-        int left = seed.x;
-        while (left > 0 && row[left - 1] == open) --left;
-        int right = seed.x;
-        while (right < screen_width - 1 && row[right + 1] == open) ++right;
-        std::fill(row + left, row + right + 1, filled);
+        std::uint8_t* row = pixels.data() + seed.y * screen_width;
+        if (row[seed.x] != fill_open) continue;
+        const int left = last_not(row, seed.x, fill_open) + 1;
+        const int end = first_not(row, seed.x + 1, screen_width, fill_open);
+        std::fill(row + left, row + end, fill_painted);
         for (const int ny : {seed.y - 1, seed.y + 1}) {
             if (ny < 0 || ny >= screen_height) continue;
-            const std::uint8_t* next = plane.data() + ny * screen_width;
-            bool in_run = false;
-            for (int px = left; px <= right; ++px) {
-                const bool is_open = next[px] == open;
-                if (is_open && !in_run) seeds.push_back({px, ny});
-                in_run = is_open;
+            // One seed for each run of open pixels next to this one.
+            const std::uint8_t* next = pixels.data() + ny * screen_width;
+            for (int px = first_equal(next, left, end, fill_open); px < end;
+                 px = first_equal(next, px, end, fill_open)) {
+                seeds.push_back({px, ny});
+                px = first_not(next, px + 1, end, fill_open);
             }
         }
     }
+
+    // Back into the packed memory, where something was painted.
+    std::array<int, 16> pixel_masks{};
+    for (int painted = 0; painted < 16; ++painted)
+        for (int k = 0; k < 4; ++k)
+            if (painted & (1 << k)) pixel_masks[painted] |= 3 << (6 - 2 * k);
+    const int pattern = (paint & 3) * 0x55;
     for (int py = 0; py < screen_height; ++py) {
-        std::uint8_t* row = video.data() + video_offset(0, py);
-        const std::uint8_t* in = plane.data() + py * screen_width;
-        for (int byte = 0; byte < bytes_per_row; ++byte) {
-            std::uint8_t value = row[byte];
-            for (int i = 0; i < 4; ++i) {
-                if (in[4 * byte + i] != filled) continue;
-                const int shift = 6 - 2 * i;
-                value = static_cast<std::uint8_t>((value & ~(3 << shift)) | ((paint & 3) << shift));
-            }
-            row[byte] = value;
+        std::uint8_t* packed = video.data() + video_offset(0, py);
+        const std::uint8_t* row = pixels.data() + py * screen_width;
+        for (int b = 0; b < bytes_per_row; ++b) {
+            const std::uint8_t* four = row + 4 * b;
+            // fill_painted is the only state with bit 1 set.
+            const int mask = pixel_masks[(four[0] >> 1) | (four[1] >> 1) << 1 |
+                                         (four[2] >> 1) << 2 | (four[3] >> 1) << 3];
+            packed[b] = static_cast<std::uint8_t>((packed[b] & ~mask) | (pattern & mask));
         }
     }
 }

@@ -32,5 +32,10 @@ ResumePoint line_tool(Program& program);
 ResumePoint box_tool(Program& program);
 ResumePoint circle_tool(Program& program);
 ResumePoint ellipse_tool(Program& program);
+// Drawing tools.
+ResumePoint paint_tool(Program& program);    // F5
+ResumePoint spray_tool(Program& program);    // F9
+ResumePoint erase_tool(Program& program);    // Alt+E
+ResumePoint dot_graphics(Program& program);  // Alt+G
 
 }  // namespace zadiriz

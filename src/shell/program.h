@@ -67,6 +67,9 @@ struct ProgramState {
     int draw_colour = 0;
     Point anchor;
 
+    // Paint and spray: the colour that bounds the area they work on.
+    int border_colour = 0;
+
     // The block, set only by the block tool: the smaller and the larger
     // corner coordinates, and their differences (not pixel counts).
     int block_left = 0;

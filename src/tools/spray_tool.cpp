@@ -1,0 +1,136 @@
+// F9: shades an enclosed area with a regular lattice of dots whose origin
+// is the cursor. There is no randomness: the same picture and answers
+// always give the same dots.
+#include "tools/spray_tool.h"
+
+#include <string_view>
+
+#include "shell/commands.h"
+#include "tools/tool_answers.h"
+
+namespace zadiriz {
+
+namespace {
+
+class SprayWalk {
+  public:
+    SprayWalk(Platform& platform, int colour, int border, int spacing)
+        : platform_(platform), colour_(colour), border_(border), spacing_(spacing) {}
+
+    void run(int x, int y) {
+        if (!right_pass(x, y)) return;
+        // The left pass starts one spacing left of the cursor, and only when
+        // the pixels in between leave the way open.
+        for (int d = 1; d < spacing_; ++d)
+            if (platform_.read_pixel(x - d, y) == border_) return;
+        left_pass(x - spacing_, y);
+    }
+
+  private:
+    static bool in_drawing_area(int x, int y) {
+        return x >= 0 && x < screen_width && y >= 0 && y <= drawing_area_bottom;
+    }
+
+    // Reads the pixels at distances 1 to spacing from (x, y) in a direction.
+    // Off the screen read_pixel gives -1, which is never the border; the
+    // status band is read like the picture.
+    bool run_blocked(int x, int y, int dx, int dy) const {
+        for (int d = 1; d <= spacing_; ++d)
+            if (platform_.read_pixel(x + d * dx, y + d * dy) == border_) return true;
+        return false;
+    }
+
+    // Down and then up the column from its head. False when the walk stopped.
+    bool column(int x, int y) {
+        for (const int dy : {1, -1}) {
+            int py = y;
+            while (!run_blocked(x, py, 0, dy)) {
+                py += dy * spacing_;
+                if (!in_drawing_area(x, py)) return false;
+                platform_.set_pixel(x, py, colour_);
+            }
+        }
+        return true;
+    }
+
+    // False when the walk stopped at the edge, true when a border ended it.
+    bool right_pass(int px, int y) {
+        for (;;) {
+            if (platform_.read_pixel(px, y) == border_) return true;
+            platform_.set_pixel(px, y, colour_);
+            if (!column(px, y)) return false;
+            if (run_blocked(px, y, 1, 0)) return true;
+            px += spacing_;
+            if (!in_drawing_area(px, y)) return false;
+        }
+    }
+
+    // The first column may lie left of the screen: its head is then not
+    // drawn and its first step down stops the walk.
+    void left_pass(int px, int y) {
+        for (;;) {
+            if (platform_.read_pixel(px, y) == border_) return;
+            platform_.set_pixel(px, y, colour_);
+            if (!column(px, y)) return;
+            if (run_blocked(px, y, -1, 0)) return;
+            px -= spacing_;
+            if (!in_drawing_area(px, y)) return;
+        }
+    }
+
+    Platform& platform_;
+    const int colour_;
+    const int border_;
+    const int spacing_;
+};
+
+// Light, medium and dark, in the order of the question's letters.
+constexpr std::string_view density_letters = "LMD";
+constexpr int density_spacings[] = {6, 4, 2};
+
+}  // namespace
+
+void spray_walk(Platform& platform, int x, int y, int colour, int border, int spacing) {
+    SprayWalk(platform, colour, border, spacing).run(x, y);
+}
+
+ResumePoint spray_tool(Program& program) {
+    auto& state = program.state;
+    const auto end = [&program] {
+        program.reset_status_band();
+        return ResumePoint::show_readout;
+    };
+    program.clear_prompt_field();
+    program.print_at(25, 23, "SPRAY COLOR? ");
+    const std::string spray = program.read_colour_digit();
+    if (answers::is_escape(spray)) return end();
+    state.tool_colour = answers::colour_of(spray);
+    program.clear_prompt_field();
+    program.print_at(25, 23, "BORDER COLOR? ");
+    const std::string border = program.read_colour_digit();
+    if (answers::is_escape(border)) return end();
+    state.border_colour = answers::colour_of(border);
+
+    int spacing = 0;
+    while (spacing == 0) {
+        program.clear_status_band();
+        program.print_at(25, 1, "SPRAY (L)t. (M)ed. (D)k. ");
+        const std::string density = program.read_status_line(1);
+        if (answers::is_escape(density)) return end();
+        // Enter alone counts as the first letter.
+        const std::size_t at = density.empty() ? 0 : density_letters.find(density[0]);
+        if (at != std::string_view::npos) spacing = density_spacings[at];
+    }
+
+    program.toggle_cursor();
+    program.take_snapshot();
+    spray_walk(program.platform, state.cursor_x, state.cursor_y, state.tool_colour,
+               state.border_colour, spacing);
+    program.clear_status_band();
+    program.print_at(25, 1, "SPRAY JOB OK  (Y/N) ");
+    if (answers::refuses(program.read_status_line(1))) program.restore_snapshot();
+    program.toggle_cursor();
+    return end();
+}
+
+}  // namespace zadiriz

@@ -1,0 +1,16 @@
+// The spray's dot lattice, apart from its dialogue so that it can be
+// measured on its own.
+#pragma once
+
+namespace zadiriz {
+
+class Platform;
+
+// Lays dots of `colour`, `spacing` pixels apart, from (x, y) along its row
+// to the right and then to the left, and from each column it reaches down
+// and up that column; a run of `spacing` pixels holding the border colour
+// stops a direction. The whole walk stops where a step would leave the
+// drawing area, keeping the dots set so far.
+void spray_walk(Platform& platform, int x, int y, int colour, int border, int spacing);
+
+}  // namespace zadiriz

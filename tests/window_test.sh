@@ -1,0 +1,269 @@
+#!/usr/bin/env bash
+# The window back-end on a virtual X server: the window opens at 4:3, blinks
+# without burning the processor, takes keys by position (cursor block,
+# keypad, Ctrl and Alt combinations, F-keys), writes Print Screen pictures
+# without overwriting, scales sharply into black bars when resized, and
+# ends on a close request.
+#
+# Usage: window_test.sh PATH/TO/zadiriz
+# Exit status 77 (skipped) when Xvfb, xdotool or python3 is missing.
+set -u
+
+program=${1:?usage: window_test.sh PATH/TO/zadiriz}
+for tool in Xvfb xdotool python3; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "skipped: $tool is not installed"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+program_pid=
+cleanup() {
+    [ -n "$program_pid" ] && kill -9 "$program_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+# Stops at once: what follows would only fail for the same reason.
+give_up() {
+    echo "FAIL: $*"
+    [ -f "$work/stderr" ] && sed 's/^/  program: /' "$work/stderr"
+    exit 1
+}
+
+# ---- The virtual X server, on a display it picks itself -----------------
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+done
+[ -s "$work/display" ] || { cat "$work/xvfb.log"; give_up "Xvfb did not start"; }
+export DISPLAY=:$(head -n1 "$work/display" | tr -d '[:space:]')
+
+# ---- Helpers: reading the PNG files and the window's pixels ---------------
+cat >"$work/check.py" <<'PYTHON'
+import ctypes, ctypes.util, struct, sys, time, zlib
+
+def read_png(path):
+    data = open(path, 'rb').read()
+    assert data[:8] == b'\x89PNG\r\n\x1a\n', 'not a PNG file'
+    chunks, at = {}, 8
+    while at < len(data):
+        length, kind = struct.unpack('>I4s', data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        crc, = struct.unpack('>I', data[at + 8 + length:at + 12 + length])
+        assert zlib.crc32(kind + body) == crc, 'bad CRC in ' + kind.decode()
+        chunks[kind] = chunks.get(kind, b'') + body
+        at += 12 + length
+    assert b'IEND' in chunks, 'no IEND chunk'
+    width, height, depth, colour_type = struct.unpack('>IIBB', chunks[b'IHDR'][:10])
+    raw = zlib.decompress(chunks[b'IDAT'])
+    rows, previous, stride = [], bytearray(width), width
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            a = line[x - 1] if x else 0
+            b = previous[x]
+            c = previous[x - 1] if x else 0
+            if kind == 1: line[x] = (line[x] + a) & 255
+            elif kind == 2: line[x] = (line[x] + b) & 255
+            elif kind == 3: line[x] = (line[x] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        previous = line
+    plte = chunks.get(b'PLTE', b'')
+    palette = ['%02X%02X%02X' % tuple(plte[i:i + 3]) for i in range(0, len(plte), 3)]
+    return dict(width=width, height=height, depth=depth, colour_type=colour_type,
+                phys=chunks.get(b'pHYs'), palette=palette, rows=rows)
+
+class XImage(ctypes.Structure):
+    _fields_ = [('width', ctypes.c_int), ('height', ctypes.c_int), ('xoffset', ctypes.c_int),
+                ('format', ctypes.c_int), ('data', ctypes.POINTER(ctypes.c_ubyte)),
+                ('byte_order', ctypes.c_int), ('bitmap_unit', ctypes.c_int),
+                ('bitmap_bit_order', ctypes.c_int), ('bitmap_pad', ctypes.c_int),
+                ('depth', ctypes.c_int), ('bytes_per_line', ctypes.c_int),
+                ('bits_per_pixel', ctypes.c_int)]
+
+class Window:
+    """The pixels of an X window, as RRGGBB strings."""
+    def __init__(self, wid):
+        self.x = ctypes.CDLL(ctypes.util.find_library('X11'))
+        self.x.XOpenDisplay.restype = ctypes.c_void_p
+        self.x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x.XGetImage.restype = ctypes.POINTER(XImage)
+        self.x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                     ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.display = self.x.XOpenDisplay(None)
+        assert self.display, 'cannot open the X display'
+        self.wid = wid
+
+    def grab(self, left, top, width, height):
+        image = self.x.XGetImage(self.display, self.wid, left, top, width, height, 0xFFFFFFFF, 2)
+        assert image, 'XGetImage failed'
+        im = image.contents
+        assert im.bits_per_pixel == 32, 'unexpected pixel size %d' % im.bits_per_pixel
+        raw = ctypes.string_at(im.data, im.bytes_per_line * im.height)
+        return [['%02X%02X%02X' % (raw[y * im.bytes_per_line + 4 * x + 2],
+                                   raw[y * im.bytes_per_line + 4 * x + 1],
+                                   raw[y * im.bytes_per_line + 4 * x]) for x in range(im.width)]
+                for y in range(im.height)]
+
+def check(condition, what):
+    if not condition:
+        print('FAIL: ' + what)
+        check.failed = True
+check.failed = False
+
+command = sys.argv[1]
+if command == 'png-complete':
+    try:
+        read_png(sys.argv[2])
+    except Exception:
+        sys.exit(1)
+elif command == 'png':
+    # png FILE BACKGROUND PALETTE1-3 then X,Y=lit / X,Y=dark pixel checks
+    png = read_png(sys.argv[2])
+    check((png['width'], png['height']) == (320, 200), 'size %dx%d, not 320x200' % (png['width'], png['height']))
+    check(png['depth'] == 8 and png['colour_type'] == 3, 'not 8-bit indexed')
+    phys = png['phys'] and struct.unpack('>IIB', png['phys'])
+    check(phys == (6, 5, 0), 'pHYs is %s, not 6 across and 5 down' % (phys,))
+    check(png['palette'][:4] == sys.argv[3].split(','), 'palette %s, not %s' % (png['palette'], sys.argv[3]))
+    for spec in sys.argv[4:]:
+        point, want = spec.split('=')
+        x, y = map(int, point.split(','))
+        value = png['rows'][y][x]
+        check((value != 0) == (want == 'lit'), 'pixel (%d,%d) is %d, should be %s' % (x, y, value, want))
+elif command == 'blink':
+    # Samples the bottom text row for a second and a half: blinking text
+    # must be seen both shown and hidden.
+    wid, left, top, width, height = map(int, sys.argv[2:7])
+    window = Window(wid)
+    counts = []
+    for _ in range(15):
+        strip = window.grab(left, top, width, height)
+        counts.append(sum(row.count('FFFFFF') for row in strip))
+        time.sleep(0.1)
+    check(max(counts) > 0 and min(counts) == 0, 'the blinking text did not blink: %s' % counts)
+elif command == 'window':
+    # window WID WIDTH HEIGHT then X,Y=RRGGBB checks; also: only the
+    # picture's colours and black appear (nearest-neighbour scaling).
+    wid, width, height = map(int, sys.argv[2:5])
+    image = Window(wid).grab(0, 0, width, height)
+    colours = set(c for row in image for c in row)
+    check(len(colours) <= 5, 'blurred scaling: %d colours in the window' % len(colours))
+    for spec in sys.argv[5:]:
+        point, want = spec.split('=')
+        x, y = map(int, point.split(','))
+        check(image[y][x] == want, 'window pixel (%d,%d) is %s, not %s' % (x, y, image[y][x], want))
+sys.exit(1 if check.failed else 0)
+PYTHON
+check() { python3 "$work/check.py" "$@"; }
+
+# Waits up to $2 tenths of a second for the screen picture $1 to be complete.
+wait_for_png() {
+    for _ in $(seq "$2"); do
+        [ -s "$1" ] && check png-complete "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null; }
+
+# ---- Start the program ------------------------------------------------------
+mkdir "$work/c"
+cd "$work/c" || exit 1
+"$program" --drive C="$work/c" --mute >"$work/stdout" 2>"$work/stderr" &
+program_pid=$!
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^ZADIRIZ$' 2>/dev/null | head -n1)
+[ -n "$window" ] || give_up "no window called ZADIRIZ appeared"
+sleep 1
+timeout 10 xdotool windowfocus --sync "$window" || fail "cannot give the window the focus"
+
+# 320 by 240 times the largest scale within 80% of a 1280 by 1024 screen.
+geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }')
+[ "$geometry" = 960x720 ] || fail "window is $geometry, not 960x720"
+
+# ---- Idle on the title screen: only the blinking wakes the program -----
+ticks_per_second=$(getconf CLK_TCK)
+before=$(cpu_ticks "$program_pid")
+sleep 10
+after=$(cpu_ticks "$program_pid")
+[ -n "$before" ] && [ -n "$after" ] || give_up "the program ended while idle"
+idle=$(awk -v t=$((after - before)) -v hz="$ticks_per_second" 'BEGIN { printf "%.1f", 100 * t / hz / 10 }')
+echo "idle cpu: $idle% of a core"
+awk -v p="$idle" 'BEGIN { exit !(p > 5) }' && fail "idle program uses $idle% of a core"
+
+# "PRESS ANY KEY" blinks in the bottom text row (window rows 691..719).
+check blink "$window" 200 696 560 20 || fail "blinking"
+
+# ---- Keys -----------------------------------------------------------------
+xdotool key --delay 40 space
+sleep 1
+# Cursor block and the keypad's digits (cursor keys whatever Num Lock):
+# five right and three down, then one more each way on the keypad.
+xdotool key --delay 40 Right Right Right Right Right Down Down Down KP_6 KP_2
+sleep 1
+xdotool key Print
+first="$work/c/ZADIRIZ-001.PNG"
+wait_for_png "$first" 100 || give_up "Print Screen wrote no $first"
+check png "$first" 000000,00AA00,AA0000,AA5500 6,4=lit 0,0=dark 5,3=dark ||
+    fail "the first screen picture"
+
+# Ctrl+PgDn centres the cursor, Alt+C gives the next background colour,
+# F8 switches the palette.
+xdotool key --delay 40 ctrl+Next alt+c F8
+sleep 1
+xdotool key Print
+second="$work/c/ZADIRIZ-002.PNG"
+wait_for_png "$second" 100 || give_up "the second Print Screen wrote no $second"
+check png "$second" 0000AA,00AAAA,AA00AA,AAAAAA 160,100=lit 6,4=dark ||
+    fail "the second screen picture"
+check png "$first" 000000,00AA00,AA0000,AA5500 6,4=lit || fail "the first picture was overwritten"
+
+# ---- The window's own pixels -----------------------------------------------
+# 960 by 720 is exactly 4:3: the picture fills it, blue background.
+check window "$window" 960 720 10,10=0000AA 950,400=0000AA || fail "the 960x720 window"
+# A wide window: the 666 by 500 picture centred between black bars. The
+# cursor pixel (160,100) lands at about (501,251).
+timeout 10 xdotool windowsize --sync "$window" 1000 500 || fail "cannot resize the window"
+sleep 1
+check window "$window" 1000 500 50,250=000000 950,250=000000 400,250=0000AA 180,20=0000AA \
+    501,251=AAAAAA || fail "the letterboxed window"
+
+# ---- A close request (SIGTERM arrives as one): nothing was drawn, so the
+# program ends at once, exit status 0.
+kill -TERM "$program_pid"
+for _ in $(seq 100); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$program_pid" 2>/dev/null; then
+    fail "the program did not end on a close request"
+else
+    wait "$program_pid"
+    status=$?
+    program_pid=
+    [ "$status" -eq 0 ] || fail "exit status $status after a close request"
+fi
+
+if [ "$failures" -gt 0 ]; then
+    sed 's/^/  program: /' "$work/stderr"
+    exit 1
+fi
+echo "window test passed"
