@@ -69,6 +69,7 @@ constexpr std::array command_table = {
     CommandKey{key_codes::page_up, "move up and right", move_command},
     CommandKey{key_codes::end, "move down and left", move_command},
     CommandKey{key_codes::page_down, "move down and right", move_command},
+    CommandKey{20, "text tool", text_tool},
     CommandKey{46, "next background colour", next_background},
 };
 

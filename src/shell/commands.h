@@ -3,4 +3,9 @@
 
 #include "shell/program.h"
 
-namespace zadiriz {}  // namespace zadiriz
+namespace zadiriz {
+
+// Alt+T: writing with the vector fonts.
+ResumePoint text_tool(Program& program);
+
+}  // namespace zadiriz

@@ -12,6 +12,8 @@
 
 #include "interaction/failure_handler.h"
 #include "platform/platform.h"
+#include "text/draw_commands.h"
+#include "text/font_file.h"
 
 namespace zadiriz {
 
@@ -78,6 +80,16 @@ struct ProgramState {
     int help_page = 1;
     int disk_failed = 0;
     bool failure_handler_installed = false;
+
+    // Text and fonts: the loaded font and its number as typed, the text
+    // tool's colour and last character, and the glyph interpreter's pen,
+    // scale and angle, which carry over from one glyph to the next.
+    std::string font_number;
+    GlyphTable glyph_table{};
+    AdvanceTable advance_table{};
+    int letter_colour = 0;
+    int last_glyph = 0;
+    DrawState draw_state;
 
     std::array<std::string, 2> legend_texts = {"1.GREEN 2.RED 3.BROWN    ",
                                                "1.CYAN 2.MAGENTA 3.WHITE "};
