@@ -7,12 +7,20 @@ with a line break added whenever the next glyph would not fit.  Every screen
 pixel becomes a block of 5 by 6 picture pixels, the shape a pixel has on a
 monitor.
 
+With --program, the same lines are typed into the program itself (headless,
+through a key script, with the text tool), and its screen is taken from a
+picture dump; that shows the fonts as the program's own interpreter draws
+them.
+
 Usage:  python3 tools/preview_fonts.py [--fonts DIR] [--output DIR] [NUMBER ...]
+        python3 tools/preview_fonts.py --program build/zadiriz [NUMBER ...]
 """
 
 import argparse
 import os
+import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import glyph_language  # noqa: E402
@@ -112,18 +120,88 @@ def write(screen, path, zoom=(5, 6)):
                              rows, PALETTE)
 
 
+def lines_for(records, number):
+    """The sample broken into lines that fit, and where each line starts."""
+    vertical = number in ("2", "3")
+    room = 188 if vertical else 316
+    out = []
+    for text in SAMPLE:
+        line, used = "", 0
+        for ch in text:
+            a = abs(records[ord(ch) - 32][0])
+            if used + a > room:
+                out.append(line)
+                line, used = "", 0
+            line += ch
+            used += a
+        out.append(line)
+    if vertical:
+        step = 14
+        return [(12 + k * step, 2 if number == "2" else 189, line) for k, line in enumerate(out)
+                if 12 + k * step < 310]
+    low, high = extents(records)
+    step = max(8, high - low + 2)
+    return [(1, -low + 1 + k * step, line) for k, line in enumerate(out)
+            if -low + 1 + k * step + high < 192]
+
+
+def key_script(records, number):
+    keys = ["<Space>"]
+    first = True
+    for x, y, line in lines_for(records, number):
+        if not first:
+            keys.append("<Esc>Y<Enter>")
+        keys.append("<Ctrl+Home><Right*%d><Down*%d><Alt+T>" % (x, y) if x else
+                    "<Ctrl+Home><Down*%d><Alt+T>" % y)
+        keys.append("%s<Enter>3<Enter>" % number if first else "<Enter>")
+        first = False
+        typed = "".join("<lt>" if ch == "<" else "<Space>" if ch == " " else
+                        ch if 32 < ord(ch) < 127 else "<Char:%d>" % ord(ch) for ch in line)
+        keys.append(typed + "\n")
+    return "".join(keys)
+
+
+def screen_from_picture(data):
+    screen = glyph_language.Screen()
+    video = data[7:7 + 16384]
+    for y in range(glyph_language.HEIGHT):
+        for x in range(glyph_language.WIDTH):
+            byte = video[8192 * (y % 2) + 80 * (y // 2) + x // 4]
+            screen.set(x, y, (byte >> (6 - 2 * (x % 4))) & 3)
+    return screen
+
+
+def run_program(program, fonts, records, number):
+    with tempfile.TemporaryDirectory() as folder:
+        keys = os.path.join(folder, "keys.txt")
+        picture = os.path.join(folder, "screen.pic")
+        with open(keys, "w") as f:
+            f.write(key_script(records, number))
+        fonts = os.path.abspath(fonts)
+        subprocess.run([os.path.abspath(program), "--keys", keys, "--drive", "C=" + fonts, "--dump-pic", picture],
+                       check=True, cwd=folder)
+        with open(picture, "rb") as f:
+            return screen_from_picture(f.read())
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     here = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     parser.add_argument("--fonts", default=os.path.join(here, "data"))
     parser.add_argument("--output", default=".")
+    parser.add_argument("--program", help="the program to type the samples into")
     parser.add_argument("numbers", nargs="*", default=[str(n) for n in range(1, 9)])
     args = parser.parse_args()
     for number in args.numbers:
         with open(os.path.join(args.fonts, "ZIDO-%s.FNT" % number), "rb") as f:
             records = glyph_language.read_font_file(f.read())
         path = os.path.join(args.output, "font-%s.png" % number)
-        write(preview(records, number), path)
+        if args.program:
+            path = os.path.join(args.output, "program-font-%s.png" % number)
+            screen = run_program(args.program, args.fonts, records, number)
+        else:
+            screen = preview(records, number)
+        write(screen, path)
         print(path)
 
 
