@@ -5,15 +5,15 @@ The glyph shapes come from the Hershey vector fonts (Debian package
 hershey-fonts-data, /usr/share/hershey-fonts/*.jhf); their acknowledgement
 travels with the fonts in data/HERSHEY-FONTS.txt.
 
-  file  style                          Hershey source    capitals
-  1     small plain                    futural           7 pixels
-  2     font 1 written downwards       futural           7 pixels across
-  3     font 1 written upwards         futural           7 pixels across
-  4     large roman (a little narrow)  timesr            21 pixels
-  5     script                         scriptc           16 pixels
-  6     gothic                         gothiceng         17 pixels
-  7     bold roman, shared capitals    rowmant           17 pixels
-  8     italic                         timesi            13 pixels
+  file  style                          Hershey source    "H", in pixels
+  1     small plain                    futural           8 rows, 7 above the baseline
+  2     font 1 written downwards       futural           9 columns across the line
+  3     font 1 written upwards         futural           9 columns across the line
+  4     large roman (a little narrow)  timesr            22 rows
+  5     script                         scriptc           17 rows
+  6     gothic                         gothiceng         18 rows
+  7     bold roman, shared capitals    rowmant           18 rows
+  8     italic                         timesi            14 rows
 
 How a glyph is laid out.  The text tool hides the cursor (which puts the pen
 there) and runs the glyph string, then moves the cursor on by the advance.
@@ -47,8 +47,8 @@ the program draws before certain capitals:
   95  B E H K L R   the three-line left stem (common to all six)
   96  O Q           the whole bowl of O
   97  V Y           the left top serif
-  98  S, 99 G, 100 U  the first strokes of the letter (these letters are too
-                    long for one string at this size)
+  98  S, 99 G, 100 U  about the first half of the letter's strokes, which
+                    leaves room in its own string (curved letters are long)
 
 Usage:  python3 tools/make_fonts.py [--hershey DIR] [--output DIR]
 """
@@ -360,42 +360,45 @@ LAYOUTS = {
 
 
 # Accent strokes in Hershey units, relative to the letter's own box:
-# x from its left bearing, y as in the font.
-def accents(glyphs, xheight_top):
+# x from its left bearing, y as in the font.  They keep at least a pixel of
+# space above the letter, and are at least two pixels tall, at any size.
+def accents(glyphs, xheight_top, scale):
     def letter(c):
         return glyphs[ord(c) - 32]
 
     def centre(c):
-        l, r, s = letter(c)
+        _, _, s = letter(c)
         xs = [x for st in s for x, _ in st]
         return (min(xs) + max(xs)) / 2
 
     def with_strokes(c, extra):
-        l, r, s = letter(c)
-        return (l, r, s + extra)
+        left, right, s = letter(c)
+        return (left, right, s + extra)
 
-    top = xheight_top
-    cx_u, cx_e, cx_a = centre("u"), centre("e"), centre("a")
+    low = xheight_top - max(3.0, 2.4 / scale)  # lowest point of an accent
+    tall = max(4.0, 1.8 / scale)
+    wide = max(3.0, 1.2 / scale)
 
     def dots(cx):
-        return [[(cx - 3, top - 4), (cx - 3, top - 3)], [(cx + 3, top - 4), (cx + 3, top - 3)]]
+        return [[(cx - wide, low - 1), (cx - wide, low)], [(cx + wide, low - 1), (cx + wide, low)]]
 
-    l, r, s = letter("C")
     cx_c = centre("C")
-    cedilla = [[(cx_c, HERSHEY_BASELINE), (cx_c, HERSHEY_BASELINE + 2),
-                (cx_c + 2, HERSHEY_BASELINE + 3), (cx_c, HERSHEY_BASELINE + 6),
-                (cx_c - 2, HERSHEY_BASELINE + 6)]]
+    base = HERSHEY_BASELINE
+    drop = max(6.0, 2.5 / scale)
+    cedilla = [[(cx_c, base), (cx_c, base + drop / 3), (cx_c + drop / 3, base + drop / 2),
+                (cx_c, base + drop), (cx_c - drop / 3, base + drop)]]
     house_l, house_r = letter("H")[0], letter("H")[1]
     w = (house_r - house_l) - 6
     x0 = house_l + 3
-    house = (house_l, house_r, [[(x0, HERSHEY_BASELINE), (x0, -2), (x0 + w / 2, -10),
-                                 (x0 + w, -2), (x0 + w, HERSHEY_BASELINE), (x0, HERSHEY_BASELINE)]])
+    house = (house_l, house_r, [[(x0, base), (x0, -3), (x0 + w / 2, -11),
+                                 (x0 + w, -3), (x0 + w, base), (x0, base)]])
+    cx_u, cx_e, cx_a = centre("u"), centre("e"), centre("a")
     return [
         house,
         with_strokes("C", cedilla),
         with_strokes("u", dots(cx_u)),
-        with_strokes("e", [[(cx_e - 1, top - 3), (cx_e + 3, top - 8)]]),
-        with_strokes("a", [[(cx_a - 4, top - 3), (cx_a, top - 7), (cx_a + 4, top - 3)]]),
+        with_strokes("e", [[(cx_e - wide / 2, low), (cx_e + wide / 2 + 1, low - tall)]]),
+        with_strokes("a", [[(cx_a - wide, low), (cx_a, low - tall), (cx_a + wide, low)]]),
         with_strokes("a", dots(cx_a)),
     ]
 
@@ -414,7 +417,7 @@ def build_font(number, hershey_dir):
     glyphs = parse_jhf(os.path.join(hershey_dir, layout.source + ".jhf"))
     records = []
     top = xheight_top(glyphs)
-    extra = accents(glyphs, top) if number != 7 else []
+    extra = accents(glyphs, top, layout.sy) if number != 7 else []
     worst = 0.0
     for index in range(101):
         if index == 0:
