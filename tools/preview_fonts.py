@@ -63,7 +63,6 @@ def preview(records, number):
     screen = glyph_language.Screen()
     if number in ("2", "3"):
         # Columns of text, one line of the sample each.
-        height = max(abs(a) for a, _ in records[:95])
         x = 12
         for line in SAMPLE[:2] + [SAMPLE[2][:60]]:
             y = 2 if number == "2" else 189
@@ -74,7 +73,6 @@ def preview(records, number):
                     y = 2 if number == "2" else 189
                 _, y = draw(screen, records, number, ch, x, y)
             x += 16
-        del height
         return screen
     line_height = max(8, -min_y(records) + max_y(records) + 2)
     y = -min_y(records) + 1
