@@ -15,6 +15,9 @@ travels with the fonts in data/HERSHEY-FONTS.txt.
   7     bold roman, shared capitals    rowmant           18 rows
   8     italic                         timesi            14 rows
 
+Fonts 4 to 8 take "^" from futural: their own sources draw an arrow or a low
+flat hat in its place.
+
 How a glyph is laid out.  The text tool hides the cursor (which puts the pen
 there) and runs the glyph string, then moves the cursor on by the advance.
 The cursor is the left end of the baseline: capitals rise above the cursor
@@ -271,8 +274,12 @@ class Layout:
     """How one font maps Hershey coordinates to pixels and spaces its glyphs."""
 
     def __init__(self, source, scale, gap=1, space=4, spacing="ink", turn=None, thin=0.0,
-                 width=ASPECT):
+                 width=ASPECT, borrow=None):
         self.source = source
+        # Characters taken from another Hershey font, where the source draws
+        # something else in their place: the script and the triplex roman
+        # have an arrow for "^", the others a low flat hat.
+        self.borrow = borrow or {}
         self.sy = scale  # pixels per Hershey unit, down
         # Across: ASPECT keeps the shapes true on 5:6 pixels; fonts drawn with
         # doubled or tripled strokes one unit apart use 1 or less, so that
@@ -351,11 +358,11 @@ LAYOUTS = {
     1: Layout("futural", 1 / 3, gap=1, space=4, thin=0.3),
     2: Layout("futural", 1 / 3, gap=1, space=3, turn="down", thin=0.3),
     3: Layout("futural", 1 / 3, gap=1, space=3, turn="up", thin=0.3),
-    4: Layout("timesr", 1.0, gap=2, space=9, width=1.0),
-    5: Layout("scriptc", 0.75, space=7, spacing="bearing"),
-    6: Layout("gothiceng", 0.8, gap=1, space=8),
-    7: Layout("rowmant", 5 / 6, gap=1, space=8, width=1.0),
-    8: Layout("timesi", 0.6, space=5, spacing="bearing"),
+    4: Layout("timesr", 1.0, gap=2, space=9, width=1.0, borrow={"^": "futural"}),
+    5: Layout("scriptc", 0.75, space=7, spacing="bearing", borrow={"^": "futural"}),
+    6: Layout("gothiceng", 0.8, gap=1, space=8, borrow={"^": "futural"}),
+    7: Layout("rowmant", 5 / 6, gap=1, space=8, width=1.0, borrow={"^": "futural"}),
+    8: Layout("timesi", 0.6, space=5, spacing="bearing", borrow={"^": "futural"}),
 }
 
 
@@ -415,6 +422,8 @@ def record(text, advance):
 def build_font(number, hershey_dir):
     layout = LAYOUTS[number]
     glyphs = parse_jhf(os.path.join(hershey_dir, layout.source + ".jhf"))
+    for ch, source in layout.borrow.items():
+        glyphs[ord(ch) - 32] = parse_jhf(os.path.join(hershey_dir, source + ".jhf"))[ord(ch) - 32]
     records = []
     top = xheight_top(glyphs)
     extra = accents(glyphs, top, layout.sy) if number != 7 else []
