@@ -16,7 +16,8 @@ travels with the fonts in data/HERSHEY-FONTS.txt.
   8     italic                         timesi            14 rows
 
 Fonts 4 to 8 take "^" from futural: their own sources draw an arrow or a low
-flat hat in its place.
+flat hat in its place.  Fonts 1 to 3 draw $ * @ { } ` from pixel shapes of
+their own (SMALL_DRAWN): the Hershey ones turn into blots at that size.
 
 How a glyph is laid out.  The text tool hides the cursor (which puts the pen
 there) and runs the glyph string, then moves the cursor on by the advance.
@@ -274,12 +275,15 @@ class Layout:
     """How one font maps Hershey coordinates to pixels and spaces its glyphs."""
 
     def __init__(self, source, scale, gap=1, space=4, spacing="ink", turn=None, thin=0.0,
-                 width=ASPECT, borrow=None):
+                 width=ASPECT, borrow=None, drawn=None):
         self.source = source
         # Characters taken from another Hershey font, where the source draws
         # something else in their place: the script and the triplex roman
         # have an arrow for "^", the others a low flat hat.
         self.borrow = borrow or {}
+        # Characters drawn here in pixels (font 1 size), where the Hershey
+        # shape is too fine to survive at a few pixels.
+        self.drawn = drawn or {}
         self.sy = scale  # pixels per Hershey unit, down
         # Across: ASPECT keeps the shapes true on 5:6 pixels; fonts drawn with
         # doubled or tripled strokes one unit apart use 1 or less, so that
@@ -354,10 +358,23 @@ class Layout:
         return pix, advance, tolerance, shift
 
 
+# Pixel shapes for the small plain font: x to the right of the cursor, y
+# up from the baseline row (negative), capitals in rows -7..0.
+SMALL_DRAWN = {
+    "$": [[(4, -6), (1, -6), (0, -5), (0, -4), (1, -3), (3, -3), (4, -2), (4, -1), (3, 0), (0, 0)],
+          [(2, -7), (2, 1)]],
+    "*": [[(0, -6), (4, -2)], [(0, -2), (4, -6)], [(2, -6), (2, -2)]],
+    "@": [[(5, 0), (1, 0), (0, -1), (0, -5), (1, -6), (4, -6), (5, -5), (5, -2), (2, -2), (2, -4),
+           (5, -4)]],
+    "{": [[(3, -8), (2, -8), (1, -7), (1, -4), (0, -3), (1, -2), (1, 1), (2, 2), (3, 2)]],
+    "}": [[(0, -8), (1, -8), (2, -7), (2, -4), (3, -3), (2, -2), (2, 1), (1, 2), (0, 2)]],
+    "`": [[(0, -8), (1, -7), (1, -6)]],
+}
+
 LAYOUTS = {
-    1: Layout("futural", 1 / 3, gap=1, space=4, thin=0.3),
-    2: Layout("futural", 1 / 3, gap=1, space=3, turn="down", thin=0.3),
-    3: Layout("futural", 1 / 3, gap=1, space=3, turn="up", thin=0.3),
+    1: Layout("futural", 1 / 3, gap=1, space=4, thin=0.3, drawn=SMALL_DRAWN),
+    2: Layout("futural", 1 / 3, gap=1, space=3, turn="down", thin=0.3, drawn=SMALL_DRAWN),
+    3: Layout("futural", 1 / 3, gap=1, space=3, turn="up", thin=0.3, drawn=SMALL_DRAWN),
     4: Layout("timesr", 1.0, gap=2, space=9, width=1.0, borrow={"^": "futural"}),
     5: Layout("scriptc", 0.75, space=7, spacing="bearing", borrow={"^": "futural"}),
     6: Layout("gothiceng", 0.8, gap=1, space=8, borrow={"^": "futural"}),
@@ -424,6 +441,10 @@ def build_font(number, hershey_dir):
     glyphs = parse_jhf(os.path.join(hershey_dir, layout.source + ".jhf"))
     for ch, source in layout.borrow.items():
         glyphs[ord(ch) - 32] = parse_jhf(os.path.join(hershey_dir, source + ".jhf"))[ord(ch) - 32]
+    for ch, strokes in layout.drawn.items():
+        # Back to font units, so that they are placed (and turned) like the rest.
+        glyphs[ord(ch) - 32] = (0, 0, [[(x / layout.sx, y / layout.sy + HERSHEY_BASELINE)
+                                        for x, y in st] for st in strokes])
     records = []
     top = xheight_top(glyphs)
     extra = accents(glyphs, top, layout.sy) if number != 7 else []
