@@ -132,11 +132,7 @@ TEST_P(FontFile, BlankMovesOnWithoutInkAndEveryCharacterHasInk) {
     for (int index = 1; index < glyph_count; ++index) {
         SCOPED_TRACE("entry " + std::to_string(index));
         EXPECT_GT(run_glyph(strings_of(index), DrawState{}).count, 0);
-        // Parts are drawn inside their capitals; they never move the cursor.
-        if (GetParam() == 7 && index >= 95)
-            EXPECT_EQ(advances[static_cast<std::size_t>(index)], 0);
-        else
-            EXPECT_GT(advances[static_cast<std::size_t>(index)], 0);
+        EXPECT_GT(advances[static_cast<std::size_t>(index)], 0);
     }
 }
 

@@ -514,7 +514,6 @@ def composite_parts(layout, glyphs, records):
         worst = max(worst, tol)
         part_text, part_end, drawn = encode(part_pix)
         check_string(part_text, drawn)
-        records[entry] = (0, part_text)
         for c in letters:
             width, strokes = relative(c)
             own = [s for s in strokes if tuple(s) not in keys(shared)]
@@ -523,6 +522,9 @@ def composite_parts(layout, glyphs, records):
             text, _, drawn = encode(pix, part_end)
             check_string(text, drawn, start=part_end)
             records[ord(c) - 32] = (advance, text)
+            if c == letters[0]:
+                # Typed on its own (codes 127..132), a part moves on like its letter.
+                records[entry] = (advance, part_text)
     return worst
 
 
