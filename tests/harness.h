@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,9 +18,12 @@
 
 namespace zadiriz::testing {
 
-// The keys that take a fresh program from the title to the command loop
-// (the title's any-key).
-inline const std::string start_keys = "<Space>";
+// The answers of the setup dialog that take it to drawing on a blank screen:
+// the default name, no load now, the same name for saving, go on; then Esc
+// leaves the first help page.
+inline const std::string setup_keys = "<Enter>n<Enter><Enter><Esc>";
+// The keys that take a fresh program from the title to the command loop.
+inline const std::string start_keys = "<Space>" + setup_keys;
 
 class TempFolder {
   public:
@@ -39,6 +43,9 @@ struct RunOptions {
     bool monochrome = false;
     // Files to put on drive C before the run.
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
+    // Called before each host file operation; a non-zero errno makes that
+    // operation fail with it (a full or write-protected disk, say).
+    std::function<int(FileOperation, const std::filesystem::path&)> fault = nullptr;
 };
 
 // One program, run to the end of its script when constructed.

@@ -51,7 +51,8 @@ ResumePoint next_background(Program& program) {
 }
 
 constexpr std::array command_table = {
-    CommandKey{key_codes::ctrl_home, "cursor to (0, 0)", [](Program& p) { return jump_to(p, 0, 0); }},
+    CommandKey{key_codes::ctrl_home, "cursor to (0, 0)",
+               [](Program& p) { return jump_to(p, 0, 0); }},
     CommandKey{key_codes::ctrl_end, "cursor to (319, 191)",
                [](Program& p) { return jump_to(p, 319, 191); }},
     CommandKey{key_codes::ctrl_page_down, "cursor to (160, 100)",
@@ -59,6 +60,8 @@ constexpr std::array command_table = {
     CommandKey{key_codes::ctrl_page_up, "cursor to (160, 100)",
                [](Program& p) { return jump_to(p, 160, 100); }},
     CommandKey{59, "toggle the cursor", toggle_cursor_command},
+    CommandKey{60, "save command", save_command},
+    CommandKey{64, "exit command", exit_command},
     CommandKey{65, "step rate", step_rate},
     CommandKey{66, "switch the palette", switch_palette},
     CommandKey{key_codes::up, "move up", move_command},
@@ -69,6 +72,7 @@ constexpr std::array command_table = {
     CommandKey{key_codes::page_up, "move up and right", move_command},
     CommandKey{key_codes::end, "move down and left", move_command},
     CommandKey{key_codes::page_down, "move down and right", move_command},
+    CommandKey{key_codes::ctrl_f1, "load command", load_command},
     CommandKey{46, "next background colour", next_background},
 };
 
@@ -95,9 +99,12 @@ void Program::command_loop(ResumePoint entry) {
                 state.key_code = key.code;
                 command = find_command(key.code);
             }
+            begin_command();
             point = command->run(*this);
+            state.command_running = false;
         } catch (const CommandUnwind& unwind) {
             // A failure ended the command; no tool loop survives it.
+            state.command_running = false;
             state.active_tool = ActiveTool::none;
             if (unwind.to == FailureResume::pattern_stamp_end) {
                 click();
