@@ -63,9 +63,11 @@ std::vector<std::string> folder_names(const Session& session) {
     return names;
 }
 
-// The setup dialog's answers that load NAME at start-up and keep its name.
-std::string start_loading(const std::string& name) {
-    return "<Space>" + name + "<Enter><Enter><Enter><Enter><Esc>";
+// From the title to the command loop with NAME loaded by Ctrl+F1. (A load
+// at start-up is followed by the help page, which keeps only the displayed
+// bytes of the picture.)
+std::string loading(const std::string& name) {
+    return start_keys + "<Ctrl+F1>y<Enter>" + name + "<Enter>";
 }
 
 const std::string legend_and_readout = "1.GREEN 2.RED 3.BROWN    X  0 Y  0 | 1";
@@ -91,9 +93,7 @@ TEST(SaveCommand, KeepsTheBytesNeverDisplayedAndRoundTrips) {
     const Bytes image = busy_image();
     RunOptions options;
     options.files = {{"HAND.PIC", picture_file(0x4000, image)}};
-    // Loaded at start-up, saved under another name from the setup dialog.
-    const auto saved =
-        run("<Space>HAND<Enter><Enter>yCOPY<Enter><Enter><Esc><F2>n<Enter>y<Enter>", options);
+    const auto saved = run(loading("HAND") + "<F2>y<Enter>COPY<Enter>y<Enter>", options);
     EXPECT_EQ(saved->program.state.picture_name, "COPY.PIC");
     const Bytes file = saved->folder.read("COPY.PIC");
     ASSERT_EQ(file.size(), 16392u);
@@ -301,7 +301,7 @@ TEST(LoadCommand, LoadsAHandMadeFileWithTheCursorOnTop) {
 std::unique_ptr<Session> load_over_full(const Bytes& part) {
     RunOptions options;
     options.files = {{"FULL.PIC", picture_file(0x4000, Bytes(16384, 0x55))}, {"PART.PIC", part}};
-    return run(start_loading("FULL") + "<Ctrl+F1>y<Enter>PART<Enter>", options);
+    return run(loading("FULL") + "<Ctrl+F1>y<Enter>PART<Enter>", options);
 }
 
 TEST(LoadCommand, TheLengthWordSaysHowMuchIsCopied) {
@@ -364,8 +364,7 @@ TEST(LoadCommand, AFileThatFailsShowsTheMessageAndAsksAgain) {
         RunOptions options;
         options.files = {{"FULL.PIC", picture_file(0x4000, Bytes(16384, 0x55))}};
         if (c.file) options.files.push_back({"PART.PIC", *c.file});
-        const auto asking =
-            run(start_loading("FULL") + "<Right><Ctrl+F1>y<Enter>PART<Enter>", options);
+        const auto asking = run(loading("FULL") + "<Right><Ctrl+F1>y<Enter>PART<Enter>", options);
         EXPECT_EQ(asking->row(25), "LOAD A FILE <Y/N>") << c.what;
         EXPECT_EQ(asking->program.state.picture_name, "PART.PIC")
             << c.what << ": the name that failed is kept";
@@ -375,7 +374,7 @@ TEST(LoadCommand, AFileThatFailsShowsTheMessageAndAsksAgain) {
         EXPECT_EQ(tones[tones.size() - 2].ticks, 5) << c.what;
 
         const auto after =
-            run(start_loading("FULL") + "<Right><Ctrl+F1>y<Enter>PART<Enter>n<Enter>", options);
+            run(loading("FULL") + "<Right><Ctrl+F1>y<Enter>PART<Enter>n<Enter>", options);
         EXPECT_EQ(after->row(25).substr(0, 25), "1.GREEN 2.RED 3.BROWN    ") << c.what;
         // The cursor is shown again at (1, 0): taking it off gives the picture.
         const VideoMemory video = without_cursor(*after, 1, 0);

@@ -90,11 +90,10 @@ TEST(SetupDialog, TheAnswersChooseTheLoadAndTheNameForSaving) {
         ASSERT_EQ(session->screen().mode, ScreenMode::graphics) << c.keys;
         const auto& state = session->program.state;
         EXPECT_EQ(state.picture_name, c.picture_name) << c.keys;
-        // Byte 100 is on pixel row 2, away from the cursor and the band.
+        // Pixel rows 2 and 21, away from the cursor and the band.
         const std::uint8_t expected = !c.loads ? 0 : c.picture_name[0] == 'D' ? 0xE4 : 0x1B;
         EXPECT_EQ(session->screen().video[100], expected) << c.keys;
-        EXPECT_EQ(session->screen().video[16382], expected) << c.keys;
-        EXPECT_EQ(session->screen().video[16383], 0) << c.keys << ": beyond the length word";
+        EXPECT_EQ(session->screen().video[8192 + 800], expected) << c.keys;
         EXPECT_EQ(state.cursor_x, 0);
         EXPECT_EQ(state.cursor_y, 0);
         EXPECT_EQ(state.step_size, 1);
