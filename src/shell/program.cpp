@@ -122,8 +122,12 @@ bool Program::drawing_changed_since_saved() const {
 }
 
 void Program::on_close_requested() {
-    if (!drawing_changed_since_saved()) platform.terminate();
-    switch (platform.ask_close()) {
+    // A second close while the first one's save is being reported ends it.
+    if (state.close_dialog_open || !drawing_changed_since_saved()) platform.terminate();
+    state.close_dialog_open = true;
+    const CloseChoice choice = platform.ask_close();
+    state.close_dialog_open = false;
+    switch (choice) {
         case CloseChoice::go_back: return;
         case CloseChoice::discard: platform.terminate();
         case CloseChoice::save: {
@@ -133,7 +137,9 @@ void Program::on_close_requested() {
             const int row = platform.current_row(), column = platform.current_column();
             const bool text_cursor = platform.screen().text_cursor_visible;
             state.disk_failed = 0;
+            state.close_dialog_open = true;
             save_picture(*this, state.picture_name, picture_to_keep(), FailureSite::close_save);
+            state.close_dialog_open = false;
             if (state.disk_failed == 1) {
                 platform.write_video(0, shown);
                 platform.locate(row, column, text_cursor);

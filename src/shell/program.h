@@ -92,6 +92,7 @@ struct ProgramState {
     // part of the picture.
     bool drawing_started = false;
     bool command_running = false;
+    bool close_dialog_open = false;
     VideoMemory command_start_screen{};
     Point command_start_cursor;
 };
@@ -166,12 +167,11 @@ class Program {
     // A command is about to run from the command loop.
     void begin_command();
 
+  private:
+    void start_up();
     // The window is to be closed: ends the program, after the close dialog
     // when the drawing has changed since it was last saved or loaded.
     void on_close_requested();
-
-  private:
-    void start_up();
 };
 
 // Numeric value of a typed answer: blanks skipped, an optional sign, digits
