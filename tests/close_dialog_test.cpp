@@ -128,7 +128,7 @@ TEST(CloseDialog, SavesAsTheSaveCommandDoesUnderThePictureName) {
 
 TEST(CloseDialog, InsideACommandSavesThePictureAsTheCommandFoundIt) {
     // A question waiting for its answer, a name half typed, and a load
-    // that failed part way with the bytes it read on the screen.
+    // that failed midway with the bytes it read on the screen.
     Bytes short_file = file_with_one_pixel();
     short_file[8] = 0xFF;
     short_file.resize(1000);

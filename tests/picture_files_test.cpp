@@ -297,11 +297,11 @@ TEST(LoadCommand, LoadsAHandMadeFileWithTheCursorOnTop) {
     EXPECT_FALSE(session->program.drawing_changed_since_saved());
 }
 
-// Starts from a picture of 0x55 bytes everywhere, then loads PART.PIC.
-std::unique_ptr<Session> load_over_full(const Bytes& part) {
+// Starts from a picture of 0x55 bytes everywhere, then loads PIECE.PIC.
+std::unique_ptr<Session> load_over_full(const Bytes& piece) {
     RunOptions options;
-    options.files = {{"FULL.PIC", picture_file(0x4000, Bytes(16384, 0x55))}, {"PART.PIC", part}};
-    return run(loading("FULL") + "<Ctrl+F1>y<Enter>PART<Enter>", options);
+    options.files = {{"FULL.PIC", picture_file(0x4000, Bytes(16384, 0x55))}, {"PIECE.PIC", piece}};
+    return run(loading("FULL") + "<Ctrl+F1>y<Enter>PIECE<Enter>", options);
 }
 
 TEST(LoadCommand, TheLengthWordSaysHowMuchIsCopied) {
@@ -320,7 +320,7 @@ TEST(LoadCommand, TheLengthWordSaysHowMuchIsCopied) {
     for (const Case& c : cases) {
         const Bytes image = busy_image(c.image_bytes, 1);
         const auto session = load_over_full(picture_file(c.length_word, image, {0x1A, 0xEE, 0xEE}));
-        EXPECT_EQ(session->program.state.picture_name, "PART.PIC") << c.what;
+        EXPECT_EQ(session->program.state.picture_name, "PIECE.PIC") << c.what;
         EXPECT_EQ(session->row(25).substr(0, 25), "1.GREEN 2.RED 3.BROWN    ")
             << c.what << ": loaded";
         const VideoMemory video = without_cursor(*session);
@@ -363,10 +363,10 @@ TEST(LoadCommand, AFileThatFailsShowsTheMessageAndAsksAgain) {
     for (const Case& c : cases) {
         RunOptions options;
         options.files = {{"FULL.PIC", picture_file(0x4000, Bytes(16384, 0x55))}};
-        if (c.file) options.files.push_back({"PART.PIC", *c.file});
-        const auto asking = run(loading("FULL") + "<Right><Ctrl+F1>y<Enter>PART<Enter>", options);
+        if (c.file) options.files.push_back({"PIECE.PIC", *c.file});
+        const auto asking = run(loading("FULL") + "<Right><Ctrl+F1>y<Enter>PIECE<Enter>", options);
         EXPECT_EQ(asking->row(25), "LOAD A FILE <Y/N>") << c.what;
-        EXPECT_EQ(asking->program.state.picture_name, "PART.PIC")
+        EXPECT_EQ(asking->program.state.picture_name, "PIECE.PIC")
             << c.what << ": the name that failed is kept";
         const auto& tones = asking->tones();
         // The band cleared for the name, the message's beep, the question's beep.
@@ -374,7 +374,7 @@ TEST(LoadCommand, AFileThatFailsShowsTheMessageAndAsksAgain) {
         EXPECT_EQ(tones[tones.size() - 2].ticks, 5) << c.what;
 
         const auto after =
-            run(loading("FULL") + "<Right><Ctrl+F1>y<Enter>PART<Enter>n<Enter>", options);
+            run(loading("FULL") + "<Right><Ctrl+F1>y<Enter>PIECE<Enter>n<Enter>", options);
         EXPECT_EQ(after->row(25).substr(0, 25), "1.GREEN 2.RED 3.BROWN    ") << c.what;
         // The cursor is shown again at (1, 0): taking it off gives the picture.
         const VideoMemory video = without_cursor(*after, 1, 0);

@@ -168,7 +168,7 @@ TEST(SetupDialog, AFailedStartUpLoadComesBackWithTwoClicksOnly) {
 
         const auto drawing = run("<Space><Enter><Enter><Enter><Enter>" + setup_keys, options);
         ASSERT_EQ(drawing->screen().mode, ScreenMode::graphics) << what;
-        EXPECT_EQ(drawing->screen().video[100], 0) << what << ": the part loaded is gone";
+        EXPECT_EQ(drawing->screen().video[100], 0) << what << ": what was loaded is gone";
         EXPECT_EQ(drawing->pixel(0, 0), 3) << what;
         EXPECT_EQ(drawing->row(25), "1.GREEN 2.RED 3.BROWN    X  0 Y  0 | 1") << what;
     }

@@ -89,7 +89,7 @@ struct ProgramState {
     // For the window's close dialog: whether the command loop has been
     // reached, and, while a command runs, the screen and cursor as the loop
     // left them when it began; what the command has drawn since is not yet
-    // part of the picture.
+    // in the picture.
     bool drawing_started = false;
     bool command_running = false;
     bool close_dialog_open = false;
