@@ -83,6 +83,7 @@ TEST(SaveCommand, WritesTheWholeDisplayMemoryWithABlankBandAndNoCursor) {
     expected.insert(expected.end(), image.begin(), image.end());
     expected.push_back(0x1A);
     EXPECT_EQ(file, expected);
+    EXPECT_TRUE(session->messages().empty());
     EXPECT_EQ(session->row(25), "1.GREEN 2.RED 3.BROWN    X  1 Y  0 | 1")
         << "Y at the restart question goes back to drawing";
     EXPECT_EQ(session->pixel(1, 0), 3) << "with the cursor shown";
@@ -110,7 +111,7 @@ TEST(SaveCommand, KeepsTheBytesNeverDisplayedAndRoundTrips) {
     EXPECT_EQ(loaded->program.state.picture_name, "COPY.PIC");
     // Byte for byte, the gaps included, but for the legend and the readout.
     const VideoMemory shown = without_band(without_cursor(*loaded));
-    EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(shown == expected) << "the bytes never displayed too";
     EXPECT_TRUE(same_pixels(expected, shown));
     EXPECT_EQ(loaded->row(25), legend_and_readout);
 }
@@ -218,11 +219,7 @@ TEST(SaveCommand, ADiskThatRefusesKeepsTheOldFileAndGoesBackToDrawing) {
         EXPECT_EQ(failed->row(25), "1.GREEN 2.RED 3.BROWN    X  1 Y  0 | 1")
             << c.message << ": no restart question";
         EXPECT_EQ(failed->pixel(1, 0), 3);
-        // The message came between the beep of the blank band and the
-        // beep of the legend: three beeps after the save began.
-        const auto& tones = failed->tones();
-        ASSERT_GE(tones.size(), 3u);
-        for (std::size_t i = tones.size() - 3; i < tones.size(); ++i) EXPECT_EQ(tones[i].ticks, 5);
+        EXPECT_EQ(failed->messages(), std::vector<std::string>{c.message});
 
         // The picture is still there to be saved again.
         options.fault = fails_once(c.when, c.error);
@@ -248,6 +245,7 @@ TEST(PictureNames, NamesThatLeaveTheDriveFolderAreRefused) {
     for (const char* name : {"/tmp/Q7", "C:/Q7", "\\Q7", "C:\\tmp\\Q7", "A:Q7"}) {
         const auto saved = run_from_loop(std::string("<F2>y<Enter>") + name + "<Enter>");
         EXPECT_EQ(saved->program.state.disk_failed, 1) << name;
+        EXPECT_EQ(saved->messages(), std::vector<std::string>{"DEVICE NOT AVAILABLE!!"}) << name;
         EXPECT_EQ(saved->row(25), legend_and_readout) << name;
         EXPECT_TRUE(folder_names(*saved).empty()) << name;
         EXPECT_FALSE(fs::exists("/tmp/Q7.PIC")) << name;
@@ -255,6 +253,7 @@ TEST(PictureNames, NamesThatLeaveTheDriveFolderAreRefused) {
 
         const auto loaded = run_from_loop(std::string("<Ctrl+F1>y<Enter>") + name + "<Enter>");
         EXPECT_EQ(loaded->row(25), "LOAD A FILE <Y/N>") << name << ": refused and asked again";
+        EXPECT_EQ(loaded->messages(), std::vector<std::string>{".PIC FILE NOT FOUND!"}) << name;
     }
 }
 
@@ -368,10 +367,7 @@ TEST(LoadCommand, AFileThatFailsShowsTheMessageAndAsksAgain) {
         EXPECT_EQ(asking->row(25), "LOAD A FILE <Y/N>") << c.what;
         EXPECT_EQ(asking->program.state.picture_name, "PIECE.PIC")
             << c.what << ": the name that failed is kept";
-        const auto& tones = asking->tones();
-        // The band cleared for the name, the message's beep, the question's beep.
-        ASSERT_GE(tones.size(), 3u);
-        EXPECT_EQ(tones[tones.size() - 2].ticks, 5) << c.what;
+        EXPECT_EQ(asking->messages(), std::vector<std::string>{".PIC FILE NOT FOUND!"}) << c.what;
 
         const auto after =
             run(loading("FULL") + "<Right><Ctrl+F1>y<Enter>PIECE<Enter>n<Enter>", options);

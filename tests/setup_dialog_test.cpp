@@ -159,7 +159,8 @@ TEST(SetupDialog, AFailedStartUpLoadComesBackWithTwoClicksOnly) {
         ASSERT_EQ(back->screen().mode, ScreenMode::text) << what;
         EXPECT_EQ(back->row(5), "FILE NAME TO LOAD/SAVE DRAWING.") << what;
         EXPECT_EQ(back->row(6), name_prompt) << what;
-        EXPECT_EQ(back->row(25), "") << what << ": no message";
+        EXPECT_EQ(back->row(25), "") << what;
+        EXPECT_TRUE(back->messages().empty()) << what << ": no message";
         EXPECT_EQ(back->screen().border_colour, 1) << what;
         EXPECT_EQ(back->screen().cell(5, 1).attribute, 0x1E) << what;
         // After the last line's click: the way back's and the re-do's.
