@@ -59,6 +59,12 @@ TEST(SetupDialog, AsksEachQuestionInItsPlace) {
     EXPECT_EQ(other_named->row(14), save_prompt + " SK.PIC");
     EXPECT_EQ(other_named->row(25), last_line);
 
+    for (const char* odd : {"<Up>", "<Char:29>", "<Esc>"}) {
+        const auto shown = run(std::string("<Space><Enter>") + odd);
+        EXPECT_EQ(shown->row(8), load_question) << odd << ": shown as a blank";
+        EXPECT_EQ(shown->row(13), save_question) << odd;
+    }
+
     const auto defaults = run("<Space><Enter><Enter>");
     EXPECT_EQ(defaults->row(6), name_prompt + " DEFAULT");
     EXPECT_EQ(defaults->row(8), load_question + " Y") << "Enter stands for Y";

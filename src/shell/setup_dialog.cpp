@@ -29,12 +29,14 @@ bool is_escape(const std::string& answer) {
 }
 
 // One key as it comes, Enter standing for `enter_means`; shown after the
-// question. An extended key shows as a blank.
+// question. An extended key or a control character shows as a blank (the
+// character that moves the text position left must not be written).
 char read_one_key(Program& program, char enter_means) {
     const Key key = program.platform.wait_key();
     const char answer =
         key.character == chars::enter ? enter_means : static_cast<char>(key.character);
-    program.platform.print(key.extended() ? std::string(" ") : std::string(1, answer));
+    const bool printable = static_cast<unsigned char>(answer) >= ' ';
+    program.platform.print(std::string(1, printable ? answer : ' '));
     return answer;
 }
 
