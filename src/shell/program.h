@@ -164,11 +164,10 @@ class Program {
     // loop, or, inside a command, the screen as that command found it.
     VideoMemory picture_to_keep() const;
     bool drawing_changed_since_saved() const;
-    // A command is about to run from the command loop.
-    void begin_command();
-
   private:
     void start_up();
+    // A command is about to run from the command loop.
+    void begin_command();
     // The window is to be closed: ends the program, after the close dialog
     // when the drawing has changed since it was last saved or loaded.
     void on_close_requested();
