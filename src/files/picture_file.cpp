@@ -5,6 +5,7 @@
 
 #include "files/file_names.h"
 #include "shell/commands.h"
+#include "shell/program.h"
 
 namespace zadiriz {
 

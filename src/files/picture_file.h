@@ -9,9 +9,10 @@
 
 #include "interaction/failure_handler.h"
 #include "platform/video_memory.h"
-#include "shell/program.h"
 
 namespace zadiriz {
+
+class Program;
 
 inline constexpr int picture_file_size = 16392;
 inline constexpr int picture_header_size = 7;
