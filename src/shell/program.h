@@ -164,6 +164,7 @@ class Program {
     // loop, or, inside a command, the screen as that command found it.
     VideoMemory picture_to_keep() const;
     bool drawing_changed_since_saved() const;
+
   private:
     void start_up();
     // A command is about to run from the command loop.
