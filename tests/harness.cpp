@@ -42,9 +42,15 @@ Platform::Options platform_options(const RunOptions& options) {
 }
 }  // namespace
 
+void MessageRecorder::pass_time(const ScreenState& screen, double seconds) {
+    // Tones wait for the one before them; only the pause lasts exactly this.
+    if (seconds == inner_.message_pause_seconds()) messages.push_back(screen_row_codes(screen, 25));
+    inner_.pass_time(screen, seconds);
+}
+
 Session::Session(std::string_view script, RunOptions options)
     : backend(parse_key_script(script, "test script")),
-      platform(backend, drives, platform_options(options)),
+      platform(recorder, drives, platform_options(options)),
       program(platform) {
     drives.mount('C', folder.path());
     for (const auto& [letter, path] : options.drives) drives.mount(letter, path);

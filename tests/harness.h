@@ -19,9 +19,12 @@
 
 namespace zadiriz::testing {
 
-// The keys that take a fresh program from the title to the command loop
-// (the title's any-key).
-inline const std::string start_keys = "<Space>";
+// The answers of the setup dialog that take it to drawing on a blank screen:
+// the default name, no load now, the same name for saving, go on; then Esc
+// leaves the first help page.
+inline const std::string setup_keys = "<Enter>n<Enter><Enter><Esc>";
+// The keys that take a fresh program from the title to the command loop.
+inline const std::string start_keys = "<Space>" + setup_keys;
 
 class TempFolder {
   public:
@@ -51,6 +54,31 @@ struct RunOptions {
     std::function<int(FileOperation, const std::filesystem::path&)> fault = nullptr;
 };
 
+// Stands between the platform and a back-end and keeps the status band as
+// it stood during each message pause, so a test can read a message that
+// the next step covers up.
+class MessageRecorder final : public Backend {
+  public:
+    explicit MessageRecorder(Backend& inner) : inner_(inner) {}
+    std::optional<HostEvent> next_event(const ScreenState& screen, bool wait) override {
+        return inner_.next_event(screen, wait);
+    }
+    void pass_time(const ScreenState& screen, double seconds) override;
+    double now_seconds() const override { return inner_.now_seconds(); }
+    void start_tone(int frequency_hz, double seconds) override {
+        inner_.start_tone(frequency_hz, seconds);
+    }
+    double message_pause_seconds() const override { return inner_.message_pause_seconds(); }
+    CloseChoice ask_close(const ScreenState& screen) override { return inner_.ask_close(screen); }
+    void finish(const ScreenState& screen) override { inner_.finish(screen); }
+
+    // Row 25 at each pause, as code page 437 codes, trailing blanks dropped.
+    std::vector<std::string> messages;
+
+  private:
+    Backend& inner_;
+};
+
 // One program, run to the end of its script when constructed.
 class Session {
   public:
@@ -61,10 +89,13 @@ class Session {
     std::string row(int number) const { return screen_row_codes(screen(), number); }
     int pixel(int x, int y) const { return platform.read_pixel(x, y); }
     const std::vector<ToneRecord>& tones() const { return platform.tones(); }
+    // The status band during each message pause, in order.
+    const std::vector<std::string>& messages() const { return recorder.messages; }
 
     TempFolder folder;
     Drives drives;
     HeadlessBackend backend;
+    MessageRecorder recorder{backend};
     Platform platform;
     Program program;
 };

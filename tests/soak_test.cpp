@@ -1,5 +1,6 @@
 // A seeded random soak: tens of thousands of keys across every command,
 // with what the command loop relies on checked after each command.
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 
@@ -38,36 +39,52 @@ TEST(Soak, RandomKeysKeepTheCommandLoopSound) {
     constexpr int total_keys = 40000;
     constexpr int keys_per_run = 2000;
     int commands_checked = 0;
+    const std::vector<ScriptItem> start = parse_key_script(start_keys, "start");
     for (int done = 0; done < total_keys; done += keys_per_run) {
-        std::string script = start_keys;
-        for (int i = 0; i < keys_per_run; ++i) script += alphabet[pick(random)];
-        Drives drives;
+        std::string keys;
+        for (int i = 0; i < keys_per_run; ++i) keys += alphabet[pick(random)];
+        std::vector<ScriptItem> rest = parse_key_script(keys, "soak");
         TempFolder folder;
-        drives.mount('C', folder.path());
-        drives.set_data_folder(ZADIRIZ_SOURCE_DATA_DIR);
-        HeadlessBackend backend(parse_key_script(script, "soak"));
-        Platform platform(backend, drives, {});
-        Program program(platform);
-        std::string failure;
-        program.after_command = [&](const Program& p) {
-            ++commands_checked;
-            if (!failure.empty()) return;
-            const ProgramState& state = p.state;
-            if (state.cursor_x < 0 || state.cursor_x > 319 || state.cursor_y < 0 || state.cursor_y > 191)
-                failure = "cursor outside the drawing area";
-            else if (state.active_tool != ActiveTool::none)
-                failure = "a tool is still active in the command loop";
-            else if (p.platform.screen().mode != ScreenMode::graphics)
-                failure = "the command loop is not on the graphics screen";
-            if (!failure.empty())
-                failure += " after " + std::to_string(backend.keys_left()) + " keys left of run " +
-                           std::to_string(done / keys_per_run);
-        };
-        program.run();
-        ASSERT_EQ(failure, "");
-        IndexedFrame frame;
-        render_frame(platform.screen(), {}, frame);
-        EXPECT_EQ(screen_text_utf8(platform.screen()).size() > 0, true);
+        // A key that ends the program (the exit command, say) starts the
+        // next program on the keys that are left.
+        for (int program_number = 0; !rest.empty(); ++program_number) {
+            std::vector<ScriptItem> script = start;
+            script.insert(script.end(), rest.begin(), rest.end());
+            Drives drives;
+            drives.mount('C', folder.path());
+            drives.set_data_folder(ZADIRIZ_SOURCE_DATA_DIR);
+            HeadlessBackend backend(script);
+            Platform platform(backend, drives, {});
+            Program program(platform);
+            std::string failure;
+            program.after_command = [&](const Program& p) {
+                ++commands_checked;
+                if (!failure.empty()) return;
+                const ProgramState& state = p.state;
+                if (state.cursor_x < 0 || state.cursor_x > 319 || state.cursor_y < 0 ||
+                    state.cursor_y > 191)
+                    failure = "cursor outside the drawing area";
+                else if (state.active_tool != ActiveTool::none)
+                    failure = "a tool is still active in the command loop";
+                else if (p.platform.screen().mode != ScreenMode::graphics)
+                    failure = "the command loop is not on the graphics screen";
+                if (!failure.empty())
+                    failure += " with " + std::to_string(backend.keys_left()) +
+                               " keys left in run " + std::to_string(done / keys_per_run) +
+                               ", program " + std::to_string(program_number);
+            };
+            program.run();
+            ASSERT_EQ(failure, "");
+            // The dumps of whatever screen the program ended on.
+            IndexedFrame frame;
+            render_frame(platform.screen(), {}, frame);
+            ASSERT_EQ(frame.pixels.size(), static_cast<std::size_t>(frame.width * frame.height));
+            const std::string text = screen_text_utf8(platform.screen());
+            ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 25);
+            const std::size_t left = backend.keys_left();
+            if (left >= rest.size()) break;
+            rest.erase(rest.begin(), rest.end() - static_cast<std::ptrdiff_t>(left));
+        }
     }
     EXPECT_GT(commands_checked, total_keys / 20);
 }

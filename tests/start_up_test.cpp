@@ -47,14 +47,14 @@ TEST(TitleScreen, IsDrawnCellByCellWithItsColours) {
 
 TEST(TitleScreen, AnyKeyLeavesItAndAnExtendedKeyIsConsumedWhole) {
     for (const char* key : {"<Space>", "<F10>", "x", "<Alt+H>"}) {
-        const auto session = run(std::string(key) + "<Right>");
+        const auto session = run(std::string(key) + setup_keys + "<Right>");
         EXPECT_EQ(session->screen().mode, ScreenMode::graphics) << key;
         EXPECT_EQ(session->program.state.cursor_x, 1) << key << ": the next key moves the cursor";
     }
 }
 
 TEST(TitleScreen, KeysTypedAheadAreKeptForLater) {
-    const auto session = run("a<Right><Right><Down>");
+    const auto session = run("a" + setup_keys + "<Right><Right><Down>");
     EXPECT_EQ(session->program.state.cursor_x, 2);
     EXPECT_EQ(session->program.state.cursor_y, 1);
 }

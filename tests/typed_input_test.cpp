@@ -58,11 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"<Esc><Right>", 1, "1.GREEN 2.RED 3.BROWN    X  1 Y  0 | 1"}));
 
 TEST(StepRate, EveryRefusalBeepsAgainAndTheEndClicks) {
+    const std::size_t start_tones = run_from_loop("")->tones().size();
     const auto session = run_from_loop("<F7>0<Enter>Q<Enter>4<Enter>");
     std::vector<int> ticks;
-    for (const ToneRecord& tone : session->tones()) ticks.push_back(tone.ticks);
-    // Title click, start click, then three prompts (beeps) and the end click.
-    EXPECT_EQ(ticks, (std::vector<int>{1, 1, 5, 5, 5, 1}));
+    for (std::size_t i = start_tones; i < session->tones().size(); ++i)
+        ticks.push_back(session->tones()[i].ticks);
+    // Three prompts (beeps) and the end click.
+    EXPECT_EQ(ticks, (std::vector<int>{5, 5, 5, 1}));
 }
 
 TEST(StepRate, StepZeroStopsTheArrowsButNotTheDiagonals) {

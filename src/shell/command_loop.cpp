@@ -60,9 +60,11 @@ constexpr std::array command_table = {
     CommandKey{key_codes::ctrl_page_up, "cursor to (160, 100)",
                [](Program& p) { return jump_to(p, 160, 100); }},
     CommandKey{59, "toggle the cursor", toggle_cursor_command},
+    CommandKey{60, "save command", save_command},
     CommandKey{61, "ellipse tool", ellipse_tool},
     CommandKey{62, "box tool", box_tool},
     CommandKey{63, "paint tool", paint_tool},
+    CommandKey{64, "exit command", exit_command},
     CommandKey{65, "step rate", step_rate},
     CommandKey{66, "switch the palette", switch_palette},
     CommandKey{67, "spray tool", spray_tool},
@@ -75,6 +77,7 @@ constexpr std::array command_table = {
     CommandKey{key_codes::page_up, "move up and right", move_command},
     CommandKey{key_codes::end, "move down and left", move_command},
     CommandKey{key_codes::page_down, "move down and right", move_command},
+    CommandKey{key_codes::ctrl_f1, "load command", load_command},
     CommandKey{95, "print command", print_command},
     CommandKey{96, "load a pattern file", load_pattern_command},
     CommandKey{97, "save a pattern file", save_pattern_command},
@@ -119,9 +122,12 @@ void Program::command_loop(ResumePoint entry) {
                 state.key_code = key.code;
                 command = find_command(key.code);
             }
+            begin_command();
             point = command->run(*this);
+            state.command_running = false;
         } catch (const CommandUnwind& unwind) {
             // A failure ended the command; no tool loop survives it.
+            state.command_running = false;
             state.active_tool = ActiveTool::none;
             if (unwind.to == FailureResume::pattern_stamp_end) {
                 click();

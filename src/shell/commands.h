@@ -37,5 +37,12 @@ ResumePoint paint_tool(Program& program);    // F5
 ResumePoint spray_tool(Program& program);    // F9
 ResumePoint erase_tool(Program& program);    // Alt+E
 ResumePoint dot_graphics(Program& program);  // Alt+G
+// F2: rename, save, then offer to go on drawing.
+ResumePoint save_command(Program& program);
+// F6: ends the program without saving once the user agrees.
+ResumePoint exit_command(Program& program);
+// Ctrl+F1: asks for a name and loads that picture, asking again after any
+// failure until a load succeeds or the user declines.
+ResumePoint load_command(Program& program);
 
 }  // namespace zadiriz

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "files/picture_file.h"
+#include "shell/setup_dialog.h"
 
 namespace zadiriz {
 
@@ -77,24 +78,7 @@ void Program::start_up() {
     platform.set_text_colours(14, 1, 1);
     platform.clear_screen();
     platform.numlock_off();
-    enter_graphics_screen();
-}
-
-// Until the setup dialog asks for the picture's names, the program goes from
-// the title straight to drawing with the state that dialog leaves.
-void Program::enter_graphics_screen() {
-    platform.clear_screen();
-    platform.set_graphics_mode();
-    platform.set_colours(state.background_colour, state.palette_choice);
-    state.failure_handler_installed = true;
-    state.step_size = 1;
-    state.cursor_x = 0;
-    state.cursor_y = 0;
-    state.pattern_file_name.clear();
-    show_palette_legend();
-    mark_drawing_saved();
-    click();
-    command_loop(ResumePoint::show_cursor);
+    setup_dialog(*this);
 }
 
 void Program::mark_drawing_saved() {
@@ -102,34 +86,63 @@ void Program::mark_drawing_saved() {
     state.saved_drawing.assign(video.begin(), video.end());
 }
 
+VideoMemory Program::picture_to_keep() const {
+    VideoMemory picture = state.command_running ? state.command_start_screen : platform.video();
+    const Point cursor =
+        state.command_running ? state.command_start_cursor : Point{state.cursor_x, state.cursor_y};
+    if (!state.cursor_sprite.empty())
+        (void)zadiriz::put_block(picture, cursor.x, cursor.y, state.cursor_sprite,
+                                 BlockAction::exclusive_or);
+    zadiriz::fill_box(picture, 0, drawing_area_bottom + 1, screen_width - 1, screen_height - 1, 0);
+    return picture;
+}
+
+void Program::begin_command() {
+    state.command_running = true;
+    state.command_start_screen = platform.video();
+    state.command_start_cursor = {state.cursor_x, state.cursor_y};
+}
+
 bool Program::drawing_changed_since_saved() const {
-    if (platform.screen().mode != ScreenMode::graphics) return false;
+    if (!state.drawing_started) return false;
     VideoMemory saved{};
     std::copy_n(state.saved_drawing.begin(),
                 std::min<std::size_t>(state.saved_drawing.size(), saved.size()), saved.begin());
-    const VideoMemory& video = platform.video();
+    const VideoMemory picture = picture_to_keep();
+    const Point cursor =
+        state.command_running ? state.command_start_cursor : Point{state.cursor_x, state.cursor_y};
     for (int y = 0; y <= drawing_area_bottom; ++y) {
         for (int x = 0; x < screen_width; ++x) {
-            // The cursor's own pixel may show inverted; it is not drawing.
-            if (x == state.cursor_x && y == state.cursor_y) continue;
-            if (read_pixel(video, x, y) != read_pixel(saved, x, y)) return true;
+            // The cursor may have been hidden with F1; its pixel is not drawing.
+            if (x == cursor.x && y == cursor.y) continue;
+            if (zadiriz::read_pixel(picture, x, y) != zadiriz::read_pixel(saved, x, y)) return true;
         }
     }
     return false;
 }
 
 void Program::on_close_requested() {
-    if (!drawing_changed_since_saved()) platform.terminate();
-    switch (platform.ask_close()) {
+    // A second close while the first one's save is being reported ends it.
+    if (state.close_dialog_open || !drawing_changed_since_saved()) platform.terminate();
+    state.close_dialog_open = true;
+    const CloseChoice choice = platform.ask_close();
+    state.close_dialog_open = false;
+    switch (choice) {
         case CloseChoice::go_back: return;
         case CloseChoice::discard: platform.terminate();
         case CloseChoice::save: {
-            const auto bytes = picture_file_bytes(platform.video());
+            // A failure is reported on the status band; then the screen is
+            // put back as it was, so the user can go on where they were.
+            const VideoMemory shown = platform.video();
+            const int row = platform.current_row(), column = platform.current_column();
+            const bool text_cursor = platform.screen().text_cursor_visible;
             state.disk_failed = 0;
-            check(platform.write_file(state.picture_name, bytes), FailureSite::close_save);
+            state.close_dialog_open = true;
+            save_picture(*this, state.picture_name, picture_to_keep(), FailureSite::close_save);
+            state.close_dialog_open = false;
             if (state.disk_failed == 1) {
-                reset_status_band();
-                show_cursor_readout();
+                platform.write_video(0, shown);
+                platform.locate(row, column, text_cursor);
                 return;
             }
             platform.terminate();

@@ -104,6 +104,16 @@ struct ProgramState {
     // The drawing area as it stood when the picture was last saved or
     // loaded, to tell whether closing the window would lose anything.
     std::vector<std::uint8_t> saved_drawing;
+
+    // For the window's close dialog: whether the command loop has been
+    // reached, and, while a command runs, the screen and cursor as the loop
+    // left them when it began; what the command has drawn since is not yet
+    // in the picture.
+    bool drawing_started = false;
+    bool command_running = false;
+    bool close_dialog_open = false;
+    VideoMemory command_start_screen{};
+    Point command_start_cursor;
 };
 
 class Program {
@@ -172,11 +182,18 @@ class Program {
 
     // The picture as it stands now counts as saved.
     void mark_drawing_saved();
+    // The picture the close dialog saves, as the save command saves it
+    // (cursor taken off, status band blank): the screen of the command
+    // loop, or, inside a command, the screen as that command found it.
+    VideoMemory picture_to_keep() const;
     bool drawing_changed_since_saved() const;
 
   private:
     void start_up();
-    void enter_graphics_screen();
+    // A command is about to run from the command loop.
+    void begin_command();
+    // The window is to be closed: ends the program, after the close dialog
+    // when the drawing has changed since it was last saved or loaded.
     void on_close_requested();
 };
 
