@@ -33,6 +33,7 @@ struct MoveCase {
     const char* setup;
     const char* key;
     int x, y;
+    friend void PrintTo(const MoveCase& c, std::ostream* out) { *out << c.setup << c.key; }
 };
 
 class Moves : public ::testing::TestWithParam<MoveCase> {};

@@ -28,6 +28,7 @@ struct StepCase {
     const char* keys;
     int step;
     const char* band;
+    friend void PrintTo(const StepCase& c, std::ostream* out) { *out << c.keys; }
 };
 
 class StepRate : public ::testing::TestWithParam<StepCase> {};
