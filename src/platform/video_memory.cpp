@@ -21,11 +21,11 @@ void set_pixel(VideoMemory& video, int x, int y, int colour) {
     byte = static_cast<std::uint8_t>((byte & ~(3 << shift)) | ((colour & 3) << shift));
 }
 
-void draw_line(VideoMemory& video, int x1, int y1, int x2, int y2, int colour) {
-    x1 = std::clamp(x1, 0, screen_width - 1);
-    x2 = std::clamp(x2, 0, screen_width - 1);
-    y1 = std::clamp(y1, 0, screen_height - 1);
-    y2 = std::clamp(y2, 0, screen_height - 1);
+namespace {
+
+// Bresenham from the first point to the second, both ends drawn; points off
+// the screen are skipped.
+void bresenham(VideoMemory& video, int x1, int y1, int x2, int y2, int colour) {
     const int dx = std::abs(x2 - x1);
     const int dy = -std::abs(y2 - y1);
     const int sx = x1 < x2 ? 1 : -1;
@@ -44,6 +44,13 @@ void draw_line(VideoMemory& video, int x1, int y1, int x2, int y2, int colour) {
             y1 += sy;
         }
     }
+}
+
+}  // namespace
+
+void draw_line(VideoMemory& video, int x1, int y1, int x2, int y2, int colour) {
+    bresenham(video, std::clamp(x1, 0, screen_width - 1), std::clamp(y1, 0, screen_height - 1),
+              std::clamp(x2, 0, screen_width - 1), std::clamp(y2, 0, screen_height - 1), colour);
 }
 
 void draw_box(VideoMemory& video, int x1, int y1, int x2, int y2, int colour) {
@@ -174,29 +181,6 @@ int cycle_index(const EllipseCycle& cycle, int a, int b, double angle) {
     return best;
 }
 
-// Bresenham between two points; the points off the screen are skipped, not
-// moved onto the edge as draw_line moves its ends.
-void draw_clipped_line(VideoMemory& video, int x1, int y1, int x2, int y2, int colour) {
-    const int dx = std::abs(x2 - x1);
-    const int dy = -std::abs(y2 - y1);
-    const int sx = x1 < x2 ? 1 : -1;
-    const int sy = y1 < y2 ? 1 : -1;
-    int error = dx + dy;
-    for (;;) {
-        set_pixel(video, x1, y1, colour);
-        if (x1 == x2 && y1 == y2) break;
-        const int twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            x1 += sx;
-        }
-        if (twice <= dx) {
-            error += dx;
-            y1 += sy;
-        }
-    }
-}
-
 }  // namespace
 
 bool draw_arc(VideoMemory& video, int x, int y, int radius, int colour, double start, double end,
@@ -241,11 +225,11 @@ bool draw_arc(VideoMemory& video, int x, int y, int radius, int colour, double s
     }
     if (line_at_start) {
         const Offset p = cycle.points[from];
-        draw_clipped_line(video, x, y, x + p.x, y - p.y, colour);
+        bresenham(video, x, y, x + p.x, y - p.y, colour);
     }
     if (line_at_end) {
         const Offset p = cycle.points[to];
-        draw_clipped_line(video, x, y, x + p.x, y - p.y, colour);
+        bresenham(video, x, y, x + p.x, y - p.y, colour);
     }
     return true;
 }
