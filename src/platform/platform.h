@@ -57,7 +57,9 @@ class Platform {
     void draw_line(int x1, int y1, int x2, int y2, int colour);
     void draw_box(int x1, int y1, int x2, int y2, int colour);
     void fill_box(int x1, int y1, int x2, int y2, int colour);
-    // See zadiriz::draw_arc. Fails with 5 for an angle beyond +-2 pi.
+    // See zadiriz::draw_arc. Fails with 5, drawing nothing, for an angle
+    // beyond +-2 pi, an aspect that is not positive or a radius above
+    // max_arc_radius.
     [[nodiscard]] int draw_arc(int x, int y, int radius, int colour, double start, double end,
                                double aspect);
     void flood_fill(int x, int y, int paint, int border);
