@@ -72,7 +72,7 @@ std::optional<CircleAnswers> ask_circle_questions(Program& program) {
     program.print_at(25, 23, "CIRCLE COLOR? ");
     const std::string colour = program.read_colour_digit();
     if (is_escape(colour)) return std::nullopt;
-    program.state.tool_colour = round_to_whole(numeric_value(colour));
+    program.state.tool_colour = colour_of(colour);
 
     CircleAnswers answers;
     const auto start = read_angle(program, [&] {

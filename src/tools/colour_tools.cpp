@@ -4,14 +4,11 @@
 #include <string>
 
 #include "shell/commands.h"
+#include "tools/tool_steps.h"
 
 namespace zadiriz {
 
 namespace {
-
-bool escaped(const std::string& answer) { return answer.size() == 1 && answer[0] == chars::escape; }
-
-int colour_of(const std::string& answer) { return answer.empty() ? 0 : answer[0] - '0'; }
 
 int invert_colour(int colour) { return 3 - colour; }
 
@@ -29,14 +26,14 @@ ResumePoint colour_change_command(Program& program) {
     program.clear_status_band();
     program.print_at(25, 1, "CHANGE FROM ");
     const std::string from = program.read_colour_digit();
-    if (escaped(from)) {
+    if (is_escape(from)) {
         program.reset_status_band();
         return ResumePoint::show_readout;
     }
     program.click();
     program.print_at(25, 14, " TO ");
     const std::string to = program.read_colour_digit();
-    if (escaped(to)) {
+    if (is_escape(to)) {
         program.reset_status_band();
         return ResumePoint::show_readout;
     }

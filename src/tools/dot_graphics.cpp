@@ -2,7 +2,7 @@
 // leaving to the dot colour, so the cursor leaves a trail behind it.
 #include "help/help_viewer.h"
 #include "shell/commands.h"
-#include "tools/tool_answers.h"
+#include "tools/tool_steps.h"
 
 namespace zadiriz {
 
@@ -23,7 +23,7 @@ void ask_dot_colour(Program& program) {
     program.reset_status_band();
     program.print_at(25, 23, "DOT COLOR? ");
     const std::string answer = program.read_colour_digit();
-    if (!answers::is_escape(answer)) program.state.draw_colour = answers::colour_of(answer);
+    if (!is_escape(answer)) program.state.draw_colour = colour_of(answer);
     show_title(program);
 }
 
@@ -68,9 +68,7 @@ ResumePoint dot_graphics(Program& program) {
         }
     }
 
-    program.clear_status_band();
-    program.print_at(25, 1, "DOT GRAPHICS OK  (Y/N) ");
-    if (answers::refuses(program.read_status_line(1))) {
+    if (!confirmed(program, "DOT GRAPHICS OK  (Y/N) ")) {
         program.restore_snapshot();
         program.toggle_cursor();
     }

@@ -1,7 +1,7 @@
 // Alt+E: sets the whole screen, or a rectangle spanned with the cursor, to
 // colour 0.
 #include "shell/commands.h"
-#include "tools/tool_answers.h"
+#include "tools/tool_steps.h"
 
 namespace zadiriz {
 
@@ -14,7 +14,7 @@ EraseMode ask_mode(Program& program) {
         program.clear_status_band();
         program.print_at(25, 1, "ERASE (A)ll (P)art ");
         const std::string answer = program.read_status_line(1);
-        if (answers::is_escape(answer)) return EraseMode::escaped;
+        if (is_escape(answer)) return EraseMode::escaped;
         if (answer == "A") return EraseMode::all;
         if (answer.empty() || answer == "P") return EraseMode::part;
     }
@@ -73,9 +73,7 @@ ResumePoint erase_tool(Program& program) {
     } else {
         erase_part(program);
     }
-    program.clear_status_band();
-    program.print_at(25, 1, "ERASURE OK  (Y/N) ");
-    if (answers::refuses(program.read_status_line(1))) program.restore_snapshot();
+    if (!confirmed(program, "ERASURE OK  (Y/N) ")) program.restore_snapshot();
     program.reset_status_band();
     state.active_tool = ActiveTool::none;
     state.cursor_x = state.anchor.x;

@@ -2,12 +2,11 @@
 #include <string_view>
 
 #include "shell/commands.h"
+#include "tools/tool_steps.h"
 
 namespace zadiriz {
 
 namespace {
-
-bool escaped(const std::string& answer) { return answer.size() == 1 && answer[0] == chars::escape; }
 
 enum class GridMode { horizontal, vertical, both };
 
@@ -37,7 +36,7 @@ int ask_spacing(Program& program) {
         program.clear_status_band();
         program.print_at(25, 1, "GRID SPACE (1 to 99) ");
         const std::string answer = program.read_status_line(2);
-        if (escaped(answer)) return 0;
+        if (is_escape(answer)) return 0;
         const double value = numeric_value(answer);
         if (value >= 1) return round_to_whole(value);
     }
@@ -49,7 +48,7 @@ bool ask_mode(Program& program, GridMode& mode) {
         program.clear_status_band();
         program.print_at(25, 1, "GRID (H)orz. (V)ert. (B)oth ");
         const std::string answer = program.read_status_line(1);
-        if (escaped(answer)) return false;
+        if (is_escape(answer)) return false;
         const std::size_t found = answer.empty() ? 0 : letters.find(answer[0]);
         if (found != std::string_view::npos) {
             mode = static_cast<GridMode>(found);
@@ -61,24 +60,14 @@ bool ask_mode(Program& program, GridMode& mode) {
 }  // namespace
 
 ResumePoint grid_tool(Program& program) {
-    ProgramState& state = program.state;
-    program.clear_prompt_field();
-    program.print_at(25, 23, "GRID COLOR? ");
-    const std::string colour = program.read_colour_digit();
     int spacing = 0;
     GridMode mode = GridMode::horizontal;
-    if (!escaped(colour)) {
-        state.tool_colour = colour.empty() ? 0 : colour[0] - '0';
-        spacing = ask_spacing(program);
-    }
+    if (ask_tool_colour(program, "GRID COLOR? ")) spacing = ask_spacing(program);
     if (spacing > 0 && ask_mode(program, mode)) {
         program.toggle_cursor();
         program.take_snapshot();
         draw_grid(program, spacing, mode);
-        program.clear_status_band();
-        program.print_at(25, 1, "GRID OK  (Y/N)? ");
-        const std::string answer = program.read_status_line(1);
-        if (answer == "N" || escaped(answer)) program.restore_snapshot();
+        if (!confirmed(program, "GRID OK  (Y/N)? ")) program.restore_snapshot();
         program.toggle_cursor();
     }
     program.reset_status_band();

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "shell/commands.h"
-#include "tools/tool_answers.h"
+#include "tools/tool_steps.h"
 
 namespace zadiriz {
 
@@ -100,23 +100,17 @@ ResumePoint spray_tool(Program& program) {
         program.reset_status_band();
         return ResumePoint::show_readout;
     };
-    program.clear_prompt_field();
-    program.print_at(25, 23, "SPRAY COLOR? ");
-    const std::string spray = program.read_colour_digit();
-    if (answers::is_escape(spray)) return end();
-    state.tool_colour = answers::colour_of(spray);
-    program.clear_prompt_field();
-    program.print_at(25, 23, "BORDER COLOR? ");
-    const std::string border = program.read_colour_digit();
-    if (answers::is_escape(border)) return end();
-    state.border_colour = answers::colour_of(border);
+    if (!ask_tool_colour(program, "SPRAY COLOR? ")) return end();
+    const std::optional<int> border = ask_colour(program, "BORDER COLOR? ");
+    if (!border) return end();
+    state.border_colour = *border;
 
     int spacing = 0;
     while (spacing == 0) {
         program.clear_status_band();
         program.print_at(25, 1, "SPRAY (L)t. (M)ed. (D)k. ");
         const std::string density = program.read_status_line(1);
-        if (answers::is_escape(density)) return end();
+        if (is_escape(density)) return end();
         // Enter alone counts as the first letter.
         const std::size_t at = density.empty() ? 0 : density_letters.find(density[0]);
         if (at != std::string_view::npos) spacing = density_spacings[at];
@@ -126,9 +120,7 @@ ResumePoint spray_tool(Program& program) {
     program.take_snapshot();
     spray_walk(program.platform, state.cursor_x, state.cursor_y, state.tool_colour,
                state.border_colour, spacing);
-    program.clear_status_band();
-    program.print_at(25, 1, "SPRAY JOB OK  (Y/N) ");
-    if (answers::refuses(program.read_status_line(1))) program.restore_snapshot();
+    if (!confirmed(program, "SPRAY JOB OK  (Y/N) ")) program.restore_snapshot();
     program.toggle_cursor();
     return end();
 }

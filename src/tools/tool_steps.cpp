@@ -6,13 +6,20 @@ bool is_escape(const std::string& answer) {
     return answer.size() == 1 && static_cast<std::uint8_t>(answer[0]) == chars::escape;
 }
 
-bool ask_tool_colour(Program& program, std::string_view question) {
+int colour_of(const std::string& digit) { return round_to_whole(numeric_value(digit)); }
+
+std::optional<int> ask_colour(Program& program, std::string_view question) {
     program.clear_prompt_field();
     program.print_at(25, 23, question);
     const std::string answer = program.read_colour_digit();
-    if (is_escape(answer)) return false;
-    program.state.tool_colour = round_to_whole(numeric_value(answer));
-    return true;
+    if (is_escape(answer)) return std::nullopt;
+    return colour_of(answer);
+}
+
+bool ask_tool_colour(Program& program, std::string_view question) {
+    const std::optional<int> colour = ask_colour(program, question);
+    if (colour) program.state.tool_colour = *colour;
+    return colour.has_value();
 }
 
 void run_rubber_band(Program& program, const std::function<void(int colour)>& draw_figure,

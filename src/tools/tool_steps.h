@@ -1,8 +1,10 @@
-// The steps that the rubber-band tools have in common: the colour question,
+// The steps and answers that the drawing tools have in common: reading the
+// answers of read_status_line and read_colour_digit, the colour question,
 // the rubber band that follows the cursor, and the yes/no confirmation.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,11 +12,17 @@
 
 namespace zadiriz {
 
+// The answer of a question left with Esc: the Esc character alone.
 bool is_escape(const std::string& answer);
 
-// Clears the prompt field, asks `question` at row 25, column 23 and reads a
-// digit into tool_colour (Enter alone gives 0). False, with tool_colour
-// unchanged, when the answer was Esc.
+// The colour of an accepted colour digit; Enter alone is colour 0.
+int colour_of(const std::string& digit);
+
+// Clears the prompt field, asks `question` at row 25, column 23, beside the
+// palette legend, and reads a colour digit. Nothing when the answer was Esc.
+std::optional<int> ask_colour(Program& program, std::string_view question);
+
+// ask_colour into tool_colour. False, with tool_colour unchanged, on Esc.
 bool ask_tool_colour(Program& program, std::string_view question);
 
 // After which extended keys the rubber band draws its figure again.
@@ -31,7 +39,8 @@ void run_rubber_band(Program& program, const std::function<void(int colour)>& dr
                      RedrawAfter redraw);
 
 // Clears the status band and asks `question` (such as "LINE OK  (Y/N) ")
-// from column 1. Only N, n and Esc mean no.
+// from column 1. Only N, n and Esc mean no; anything else, Enter alone
+// included, keeps the result.
 bool confirmed(Program& program, std::string_view question);
 
 }  // namespace zadiriz
