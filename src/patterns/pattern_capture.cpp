@@ -2,6 +2,7 @@
 // Nothing marks the rectangle; the user sees only the cursor.
 #include "patterns/patterns.h"
 #include "shell/commands.h"
+#include "tools/tool_steps.h"
 
 namespace zadiriz {
 
@@ -63,12 +64,7 @@ ResumePoint pattern_tool(Program& program) {
         }
     }
     program.toggle_cursor();
-    program.reset_status_band();
-    state.active_tool = ActiveTool::none;
-    state.cursor_x = state.anchor.x;
-    state.cursor_y = state.anchor.y;
-    program.toggle_cursor();
-    return ResumePoint::show_readout;
+    return finish_at_anchor(program);
 }
 
 }  // namespace zadiriz

@@ -74,12 +74,7 @@ ResumePoint erase_tool(Program& program) {
         erase_part(program);
     }
     if (!confirmed(program, "ERASURE OK  (Y/N) ")) program.restore_snapshot();
-    program.reset_status_band();
-    state.active_tool = ActiveTool::none;
-    state.cursor_x = state.anchor.x;
-    state.cursor_y = state.anchor.y;
-    program.toggle_cursor();
-    return ResumePoint::show_readout;
+    return finish_at_anchor(program);
 }
 
 }  // namespace zadiriz

@@ -64,12 +64,7 @@ ResumePoint box_tool(Program& program) {
     const bool keep = confirmed(program, "BOX OK  (Y/N) ");
     program.restore_snapshot();
     if (keep) draw(state.tool_colour);
-    program.reset_status_band();
-    state.active_tool = ActiveTool::none;
-    state.cursor_x = state.anchor.x;
-    state.cursor_y = state.anchor.y;
-    program.toggle_cursor();
-    return ResumePoint::show_readout;
+    return finish_at_anchor(program);
 }
 
 }  // namespace zadiriz

@@ -47,4 +47,14 @@ bool confirmed(Program& program, std::string_view question) {
     return !is_escape(answer) && answer != "N";
 }
 
+ResumePoint finish_at_anchor(Program& program) {
+    ProgramState& state = program.state;
+    program.reset_status_band();
+    state.active_tool = ActiveTool::none;
+    state.cursor_x = state.anchor.x;
+    state.cursor_y = state.anchor.y;
+    program.toggle_cursor();
+    return ResumePoint::show_readout;
+}
+
 }  // namespace zadiriz

@@ -43,4 +43,9 @@ void run_rubber_band(Program& program, const std::function<void(int colour)>& dr
 // included, keeps the result.
 bool confirmed(Program& program, std::string_view question);
 
+// The common end of the tools that bring the cursor back to where they
+// started: the legend back on a cleared band, no active tool, the cursor
+// shown at the anchor; the command loop then shows the readout.
+ResumePoint finish_at_anchor(Program& program);
+
 }  // namespace zadiriz
