@@ -2,8 +2,8 @@
 # The window back-end on a virtual X server: the window opens at 4:3, blinks
 # without burning the processor, takes keys by position (cursor block,
 # keypad, Ctrl and Alt combinations, F-keys), writes Print Screen pictures
-# without overwriting, scales sharply into black bars when resized, and
-# ends on a close request.
+# without overwriting, scales sharply into black bars when resized, ends on
+# a close request, and sounds clean tones. Without a display it says so.
 #
 # Usage: window_test.sh PATH/TO/zadiriz
 # Exit status 77 (skipped) when Xvfb, xdotool or python3 is missing.
@@ -39,6 +39,16 @@ give_up() {
     [ -f "$work/stderr" ] && sed 's/^/  program: /' "$work/stderr"
     exit 1
 }
+
+# ---- Without a display: one line that says so, exit status 1 ----------
+(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 "$program" --mute \
+    >"$work/stdout" 2>"$work/stderr")
+status=$?
+[ "$status" -eq 1 ] || fail "exit status $status without a display, not 1"
+if [ "$(wc -l <"$work/stderr")" -ne 1 ] || ! grep -q -- --headless "$work/stderr"; then
+    fail "without a display, standard error should be one line suggesting --headless:"
+    cat "$work/stderr"
+fi
 
 # ---- The virtual X server, on a display it picks itself -----------------
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -135,14 +145,18 @@ if command == 'png-complete':
     except Exception:
         sys.exit(1)
 elif command == 'png':
-    # png FILE BACKGROUND PALETTE1-3 then X,Y=lit / X,Y=dark pixel checks
+    # png FILE WIDTHxHEIGHT ACROSS,DOWN COLOURS [X,Y=lit|dark ...]: size,
+    # pixel shape (pixels per unit), the palette's first entries, pixels.
     png = read_png(sys.argv[2])
-    check((png['width'], png['height']) == (320, 200), 'size %dx%d, not 320x200' % (png['width'], png['height']))
+    size = '%dx%d' % (png['width'], png['height'])
+    check(size == sys.argv[3], 'size %s, not %s' % (size, sys.argv[3]))
     check(png['depth'] == 8 and png['colour_type'] == 3, 'not 8-bit indexed')
     phys = png['phys'] and struct.unpack('>IIB', png['phys'])
-    check(phys == (6, 5, 0), 'pHYs is %s, not 6 across and 5 down' % (phys,))
-    check(png['palette'][:4] == sys.argv[3].split(','), 'palette %s, not %s' % (png['palette'], sys.argv[3]))
-    for spec in sys.argv[4:]:
+    want = tuple(map(int, sys.argv[4].split(','))) + (0,)
+    check(phys == want, 'pHYs is %s, not %s' % (phys, want))
+    colours = sys.argv[5].split(',')
+    check(png['palette'][:len(colours)] == colours, 'palette %s, not %s' % (png['palette'], colours))
+    for spec in sys.argv[6:]:
         point, want = spec.split('=')
         x, y = map(int, point.split(','))
         value = png['rows'][y][x]
@@ -169,18 +183,60 @@ elif command == 'window':
         point, want = spec.split('=')
         x, y = map(int, point.split(','))
         check(image[y][x] == want, 'window pixel (%d,%d) is %s, not %s' % (x, y, image[y][x], want))
+elif command == 'sound':
+    # The title's click, 870 Hz for one clock tick (55 ms), as the audio
+    # device got it: 32-bit float samples, one channel.
+    rate = int(sys.argv[3])
+    data = open(sys.argv[2], 'rb').read()
+    samples = struct.unpack('<%df' % (len(data) // 4), data[:len(data) // 4 * 4])
+    start = next((i for i, v in enumerate(samples) if abs(v) > 1e-6), None)
+    check(start is not None, 'no tone was played')
+    if start is not None:
+        # The first tone ends where 10 ms of silence begin.
+        end, quiet = start, 0
+        for i in range(start, len(samples)):
+            if abs(samples[i]) > 1e-6:
+                end, quiet = i, 0
+            else:
+                quiet += 1
+                if quiet > rate // 100:
+                    break
+        tone = samples[start:end + 1]
+        milliseconds = 1000.0 * len(tone) / rate
+        check(abs(milliseconds - 1000 / 18.2) < 3, 'the tone lasted %.1f ms, not 55' % milliseconds)
+        rising = [i for i in range(1, len(tone)) if tone[i - 1] < 0 <= tone[i]]
+        if len(rising) > 2:
+            hz = (len(rising) - 1) * rate / (rising[-1] - rising[0])
+            check(abs(hz - 870) < 870 * 0.01, 'the tone is %.1f Hz, not 870' % hz)
+        peak = max(abs(v) for v in tone)
+        check(0.05 < peak <= 0.5, 'peak level %.3f' % peak)
+        # No click: the first and last millisecond rise from and fall to silence.
+        ms = rate // 1000
+        check(max(abs(v) for v in tone[:ms]) < peak / 2, 'the tone starts with a click')
+        check(max(abs(v) for v in tone[-ms:]) < peak / 2, 'the tone ends with a click')
 sys.exit(1 if check.failed else 0)
 PYTHON
 check() { python3 "$work/check.py" "$@"; }
 
-# Waits up to $2 tenths of a second for the screen picture $1 to be complete.
-wait_for_png() {
-    for _ in $(seq "$2"); do
-        [ -s "$1" ] && check png-complete "$1" && return 0
+# Presses Print Screen and prints the path of the picture it wrote: the one
+# new file, once it is complete (at most 10 s).
+print_screen() {
+    local before after new
+    before=$(ls "$work/c")
+    xdotool key Print
+    for _ in $(seq 100); do
+        after=$(ls "$work/c")
+        new=$(comm -13 <(echo "$before") <(echo "$after"))
+        if [ -n "$new" ] && check png-complete "$work/c/$new"; then
+            echo "$work/c/$new"
+            return 0
+        fi
         sleep 0.1
     done
     return 1
 }
+
+png_size() { python3 -c 'import struct, sys; print("%dx%d" % struct.unpack(">II", open(sys.argv[1], "rb").read()[16:24]))' "$1"; }
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null; }
 
@@ -199,7 +255,12 @@ timeout 10 xdotool windowfocus --sync "$window" || fail "cannot give the window 
 geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }')
 [ "$geometry" = 960x720 ] || fail "window is $geometry, not 960x720"
 
-# ---- Idle on the title screen: only the blinking wakes the program -----
+# "PRESS ANY KEY" blinks in the bottom text row (window rows 691..719).
+check blink "$window" 200 696 560 20 || fail "blinking"
+
+# ---- Idle at the first question, with the text cursor blinking ---------
+xdotool key space
+sleep 1
 ticks_per_second=$(getconf CLK_TCK)
 before=$(cpu_ticks "$program_pid")
 sleep 10
@@ -209,32 +270,50 @@ idle=$(awk -v t=$((after - before)) -v hz="$ticks_per_second" 'BEGIN { printf "%
 echo "idle cpu: $idle% of a core"
 awk -v p="$idle" 'BEGIN { exit !(p > 5) }' && fail "idle program uses $idle% of a core"
 
-# "PRESS ANY KEY" blinks in the bottom text row (window rows 691..719).
-check blink "$window" 200 696 560 20 || fail "blinking"
+# ---- Typed text and the text screen's picture -----------------------------
+xdotool type --delay 40 'aZ1'
+sleep 0.5
+first=$(print_screen) || give_up "Print Screen wrote no picture"
+[ "$(basename "$first")" = ZADIRIZ-001.PNG ] || fail "the first picture is called $(basename "$first")"
+check png "$first" 640x200 12,5 000000,0000AA,00AA00,00AAAA,AA0000,AA00AA,AA5500,AAAAAA,555555,5555FF,55FF55,55FFFF,FF5555,FF55FF,FFFF55,FFFFFF ||
+    fail "the text screen's picture"
 
-# ---- Keys -----------------------------------------------------------------
-xdotool key --delay 40 space
-sleep 1
+# The rest of the start-up questions (the program's own dialogue: this
+# name, do not load it, no other name to save under, continue), then Esc
+# out of the help pages, until the graphics screen is up.
+xdotool key --delay 100 Return n Return Return
+reached=
+for _ in 1 2 3 4; do
+    sleep 1
+    probe=$(print_screen) || give_up "Print Screen wrote no picture"
+    if [ "$(png_size "$probe")" = 320x200 ]; then
+        reached=1
+        break
+    fi
+    xdotool key Escape
+done
+[ -n "$reached" ] || give_up "the graphics screen did not come up (has the start-up dialogue changed?)"
+
+# ---- Command keys and the graphics screen's pictures ---------------------
 # Cursor block and the keypad's digits (cursor keys whatever Num Lock):
 # five right and three down, then one more each way on the keypad.
 xdotool key --delay 40 Right Right Right Right Right Down Down Down KP_6 KP_2
 sleep 1
-xdotool key Print
-first="$work/c/ZADIRIZ-001.PNG"
-wait_for_png "$first" 100 || give_up "Print Screen wrote no $first"
-check png "$first" 000000,00AA00,AA0000,AA5500 6,4=lit 0,0=dark 5,3=dark ||
-    fail "the first screen picture"
+second=$(print_screen) || give_up "Print Screen wrote no picture"
+check png "$second" 320x200 6,5 000000,00AA00,AA0000,AA5500 6,4=lit 0,0=dark 5,3=dark ||
+    fail "the first graphics picture"
+kept=$(cksum <"$second")
 
 # Ctrl+PgDn centres the cursor, Alt+C gives the next background colour,
 # F8 switches the palette.
 xdotool key --delay 40 ctrl+Next alt+c F8
 sleep 1
-xdotool key Print
-second="$work/c/ZADIRIZ-002.PNG"
-wait_for_png "$second" 100 || give_up "the second Print Screen wrote no $second"
-check png "$second" 0000AA,00AAAA,AA00AA,AAAAAA 160,100=lit 6,4=dark ||
-    fail "the second screen picture"
-check png "$first" 000000,00AA00,AA0000,AA5500 6,4=lit || fail "the first picture was overwritten"
+third=$(print_screen) || give_up "Print Screen wrote no picture"
+check png "$third" 320x200 6,5 0000AA,00AAAA,AA00AA,AAAAAA 160,100=lit 6,4=dark ||
+    fail "the second graphics picture"
+[ "$(cksum <"$second")" = "$kept" ] || fail "an earlier picture was overwritten"
+count=$(ls "$work/c" | grep -c '^ZADIRIZ-[0-9][0-9][0-9]\.PNG$')
+[ "$count" = "$(ls "$work/c" | wc -l)" ] || fail "unexpected files: $(ls "$work/c")"
 
 # ---- The window's own pixels -----------------------------------------------
 # 960 by 720 is exactly 4:3: the picture fills it, blue background.
@@ -260,6 +339,37 @@ else
     status=$?
     program_pid=
     [ "$status" -eq 0 ] || fail "exit status $status after a close request"
+fi
+
+# ---- Sound, through SDL's file-writing audio driver; typed text ------
+rm -f "$work/stderr"
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" \
+    "$program" --drive C="$work/c" --dump-text "$work/screen.txt" >"$work/stdout" 2>"$work/stderr" &
+program_pid=$!
+sound_window=$(timeout 20 xdotool search --sync --onlyvisible --name '^ZADIRIZ$' 2>/dev/null | head -n1)
+[ -n "$sound_window" ] || give_up "no window in the run with sound"
+sleep 1
+timeout 10 xdotool windowfocus --sync "$sound_window" || fail "cannot give the second window the focus"
+xdotool key space
+sleep 0.5
+# Typed text comes from the text events (so it follows the layout); the
+# program upper-cases the name it is given.
+xdotool type --delay 40 'aZ1'
+sleep 0.5
+kill -TERM "$program_pid"
+for _ in $(seq 100); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -9 "$program_pid" 2>/dev/null
+wait "$program_pid" 2>/dev/null
+program_pid=
+grep -q 'DEFAULT.PIC> AZ1$' "$work/screen.txt" ||
+    { fail "the typed name is not on the screen:"; cat "$work/screen.txt"; }
+if grep -q "no sound device" "$work/stderr"; then
+    echo "sound not checked: $(cat "$work/stderr")"
+else
+    check sound "$work/sound.raw" 48000 || fail "the tone"
 fi
 
 if [ "$failures" -gt 0 ]; then

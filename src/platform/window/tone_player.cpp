@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/window/quiet_stderr.h"
+
 namespace zadiriz {
 
 namespace {
@@ -28,6 +30,7 @@ double blep(double t, double dt) {
 }  // namespace
 
 std::unique_ptr<TonePlayer> TonePlayer::open(std::string& error) {
+    const QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;

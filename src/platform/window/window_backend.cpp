@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cmath>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +23,7 @@
 
 #include "platform/frame.h"
 #include "platform/png_writer.h"
+#include "platform/window/quiet_stderr.h"
 #include "platform/window/sdl_keys.h"
 #include "platform/window/tone_player.h"
 
@@ -155,9 +156,18 @@ class WindowBackend final : public Backend {
     bool video_started_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    // One texture each for the 320 by 200 and the 640 by 200 frame.
-    SDL_Texture* graphics_texture_ = nullptr;
-    SDL_Texture* text_texture_ = nullptr;
+    // The frames already made, so that blinking only shows one again:
+    // one for the graphics screen, one for each blink phase of the text
+    // screen, each kept with the generation it shows.
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t generation = 0;
+        bool filled = false;
+    };
+    Picture graphics_picture_;
+    std::array<Picture, 4> text_pictures_;
+    bool create_textures();
+    void destroy_textures();
     std::unique_ptr<TonePlayer> tones_;
 
     std::deque<HostEvent> events_;
@@ -179,8 +189,7 @@ class WindowBackend final : public Backend {
 
 WindowBackend::~WindowBackend() {
     tones_.reset();
-    if (graphics_texture_) SDL_DestroyTexture(graphics_texture_);
-    if (text_texture_) SDL_DestroyTexture(text_texture_);
+    destroy_textures();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -196,11 +205,25 @@ bool WindowBackend::open(std::string& error) {
     if (!options_.no_grab) SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
     // The screen saver may run while the program waits for a key.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        const bool no_display = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
-        return fail(no_display ? std::string("no display") : std::string(SDL_GetError()));
+    // SDL falls back on drivers that show nothing (offscreen, dummy); only
+    // one asked for by name is taken as it is.
+    const char* asked_driver = std::getenv("SDL_VIDEODRIVER");
+    const char* x_display = std::getenv("DISPLAY");
+#if defined(__unix__) && !defined(__APPLE__)
+    if (!asked_driver && !x_display && !std::getenv("WAYLAND_DISPLAY")) return fail("no display");
+#endif
+    {
+        const QuietStandardError quiet;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(SDL_GetError());
     }
     video_started_ = true;
+    if (!asked_driver) {
+        const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+            if (x_display) return fail(std::string("cannot reach the display ") + x_display);
+            return fail("no display");
+        }
+    }
 
     int scale = options_.scale;
     if (scale <= 0) {
@@ -223,14 +246,8 @@ bool WindowBackend::open(std::string& error) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) return fail(SDL_GetError());
     }
-    for (auto [texture, width] : {std::pair{&graphics_texture_, 320}, std::pair{&text_texture_, 640}}) {
-        *texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                     SDL_TEXTUREACCESS_STREAMING, width, 200);
-        if (!*texture) return fail(SDL_GetError());
-        SDL_SetTextureScaleMode(*texture, SDL_ScaleModeNearest);
-        SDL_SetTextureBlendMode(*texture, SDL_BLENDMODE_NONE);
-    }
-    if (!options_.no_grab) set_keyboard_grab(true);
+    if (!create_textures()) return fail(SDL_GetError());
+    set_keyboard_grab(true);
     SDL_StartTextInput();
 
     if (!options_.mute) {
@@ -240,6 +257,31 @@ bool WindowBackend::open(std::string& error) {
     }
     started_ = Clock::now();
     return true;
+}
+
+bool WindowBackend::create_textures() {
+    const auto create = [&](Picture& picture, int width) {
+        picture = Picture{SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                            SDL_TEXTUREACCESS_STREAMING, width, 200),
+                          0, false};
+        if (!picture.texture) return false;
+        SDL_SetTextureScaleMode(picture.texture, SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_NONE);
+        return true;
+    };
+    if (!create(graphics_picture_, 320)) return false;
+    for (Picture& picture : text_pictures_)
+        if (!create(picture, 640)) return false;
+    return true;
+}
+
+void WindowBackend::destroy_textures() {
+    if (graphics_picture_.texture) SDL_DestroyTexture(graphics_picture_.texture);
+    graphics_picture_ = Picture{};
+    for (Picture& picture : text_pictures_) {
+        if (picture.texture) SDL_DestroyTexture(picture.texture);
+        picture = Picture{};
+    }
 }
 
 void WindowBackend::set_keyboard_grab(bool on) {
@@ -283,20 +325,30 @@ void WindowBackend::draw_if_needed(const ScreenState& screen, bool at_once) {
 }
 
 void WindowBackend::draw(const ScreenState& screen, const Blink& blink) {
-    render_frame(screen, blink.phase, frame_);
-    SDL_Texture* texture = frame_.width == 320 ? graphics_texture_ : text_texture_;
-    std::array<Uint32, 256> colours{};
-    for (std::size_t i = 0; i < frame_.palette.size() && i < colours.size(); ++i)
-        colours[i] = 0xFF000000u | frame_.palette[i];
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-        for (int y = 0; y < frame_.height; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
-            const std::uint8_t* in = frame_.pixels.data() + y * frame_.width;
-            for (int x = 0; x < frame_.width; ++x) row[x] = colours[in[x]];
+    Picture* picture = &graphics_picture_;
+    if (screen.mode == ScreenMode::text) {
+        // Phases of what does not blink count as shown, so they share one.
+        const bool text_shown = !blink.text_blinks || blink.phase.text_visible;
+        const bool cursor_shown = !blink.cursor_blinks || blink.phase.cursor_visible;
+        picture = &text_pictures_[(text_shown ? 2 : 0) + (cursor_shown ? 1 : 0)];
+    }
+    if (!picture->filled || picture->generation != screen.generation) {
+        render_frame(screen, blink.phase, frame_);
+        std::array<Uint32, 256> colours{};
+        for (std::size_t i = 0; i < frame_.palette.size() && i < colours.size(); ++i)
+            colours[i] = 0xFF000000u | frame_.palette[i];
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(picture->texture, nullptr, &pixels, &pitch) == 0) {
+            for (int y = 0; y < frame_.height; ++y) {
+                auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
+                const std::uint8_t* in = frame_.pixels.data() + y * frame_.width;
+                for (int x = 0; x < frame_.width; ++x) row[x] = colours[in[x]];
+            }
+            SDL_UnlockTexture(picture->texture);
+            picture->generation = screen.generation;
+            picture->filled = true;
         }
-        SDL_UnlockTexture(texture);
     }
     // The 4:3 picture, as large as fits, centred between black bars.
     int width = 0;
@@ -311,8 +363,8 @@ void WindowBackend::draw(const ScreenState& screen, const Blink& blink) {
         target.y = (height - target.h) / 2;
     }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture, nullptr, &target);
+    if (target.w != width || target.h != height) SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, picture->texture, nullptr, &target);
     SDL_RenderPresent(renderer_);
 
     drawn_ = true;
@@ -347,8 +399,13 @@ void WindowBackend::handle(const SDL_Event& event, const ScreenState& screen) {
                 default: break;
             }
             break;
-        case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET: must_draw_ = true; break;
+        case SDL_RENDER_TARGETS_RESET: must_draw_ = true; break;
+        case SDL_RENDER_DEVICE_RESET:
+            // The textures are gone with the device.
+            destroy_textures();
+            create_textures();
+            must_draw_ = true;
+            break;
         case SDL_KEYDOWN: handle_key_down(event.key, screen); break;
         case SDL_KEYUP:
             if ((event.key.keysym.scancode == SDL_SCANCODE_LALT ||
