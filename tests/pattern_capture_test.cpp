@@ -81,6 +81,23 @@ TEST(PatternTool, EscCapturesNothingAndReturnsToTheAnchor) {
     EXPECT_EQ(session->pixel(7, 2), 0) << "and nowhere else";
 }
 
+TEST(PatternCommands, EachPausesOnItsMessageWhereTheBandShowsIt) {
+    RunOptions options;
+    options.files = {{"BIG.PTN", {0x80, 0x02, 0x02, 0x00}}};  // 320 by 2 pixels
+    const std::pair<const char*, const char*> cases[] = {
+        {"<Alt+S><Enter>", "PATTERN HAS BEEN SET!    X  0 Y  0 | 1"},
+        {"<Alt+S><Left><Down*50><Enter>", "PATTERN TOO LARGE!       X319 Y 50 | 1"},
+        {"<Ctrl+F7><Enter>", "BLOCK HAS BEEN SET!!     X  0 Y  0 | 1"},
+        {"<Ctrl+F3>big<Enter><Right><Alt+P>", "NOT ENOUGH ROOM FOR PATTERN TO FIT!!"},
+        {"<Ctrl+F3>nosuch<Enter>", "PATTERN NOT FOUND!"},
+    };
+    for (const auto& [keys, message] : cases) {
+        const auto session = run_from_loop(keys, options);
+        ASSERT_EQ(session->messages().size(), 1u) << keys;
+        EXPECT_EQ(session->messages()[0], message) << keys;
+    }
+}
+
 TEST(BlockTool, SetsTheSameBlockFromEitherCornerAndLeavesTheCursorOpposite) {
     const char* scripts[] = {"<Right*10><Down*20><Ctrl+F7><Right*100><Down*50><Enter>",
                              "<Right*110><Down*20><Ctrl+F7><Left*100><Down*50><Enter>",

@@ -179,6 +179,7 @@ TEST(TextTool, MissingAndShortFontsAskAgain) {
     const auto missing = text_run(start("1") + "<Alt+F>9<Enter>");
     EXPECT_EQ(missing->row(25), "ENTER FONT <1 - 8>");
     EXPECT_EQ(missing->program.state.font_number, "9");
+    EXPECT_EQ(missing->messages(), std::vector<std::string>{"FONT FILE NOT FOUND!"});
     const auto previous = text_run(start("1") + "<Alt+F>9<Enter><Enter>A");
     EXPECT_EQ(previous->row(25), "INSERT TEXT [9] [2]      X164 Y100 | 1");
 
@@ -197,6 +198,7 @@ TEST(TextTool, MissingAndShortFontsAskAgain) {
     // 100 records: the entries read are the new font's, the last the old.
     const auto mixed = text_run("<Alt+T>5<Enter>");
     EXPECT_EQ(mixed->row(25), "ENTER FONT <1 - 8>");
+    EXPECT_EQ(mixed->messages(), std::vector<std::string>{"ERROR IN FONT FILE !"});
     EXPECT_EQ(mixed->program.state.glyph_table[33], "R2");
     EXPECT_EQ(mixed->program.state.advance_table[33], 4);
 }

@@ -60,8 +60,12 @@ ResumePoint save_pattern_command(Program& program) {
         const std::vector<std::uint8_t> records = pattern_bytes(state);
         std::copy(records.begin(), records.end(), bytes.begin());
         state.disk_failed = 0;
-        program.check(program.platform.write_file(state.pattern_file_name, bytes),
-                      FailureSite::pattern_save);
+        const FileWrite written =
+            program.platform.write_file_staged(state.pattern_file_name, bytes);
+        program.check(written.failure, FailureSite::pattern_save);
+        // A file that could not even be made failed at its opening, like a
+        // drive that could not be read: the name is asked again.
+        if (state.disk_failed == 1 && written.at_opening) continue;
         break;
     }
     program.reset_status_band();

@@ -178,16 +178,17 @@ FileRead Drives::read_data_file(std::string_view name) const {
     return result;
 }
 
-int Drives::write_file(std::string_view name, std::span<const std::uint8_t> bytes) const {
+FileWrite Drives::write_file_staged(std::string_view name,
+                                    std::span<const std::uint8_t> bytes) const {
     const Resolved resolved = resolve(name);
-    if (resolved.failure != 0) return resolved.failure;
+    if (resolved.failure != 0) return {resolved.failure, true};
     const fs::path& target = resolved.path;
     fs::path beside = target;
     beside += ".zadiriz-new";
     if (const int error = injected(FileOperation::open_write, target))
-        return failure_from_errno(error, false);
+        return {failure_from_errno(error, false), true};
     const int fd = ::open(beside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return failure_from_errno(errno, false);
+    if (fd < 0) return {failure_from_errno(errno, false), true};
     int error = injected(FileOperation::write, target);
     if (error == 0) error = write_all(fd, bytes);
     if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
@@ -198,9 +199,9 @@ int Drives::write_file(std::string_view name, std::span<const std::uint8_t> byte
     if (error == 0 && ::rename(beside.c_str(), target.c_str()) != 0) error = errno;
     if (error != 0) {
         ::unlink(beside.c_str());
-        return failure_from_errno(error, false);
+        return {failure_from_errno(error, false), false};
     }
-    return 0;
+    return {};
 }
 
 FileList Drives::list_files(char letter, std::string_view extension) const {

@@ -52,6 +52,13 @@ struct FileRead {
     int failure = 0;
 };
 
+struct FileWrite {
+    int failure = 0;
+    // The failure came while the file was being made, before anything was
+    // written: the name, drive or folder was refused.
+    bool at_opening = false;
+};
+
 struct FileList {
     std::vector<std::string> names;
     int failure = 0;
@@ -82,7 +89,12 @@ class Drives {
     FileRead read_data_file(std::string_view name) const;
     // Writes beside the old file and replaces it only when the new one is
     // whole, so a failure leaves the old file exactly as it was.
-    int write_file(std::string_view name, std::span<const std::uint8_t> bytes) const;
+    int write_file(std::string_view name, std::span<const std::uint8_t> bytes) const {
+        return write_file_staged(name, bytes).failure;
+    }
+    // The same, telling a file that could not be made from one that failed
+    // while it was written.
+    FileWrite write_file_staged(std::string_view name, std::span<const std::uint8_t> bytes) const;
     // Names in the drive's folder (letter 0 = current) that the program can
     // open (8.3 names), in upper case, whose extension matches `extension`
     // ("PIC"); sorted. No match is failure 53.

@@ -130,6 +130,10 @@ class Platform {
     [[nodiscard]] int write_file(std::string_view name, std::span<const std::uint8_t> bytes) const {
         return drives_.write_file(name, bytes);
     }
+    [[nodiscard]] FileWrite write_file_staged(std::string_view name,
+                                              std::span<const std::uint8_t> bytes) const {
+        return drives_.write_file_staged(name, bytes);
+    }
     FileList list_files(char letter, std::string_view extension) const {
         return drives_.list_files(letter, extension);
     }
