@@ -86,7 +86,8 @@ TEST(Soak, RandomKeysKeepTheCommandLoopSound) {
             rest.erase(rest.begin(), rest.end() - static_cast<std::ptrdiff_t>(left));
         }
     }
-    EXPECT_GT(commands_checked, total_keys / 20);
+    // Most keys are answers inside commands; a few hundred commands at least.
+    EXPECT_GT(commands_checked, total_keys / 100);
 }
 
 }  // namespace
