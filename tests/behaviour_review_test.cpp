@@ -1,6 +1,8 @@
 // Checks across commands written apart: after every way out of a command the
 // cursor shows exactly once and the status band is back to its legend.
 #include <cerrno>
+#include <cstdio>
+#include <random>
 
 #include "harness.h"
 
@@ -114,6 +116,102 @@ TEST(EveryWayOut, AfterAReportedFailureTheCursorShowsOnce) {
         EXPECT_EQ(session->program.state.active_tool, ActiveTool::none) << c.keys;
         EXPECT_TRUE(only_the_cursor_shows(*session)) << c.keys;
         EXPECT_EQ(session->row(25), legend_and_readout(160, 100)) << c.keys;
+    }
+}
+
+// Commands strung together at random, with answers that draw only in colour
+// 0 and, in half the runs, one kind of file operation failing: whatever the
+// path, back in the command loop only the cursor shows and the band holds the
+// legend and the readout. A toggle too many or too few anywhere shows here.
+TEST(EveryWayOut, RandomCommandPathsKeepTheCursorAndTheBand) {
+    const char* commands[] = {"<Alt+3>",
+                              "<F3>",
+                              "<F4>",
+                              "<F5>",
+                              "<F7>",
+                              "<F9>",
+                              "<F10>",
+                              "<Ctrl+F1>",
+                              "<Ctrl+F2>",
+                              "<Ctrl+F3>",
+                              "<Ctrl+F4>",
+                              "<Ctrl+F5>",
+                              "<Ctrl+F7>",
+                              "<Ctrl+F8>",
+                              "<Alt+E>",
+                              "<Alt+T>",
+                              "<Alt+I>",
+                              "<Alt+O>",
+                              "<Alt+P>",
+                              "<Alt+S>",
+                              "<Alt+D>",
+                              "<Alt+G>",
+                              "<Alt+H>",
+                              "<F6>",
+                              "<F2>",
+                              "<F1><F1>",
+                              "<Alt+C>",
+                              "<F8>",
+                              "<Ctrl+Home>",
+                              "<Ctrl+F2>xx",
+                              "<Alt+D>c<Enter>",
+                              "<Ctrl+F1>y<Enter>HOUSE<Enter>",
+                              "<Ctrl+F3>P<Enter>",
+                              "<Ctrl+F4>Q<Enter>",
+                              "<F2>n<Enter>",
+                              "<Alt+T>1<Enter>"};
+    const char* answers[] = {
+        "<Esc>", "<Enter>",      "n<Enter>", "y<Enter>", "0<Enter>",        "<Right*3>", "<Down*2>",
+        "0",     "<F7>9<Enter>", "<Alt+H>",  "<Alt+D>",  "<Alt+L>0<Enter>", "<Alt+F>",   "c<Enter>",
+        "x",     "<Backspace>",  "5<Enter>"};
+    const FileOperation operations[] = {FileOperation::open_read, FileOperation::open_write,
+                                        FileOperation::write, FileOperation::list,
+                                        FileOperation::read};
+    const int errors[] = {EROFS, ENOSPC, ENODEV, ENOENT, EIO, EACCES};
+    std::vector<std::uint8_t> house(16392, 0);
+    house[0] = 0xFD;
+    house[2] = 0xB8;
+    house[6] = 0x40;
+    house[16391] = 0x1A;
+
+    std::mt19937 random(12345);
+    const auto pick = [&](const auto& list) { return list[random() % std::size(list)]; };
+    int faults_seen = 0;
+    for (int run = 0; run < 1500 && faults_seen < 10; ++run) {
+        std::string script = "<Ctrl+PgDn>";
+        for (int command = 1 + random() % 3; command > 0; --command) {
+            script += pick(commands);
+            for (int answer = random() % 9; answer > 0; --answer) script += pick(answers);
+            for (int i = 0; i < 6; ++i) script += "<Esc>n<Enter>";
+        }
+        RunOptions options;
+        options.files = {{"HOUSE.PIC", house}, {"P.PTN", std::vector<std::uint8_t>(8000, 0)}};
+        const bool failing = random() % 2;
+        const FileOperation operation = pick(operations);
+        const int error = pick(errors);
+        if (failing)
+            options.fault = [=](FileOperation op, const std::filesystem::path&) {
+                return op == operation ? error : 0;
+            };
+        const auto session = run_from_loop(script, options);
+        // The program may have ended (F6, F2 and N, the last resort).
+        if (session->screen().mode != ScreenMode::graphics) continue;
+
+        const auto& state = session->program.state;
+        std::string band = state.legend_texts[static_cast<std::size_t>(state.palette_choice)];
+        char readout[32];
+        std::snprintf(readout, sizeof readout, "X%3d Y%3d |%2d", state.cursor_x, state.cursor_y,
+                      state.step_size);
+        band += readout;
+        // F7 blanks columns 23 to 25, the end of the second legend.
+        std::string band_after_f7 = band;
+        band_after_f7.replace(22, 3, "   ");
+        const bool band_right = session->row(25) == band || session->row(25) == band_after_f7;
+        const auto cursor_alone = only_the_cursor_shows(*session);
+        if (band_right && cursor_alone && state.active_tool == ActiveTool::none) continue;
+        ++faults_seen;
+        ADD_FAILURE() << script << (failing ? " with a failing file operation" : "") << ": "
+                      << cursor_alone.message() << " band " << session->row(25);
     }
 }
 
