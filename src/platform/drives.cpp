@@ -99,7 +99,7 @@ int Drives::injected(FileOperation op, const fs::path& path) const {
     return fault ? fault(op, path) : 0;
 }
 
-Drives::Resolved Drives::resolve(std::string_view name) const {
+Drives::Resolved Drives::resolve(std::string_view name, bool reading) const {
     using namespace failure_codes;
     char letter = current_;
     if (name.size() >= 2 && name[1] == ':') {
@@ -112,32 +112,42 @@ Drives::Resolved Drives::resolve(std::string_view name) const {
         name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos)
         return {{}, path_not_found};
     // An existing file of the same name in another case is the same file.
+    // A folder that cannot be scanned is a failure: writing the upper-case
+    // name beside an unseen lower-case one would make a second file.
     const std::string wanted = upper(name);
+    if (const int error = injected(FileOperation::list, *folder))
+        return {{}, failure_from_errno(error, reading)};
     std::error_code error;
     for (fs::directory_iterator it(*folder, error), end; !error && it != end; it.increment(error))
         if (upper(it->path().filename().string()) == wanted) return {it->path(), 0};
+    if (error) return {{}, failure_from_errno(error.value(), reading)};
     return {*folder / wanted, 0};
 }
 
 FileRead Drives::read_file(std::string_view name) const {
-    FileRead result;
-    const Resolved resolved = resolve(name);
+    const Resolved resolved = resolve(name, true);
     if (resolved.failure != 0) {
+        FileRead result;
         result.failure = resolved.failure;
         return result;
     }
-    if (const int error = injected(FileOperation::open_read, resolved.path)) {
+    return read_path(resolved.path);
+}
+
+FileRead Drives::read_path(const fs::path& path) const {
+    FileRead result;
+    if (const int error = injected(FileOperation::open_read, path)) {
         result.failure = failure_from_errno(error, true);
         return result;
     }
-    const int fd = ::open(resolved.path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         result.failure = failure_from_errno(errno, true);
         return result;
     }
     std::uint8_t buffer[8192];
     for (;;) {
-        if (const int error = injected(FileOperation::read, resolved.path)) {
+        if (const int error = injected(FileOperation::read, path)) {
             result.failure = failure_from_errno(error, true);
             break;
         }
@@ -160,26 +170,11 @@ FileRead Drives::read_data_file(std::string_view name) const {
     std::error_code error;
     const fs::path installed = data_folder_ / upper(name);
     if (!fs::exists(installed, error)) return local;
-    const int fd = ::open(installed.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return local;
-    FileRead result;
-    std::uint8_t buffer[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            result.failure = failure_from_errno(errno, true);
-            break;
-        }
-        if (n == 0) break;
-        result.bytes.insert(result.bytes.end(), buffer, buffer + n);
-    }
-    ::close(fd);
-    return result;
+    return read_path(installed);
 }
 
 int Drives::write_file(std::string_view name, std::span<const std::uint8_t> bytes) const {
-    const Resolved resolved = resolve(name);
+    const Resolved resolved = resolve(name, false);
     if (resolved.failure != 0) return resolved.failure;
     const fs::path& target = resolved.path;
     fs::path beside = target;
@@ -243,6 +238,10 @@ FreeSpace Drives::free_space(int drive) const {
         result.failure = failure_codes::device_unavailable;
         return result;
     }
+    if (const int error = injected(FileOperation::free_space, *folder)) {
+        result.failure = failure_from_errno(error, true);
+        return result;
+    }
     struct statvfs info {};
     if (::statvfs(folder->c_str(), &info) != 0) {
         result.failure = failure_from_errno(errno, true);
@@ -252,8 +251,8 @@ FreeSpace Drives::free_space(int drive) const {
     const unsigned long long block = info.f_frsize ? info.f_frsize : info.f_bsize;
     const unsigned long long sectors = std::max<unsigned long long>(1, block / 512);
     result.sectors_per_cluster = static_cast<long>(sectors);
-    result.free_clusters = static_cast<long>(
-        std::min<unsigned long long>(info.f_bavail, 0x7FFFFFFFULL));
+    result.free_clusters =
+        static_cast<long>(std::min<unsigned long long>(info.f_bavail, 0x7FFFFFFFULL));
     return result;
 }
 

@@ -43,8 +43,10 @@ inline constexpr int disk_not_ready = 71;
 inline constexpr int path_not_found = 76;
 }  // namespace failure_codes
 
-// Which host file operation a fault is injected into.
-enum class FileOperation { open_read, read, open_write, write, close, rename, list };
+// Which host file operation a fault is injected into. `list` is every scan
+// of a drive's folder (the listing, and the look-up of a name in any case);
+// `free_space` is the query of a drive's free space.
+enum class FileOperation { open_read, read, open_write, write, close, rename, list, free_space };
 
 struct FileRead {
     // What was read before any failure.
@@ -100,7 +102,8 @@ class Drives {
         std::filesystem::path path;
         int failure = 0;
     };
-    Resolved resolve(std::string_view name) const;
+    Resolved resolve(std::string_view name, bool reading) const;
+    FileRead read_path(const std::filesystem::path& path) const;
     int injected(FileOperation op, const std::filesystem::path& path) const;
 
     std::map<char, std::filesystem::path> folders_;
