@@ -34,6 +34,8 @@ int failure_from_errno(int error, bool reading) {
         case ENFILE: return too_many_files;
         case ENODEV:
         case ENXIO: return device_unavailable;
+        // A removable drive with nothing in it.
+        case ENOMEDIUM: return disk_not_ready;
         default: return device_io_error;
     }
 }

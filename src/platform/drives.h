@@ -14,6 +14,7 @@
 //   no permission to write, read-only file system  70 disk write protected
 //   no space, quota exceeded ..................... 61 disk full
 //   too many open files, directory full .......... 67 too many files
+//   no medium in the drive ....................... 71 disk not ready
 //   anything else (I/O error and the like) ....... 57 device I/O error
 #pragma once
 
