@@ -105,8 +105,7 @@ struct SaveFault {
 
 TEST(PatternFiles, ASaveThatFailsOnTheDiskKeepsTheOldFile) {
     const std::vector<std::uint8_t> old = random_bytes(8000);
-    const SaveFault faults[] = {{FileOperation::open_write, EROFS, "write protected"},
-                                {FileOperation::write, EACCES, "write protected"},
+    const SaveFault faults[] = {{FileOperation::write, EACCES, "write protected"},
                                 {FileOperation::write, ENOSPC, "disk full"},
                                 {FileOperation::close, ENOSPC, "disk full on close"}};
     for (const SaveFault& fault : faults) {
@@ -135,6 +134,16 @@ TEST(PatternFiles, ADiskFailureAtTheOpeningAsksForTheNameAgain) {
     const std::pair<const char*, const char*> cases[] = {
         {"<Ctrl+F3>any<Enter>", "LOAD PATTERN [Name]"},
         {"<Ctrl+F4>any<Enter>", "SAVE PATTERN [Name]"}};
+    // Refused when the new file is made: the name is asked again too.
+    RunOptions protected_disk;
+    protected_disk.files = {{"ANY.PTN", random_bytes(8000)}};
+    protected_disk.fault = [](FileOperation op, const std::filesystem::path&) {
+        return op == FileOperation::open_write ? EROFS : 0;
+    };
+    const auto refused = run_from_loop("<Ctrl+F4>any<Enter>", std::move(protected_disk));
+    EXPECT_EQ(refused->program.state.disk_failed, 1);
+    EXPECT_EQ(refused->messages(), std::vector<std::string>{"DISK WRITE PROTECTED!!"});
+    EXPECT_EQ(refused->row(25), "SAVE PATTERN [Name]");
     for (const auto& [keys, band] : cases) {
         RunOptions options;
         options.files = {{"ANY.PTN", random_bytes(8000)}};

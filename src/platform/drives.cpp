@@ -118,11 +118,11 @@ Drives::Resolved Drives::resolve(std::string_view name, bool reading) const {
     // name beside an unseen lower-case one would make a second file.
     const std::string wanted = upper(name);
     if (const int error = injected(FileOperation::list, *folder))
-        return {{}, failure_from_errno(error, reading)};
+        return {{}, failure_from_errno(error, reading), true};
     std::error_code error;
     for (fs::directory_iterator it(*folder, error), end; !error && it != end; it.increment(error))
         if (upper(it->path().filename().string()) == wanted) return {it->path(), 0};
-    if (error) return {{}, failure_from_errno(error.value(), reading)};
+    if (error) return {{}, failure_from_errno(error.value(), reading), true};
     return {*folder / wanted, 0};
 }
 
@@ -175,27 +175,40 @@ FileRead Drives::read_data_file(std::string_view name) const {
     return read_path(installed);
 }
 
-int Drives::write_file(std::string_view name, std::span<const std::uint8_t> bytes) const {
+int Drives::write_file(std::string_view name, std::span<const std::uint8_t> bytes,
+                       FileOperation* failed_at) const {
+    FileOperation step = FileOperation::open_write;
+    const auto failed = [&](int error) {
+        if (failed_at) *failed_at = step;
+        return failure_from_errno(error, false);
+    };
     const Resolved resolved = resolve(name, false);
-    if (resolved.failure != 0) return resolved.failure;
+    if (resolved.failure != 0) {
+        if (failed_at) *failed_at = resolved.scanned ? FileOperation::list : step;
+        return resolved.failure;
+    }
     const fs::path& target = resolved.path;
     fs::path beside = target;
     beside += ".zadiriz-new";
-    if (const int error = injected(FileOperation::open_write, target))
-        return failure_from_errno(error, false);
+    if (const int error = injected(FileOperation::open_write, target)) return failed(error);
     const int fd = ::open(beside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return failure_from_errno(errno, false);
+    if (fd < 0) return failed(errno);
+    step = FileOperation::write;
     int error = injected(FileOperation::write, target);
     if (error == 0) error = write_all(fd, bytes);
     if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
+    if (error == 0) step = FileOperation::close;
     const int close_fault = injected(FileOperation::close, target);
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error == 0) error = close_fault;
-    if (error == 0) error = injected(FileOperation::rename, target);
+    if (error == 0) {
+        step = FileOperation::rename;
+        error = injected(FileOperation::rename, target);
+    }
     if (error == 0 && ::rename(beside.c_str(), target.c_str()) != 0) error = errno;
     if (error != 0) {
         ::unlink(beside.c_str());
-        return failure_from_errno(error, false);
+        return failed(error);
     }
     return 0;
 }

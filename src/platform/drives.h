@@ -84,8 +84,12 @@ class Drives {
     // The current drive first, then the data folder.
     FileRead read_data_file(std::string_view name) const;
     // Writes beside the old file and replaces it only when the new one is
-    // whole, so a failure leaves the old file exactly as it was.
-    int write_file(std::string_view name, std::span<const std::uint8_t> bytes) const;
+    // whole, so a failure leaves the old file exactly as it was. `failed_at`
+    // learns the step that failed: `list` or `open_write` while the file was
+    // being opened (a name or drive refused included), later ones once
+    // writing had begun.
+    int write_file(std::string_view name, std::span<const std::uint8_t> bytes,
+                   FileOperation* failed_at = nullptr) const;
     // Names in the drive's folder (letter 0 = current) that the program can
     // open (8.3 names), in upper case, whose extension matches `extension`
     // ("PIC"); sorted. No match is failure 53.
@@ -102,6 +106,8 @@ class Drives {
     struct Resolved {
         std::filesystem::path path;
         int failure = 0;
+        // The failure came from scanning the folder.
+        bool scanned = false;
     };
     Resolved resolve(std::string_view name, bool reading) const;
     FileRead read_path(const std::filesystem::path& path) const;

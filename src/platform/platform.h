@@ -125,8 +125,9 @@ class Platform {
     // ---- Drives ---------------------------------------------------------
     FileRead read_file(std::string_view name) const { return drives_.read_file(name); }
     FileRead read_data_file(std::string_view name) const { return drives_.read_data_file(name); }
-    [[nodiscard]] int write_file(std::string_view name, std::span<const std::uint8_t> bytes) const {
-        return drives_.write_file(name, bytes);
+    [[nodiscard]] int write_file(std::string_view name, std::span<const std::uint8_t> bytes,
+                                 FileOperation* failed_at = nullptr) const {
+        return drives_.write_file(name, bytes, failed_at);
     }
     FileList list_files(char letter, std::string_view extension) const {
         return drives_.list_files(letter, extension);
