@@ -84,14 +84,14 @@ class FaultBackend final : public Backend {
 
     std::optional<HostEvent> next_event(const ScreenState& screen, bool wait) override {
         guard();
-        if (close_after_ && keys_taken == *close_after_) {
-            close_after_.reset();
-            return HostEvent{HostEvent::Kind::close_requested, {}};
-        }
         if (wait) {
             std::vector<std::string> rows;
             for (int row = 1; row <= 25; ++row) rows.push_back(screen_row_codes(screen, row));
             waits.push_back({keys_taken, screen.mode, std::move(rows)});
+        }
+        if (close_after_ && keys_taken == *close_after_) {
+            close_after_.reset();
+            return HostEvent{HostEvent::Kind::close_requested, {}};
         }
         auto event = inner_.next_event(screen, wait);
         if (event) {
@@ -119,8 +119,14 @@ class FaultBackend final : public Backend {
         std::vector<std::string> rows;
         const std::string& row(int n) const { return rows[static_cast<std::size_t>(n - 1)]; }
     };
-    // The first key wait after `keys` keys were taken.
+    // The last key wait after `keys` keys were taken: the one a key ends
+    // (a close request comes between two waits).
     const Wait& wait_after(std::size_t keys) const {
+        for (auto wait = waits.rbegin(); wait != waits.rend(); ++wait)
+            if (wait->keys_taken == keys) return *wait;
+        throw std::logic_error("no key wait after " + std::to_string(keys) + " keys");
+    }
+    const Wait& first_wait_after(std::size_t keys) const {
         for (const Wait& wait : waits)
             if (wait.keys_taken == keys) return wait;
         throw std::logic_error("no key wait after " + std::to_string(keys) + " keys");
@@ -541,6 +547,21 @@ TEST(DiskFaults, TheDirectoryGoesOnPastAFailure) {
         EXPECT_EQ(counted.row(1), "OLD     .PTN") << e.name;
         EXPECT_EQ(counted.row(3), "DIRECTORY FOR DRIVE C:       0   BYTES FREE") << e.name;
         EXPECT_EQ(space.row(25), readout(1)) << e.name;
+    }
+}
+
+// A failed save from the close dialog while a text screen is up reports
+// there and puts that screen back as it was.
+TEST(DiskFaults, AFailedCloseSaveOnATextScreenPutsItBack) {
+    for (const char* inside : {"<Alt+H>", "<Alt+D>C<Enter>", "<Ctrl+F2><Alt+H>"}) {
+        const FaultRun run({start_keys + draw_a_pixel + inside, "", "x", true},
+                           {FileOperation::write, 1, "write"}, ENOSPC, {});
+        ASSERT_EQ(run.fired, 1) << inside;
+        EXPECT_EQ(run.backend.messages, std::vector<std::string>{"DISK FULL!!"}) << inside;
+        const auto& before = run.backend.first_wait_after(run.command_end);
+        const auto& after = run.after_command();
+        EXPECT_EQ(after.mode, ScreenMode::text) << inside;
+        EXPECT_EQ(after.rows, before.rows) << inside;
     }
 }
 

@@ -142,6 +142,14 @@ class Platform {
 
     // ---- For the host and for tests -----------------------------------
     const ScreenState& screen() const { return screen_; }
+    // Puts back a screen kept earlier, whichever screen it was, with its
+    // colours and text position.
+    void restore_screen(const ScreenState& kept) {
+        const std::uint64_t generation = screen_.generation;
+        screen_ = kept;
+        screen_.generation = generation;
+        changed();
+    }
     const std::vector<ToneRecord>& tones() const { return tones_; }
     void finish() { backend_.finish(screen_); }
 
