@@ -60,8 +60,9 @@ Row table_row(Step step, int code) {
     return Row::fatal;
 }
 
-// One operation to fail: its `nth` call once the fault is armed. A read
-// fault falls on a file that is there, not on a place looked at first.
+// One operation to fail: its `nth` call once the fault is armed (0: every
+// call of every operation). A read fault falls on a file that is there, not
+// on a place looked at first.
 struct Fault {
     FileOperation operation;
     int nth = 1;
@@ -171,7 +172,9 @@ struct FaultRun {
         drives.set_data_folder(ZADIRIZ_SOURCE_DATA_DIR);
         for (const auto& [name, bytes] : files) folder.write(name, bytes);
         drives.fault = [this, fault, error](FileOperation op, const fs::path& path) {
-            if (backend.keys_taken < armed_at || op != fault.operation || fired > 0) return 0;
+            if (backend.keys_taken < armed_at) return 0;
+            if (fault.nth == 0) return ++fired, error;
+            if (op != fault.operation || fired > 0) return 0;
             if (op == FileOperation::open_read && !fs::exists(path)) return 0;
             if (++calls < fault.nth) return 0;
             ++fired;
@@ -562,6 +565,41 @@ TEST(DiskFaults, AFailedCloseSaveOnATextScreenPutsItBack) {
         const auto& after = run.after_command();
         EXPECT_EQ(after.mode, ScreenMode::text) << inside;
         EXPECT_EQ(after.rows, before.rows) << inside;
+    }
+}
+
+// A disk that keeps failing: every command still waits for the user, who
+// can leave it; nothing retries for ever.
+TEST(DiskFaults, AFaultThatStaysNeverLocksTheProgram) {
+    struct Case {
+        Script script;
+        int cursor_x;  // back in the command loop
+    };
+    const Case cases[] = {
+        {{start_keys + draw_a_pixel, "<F2>n<Enter>", "<Esc><Right>"}, 2},
+        {{start_keys + draw_a_pixel, "", "<Right>", true}, 2},
+        {{start_keys, "<Ctrl+F1>y<Enter>OLD<Enter>", "n<Enter><Right>"}, 1},
+        {{start_keys, "<Ctrl+F4>old<Enter>", "old<Enter><Esc><Right>"}, 1},
+        {{start_keys, "<Ctrl+F3>old<Enter>", "old<Enter><Esc><Right>"}, 1},
+        {{start_keys, "<Alt+T>6<Enter>", "6<Enter><Esc>n<Enter><Right>"}, 1},
+        {{start_keys, "<Alt+H>", "x<Esc><Right>"}, 1},
+        {{start_keys, "<Ctrl+F2><Alt+H>", "x<Esc><Esc><Right>"}, 1},
+        {{start_keys, "<Alt+D>C<Enter>", "x<Right>"}, 1},
+        // The start-up load, then the first help page, fail every time.
+        {{"", "<Space><Enter><Enter><Enter><Enter>", "<Enter>n<Enter><Enter><Esc><Right>"}, 1}};
+    for (const Case& c : cases) {
+        for (const int error : {ENODEV, ENOSPC, ENOENT}) {
+            const std::string what = c.script.keys + " " + std::to_string(error);
+            std::unique_ptr<FaultRun> run;
+            ASSERT_NO_THROW(run = std::make_unique<FaultRun>(
+                                c.script, Fault{FileOperation::list, 0, "every"}, error,
+                                std::vector<std::pair<std::string, Bytes>>{}))
+                << what;
+            EXPECT_GT(run->fired, 0) << what;
+            EXPECT_EQ(run->backend.keys_left(), 0u) << what;
+            EXPECT_EQ(run->screen().mode, ScreenMode::graphics) << what;
+            EXPECT_EQ(run->row(25), readout(c.cursor_x)) << what;
+        }
     }
 }
 
