@@ -383,7 +383,8 @@ TEST(DiskFaults, SavingAPatternKeepsTheOldFile) {
             ASSERT_EQ(run.fired, 1) << what;
             EXPECT_EQ(run.names(), std::vector<std::string>{"OLD.PTN"}) << what;
             if (code == 53) {
-                // An old file that cannot be read is as good as none.
+                // An old file the host will not let be read is taken for
+                // none: the new one replaces it whole, without its tail.
                 EXPECT_TRUE(run.backend.messages.empty()) << what;
                 EXPECT_EQ(run.folder.read("OLD.PTN"), Bytes(8000, 0)) << what;
                 EXPECT_EQ(run.after_command().row(25), readout(0)) << what;
