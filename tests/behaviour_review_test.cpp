@@ -91,6 +91,9 @@ TEST(EveryWayOut, AfterAReportedFailureTheCursorShowsOnce) {
         FileOperation operation;
         int error;
         bool status_message = true;
+        // Operations of that kind to let through first (the start-up help
+        // page looks its file up in the drive's folder too).
+        int let_through = 0;
     };
     const Failing cases[] = {
         {"<F2>n<Enter>", FileOperation::open_write, EROFS},
@@ -100,16 +103,18 @@ TEST(EveryWayOut, AfterAReportedFailureTheCursorShowsOnce) {
         {"<Ctrl+F4>P<Enter><Esc>", FileOperation::open_write, EROFS},
         {"<Ctrl+F3>P<Enter><Esc>", FileOperation::open_read, ENODEV},
         {"<Alt+T>1<Enter><Esc>n<Enter>", FileOperation::open_read, ENODEV},
-        {"<Alt+D>c<Enter>x", FileOperation::list, ENODEV, false},
+        {"<Alt+D>c<Enter>x", FileOperation::list, ENODEV, false, 1},
     };
     for (const Failing& c : cases) {
         RunOptions options;
         options.files = {{"HOUSE.PIC", std::vector<std::uint8_t>(16392, 0)},
                          {"P.PTN", std::vector<std::uint8_t>(8000, 0)}};
-        options.fault = [c](FileOperation operation, const std::filesystem::path& path) {
+        options.fault = [c, seen = 0](FileOperation operation,
+                                      const std::filesystem::path& path) mutable {
             const std::string name = path.filename().string();
             const bool data = name.ends_with(".HLP");
-            return operation == c.operation && !data ? c.error : 0;
+            if (operation != c.operation || data) return 0;
+            return ++seen > c.let_through ? c.error : 0;
         };
         const auto session = run_from_loop(std::string("<Ctrl+PgDn>") + c.keys, options);
         EXPECT_EQ(session->messages().empty(), !c.status_message) << c.keys;

@@ -188,7 +188,10 @@ TEST(HelpViewer, ADiskFailureIsRetriedAFewTimesOnly) {
         auto attempts = std::make_shared<int>(0);
         RunOptions options;
         options.fault = [attempts, c](FileOperation op, const fs::path& path) {
-            if (op != FileOperation::open_read || path.filename() != "RIR-2.HLP") return 0;
+            // The drive's file is the attempt; the data folder's copy follows it.
+            if (op != FileOperation::open_read || path.filename() != "RIR-2.HLP" ||
+                path.parent_path() == fs::path(ZADIRIZ_SOURCE_DATA_DIR))
+                return 0;
             ++*attempts;
             return c.failures < 0 || *attempts <= c.failures ? ENODEV : 0;
         };

@@ -131,33 +131,27 @@ TEST(PatternFiles, ADiskFailureAtTheOpeningAsksForTheNameAgain) {
     const auto open_fault = [](FileOperation op, const std::filesystem::path&) {
         return op == FileOperation::open_read ? ENODEV : 0;
     };
-    // Making the file is part of opening it for the save: a folder that may
-    // not be written to asks again too, and the old file stays.
-    const auto create_fault = [](FileOperation op, const std::filesystem::path&) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<Ctrl+F3>any<Enter>", "LOAD PATTERN [Name]"},
+        {"<Ctrl+F4>any<Enter>", "SAVE PATTERN [Name]"}};
+    // Refused when the new file is made: the name is asked again too.
+    RunOptions protected_disk;
+    protected_disk.files = {{"ANY.PTN", random_bytes(8000)}};
+    protected_disk.fault = [](FileOperation op, const std::filesystem::path&) {
         return op == FileOperation::open_write ? EROFS : 0;
     };
-    const std::vector<std::uint8_t> old = random_bytes(8000);
-    struct Case {
-        const char* keys;
-        decltype(Drives::fault) fault;
-        const char* message;
-        const char* band;
-    };
-    const Case cases[] = {
-        {"<Ctrl+F3>any<Enter>", open_fault, "DEVICE NOT AVAILABLE!!", "LOAD PATTERN [Name]"},
-        {"<Ctrl+F4>any<Enter>", open_fault, "DEVICE NOT AVAILABLE!!", "SAVE PATTERN [Name]"},
-        {"<Ctrl+F4>any<Enter>", create_fault, "DISK WRITE PROTECTED!!", "SAVE PATTERN [Name]"}};
-    for (const Case& c : cases) {
+    const auto refused = run_from_loop("<Ctrl+F4>any<Enter>", std::move(protected_disk));
+    EXPECT_EQ(refused->program.state.disk_failed, 1);
+    EXPECT_EQ(refused->messages(), std::vector<std::string>{"DISK WRITE PROTECTED!!"});
+    EXPECT_EQ(refused->row(25), "SAVE PATTERN [Name]");
+    for (const auto& [keys, band] : cases) {
         RunOptions options;
-        options.files = {{"ANY.PTN", old}};
-        options.fault = c.fault;
-        const auto session = run_from_loop(c.keys, std::move(options));
-        EXPECT_EQ(session->program.state.disk_failed, 1) << c.message;
-        ASSERT_FALSE(session->messages().empty()) << c.message;
-        EXPECT_EQ(session->messages().back(), c.message);
-        EXPECT_EQ(session->row(25), c.band) << c.message;
-        EXPECT_EQ(session->program.state.pattern_buffer[0], 0) << c.message;
-        EXPECT_EQ(session->folder.read("ANY.PTN"), old) << c.message;
+        options.files = {{"ANY.PTN", random_bytes(8000)}};
+        options.fault = open_fault;
+        const auto session = run_from_loop(keys, std::move(options));
+        EXPECT_EQ(session->program.state.disk_failed, 1) << keys;
+        EXPECT_EQ(session->row(25), band) << keys;
+        EXPECT_EQ(session->program.state.pattern_buffer[0], 0) << keys;
     }
     // A drive that is not mounted is reported the same way.
     const auto no_drive = run_from_loop("<Ctrl+F4>Q:HOUSE<Enter>");

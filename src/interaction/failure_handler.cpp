@@ -30,6 +30,10 @@ struct FailureRow {
 
 void status_message(Program& program, std::string_view text) {
     program.clear_status_band();
+    // A text screen (help, the directory) has no status band; its last row
+    // stands in for it, cleared so the message is not read as part of it.
+    if (program.platform.screen().mode == ScreenMode::text)
+        program.print_at(25, 1, std::string(text_columns, ' '));
     program.print_at(25, 1, text);
 }
 

@@ -60,12 +60,15 @@ ResumePoint save_pattern_command(Program& program) {
         const std::vector<std::uint8_t> records = pattern_bytes(state);
         std::copy(records.begin(), records.end(), bytes.begin());
         state.disk_failed = 0;
-        const FileWrite written =
-            program.platform.write_file_staged(state.pattern_file_name, bytes);
-        program.check(written.failure, FailureSite::pattern_save);
-        // A file that could not even be made failed at its opening, like a
-        // drive that could not be read: the name is asked again.
-        if (state.disk_failed == 1 && written.at_opening) continue;
+        FileOperation failed_at{};
+        program.check(program.platform.write_file(state.pattern_file_name, bytes, &failed_at),
+                      FailureSite::pattern_save);
+        // A disk that refused the file at its opening leaves the name to be
+        // asked again, as when the old file could not be read; once writing
+        // had begun the command ends with the message.
+        const bool at_opening =
+            failed_at == FileOperation::list || failed_at == FileOperation::open_write;
+        if (state.disk_failed == 1 && at_opening) continue;
         break;
     }
     program.reset_status_band();

@@ -34,6 +34,8 @@ int failure_from_errno(int error, bool reading) {
         case ENFILE: return too_many_files;
         case ENODEV:
         case ENXIO: return device_unavailable;
+        // A removable drive with nothing in it.
+        case ENOMEDIUM: return disk_not_ready;
         default: return device_io_error;
     }
 }
@@ -99,7 +101,7 @@ int Drives::injected(FileOperation op, const fs::path& path) const {
     return fault ? fault(op, path) : 0;
 }
 
-Drives::Resolved Drives::resolve(std::string_view name) const {
+Drives::Resolved Drives::resolve(std::string_view name, bool reading) const {
     using namespace failure_codes;
     char letter = current_;
     if (name.size() >= 2 && name[1] == ':') {
@@ -112,32 +114,42 @@ Drives::Resolved Drives::resolve(std::string_view name) const {
         name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos)
         return {{}, path_not_found};
     // An existing file of the same name in another case is the same file.
+    // A folder that cannot be scanned is a failure: writing the upper-case
+    // name beside an unseen lower-case one would make a second file.
     const std::string wanted = upper(name);
+    if (const int error = injected(FileOperation::list, *folder))
+        return {{}, failure_from_errno(error, reading), true};
     std::error_code error;
     for (fs::directory_iterator it(*folder, error), end; !error && it != end; it.increment(error))
         if (upper(it->path().filename().string()) == wanted) return {it->path(), 0};
+    if (error) return {{}, failure_from_errno(error.value(), reading), true};
     return {*folder / wanted, 0};
 }
 
 FileRead Drives::read_file(std::string_view name) const {
-    FileRead result;
-    const Resolved resolved = resolve(name);
+    const Resolved resolved = resolve(name, true);
     if (resolved.failure != 0) {
+        FileRead result;
         result.failure = resolved.failure;
         return result;
     }
-    if (const int error = injected(FileOperation::open_read, resolved.path)) {
+    return read_path(resolved.path);
+}
+
+FileRead Drives::read_path(const fs::path& path) const {
+    FileRead result;
+    if (const int error = injected(FileOperation::open_read, path)) {
         result.failure = failure_from_errno(error, true);
         return result;
     }
-    const int fd = ::open(resolved.path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         result.failure = failure_from_errno(errno, true);
         return result;
     }
     std::uint8_t buffer[8192];
     for (;;) {
-        if (const int error = injected(FileOperation::read, resolved.path)) {
+        if (const int error = injected(FileOperation::read, path)) {
             result.failure = failure_from_errno(error, true);
             break;
         }
@@ -160,48 +172,45 @@ FileRead Drives::read_data_file(std::string_view name) const {
     std::error_code error;
     const fs::path installed = data_folder_ / upper(name);
     if (!fs::exists(installed, error)) return local;
-    const int fd = ::open(installed.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return local;
-    FileRead result;
-    std::uint8_t buffer[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            result.failure = failure_from_errno(errno, true);
-            break;
-        }
-        if (n == 0) break;
-        result.bytes.insert(result.bytes.end(), buffer, buffer + n);
-    }
-    ::close(fd);
-    return result;
+    return read_path(installed);
 }
 
-FileWrite Drives::write_file_staged(std::string_view name,
-                                    std::span<const std::uint8_t> bytes) const {
-    const Resolved resolved = resolve(name);
-    if (resolved.failure != 0) return {resolved.failure, true};
+int Drives::write_file(std::string_view name, std::span<const std::uint8_t> bytes,
+                       FileOperation* failed_at) const {
+    FileOperation step = FileOperation::open_write;
+    const auto failed = [&](int error) {
+        if (failed_at) *failed_at = step;
+        return failure_from_errno(error, false);
+    };
+    const Resolved resolved = resolve(name, false);
+    if (resolved.failure != 0) {
+        if (failed_at) *failed_at = resolved.scanned ? FileOperation::list : step;
+        return resolved.failure;
+    }
     const fs::path& target = resolved.path;
     fs::path beside = target;
     beside += ".zadiriz-new";
-    if (const int error = injected(FileOperation::open_write, target))
-        return {failure_from_errno(error, false), true};
+    if (const int error = injected(FileOperation::open_write, target)) return failed(error);
     const int fd = ::open(beside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return {failure_from_errno(errno, false), true};
+    if (fd < 0) return failed(errno);
+    step = FileOperation::write;
     int error = injected(FileOperation::write, target);
     if (error == 0) error = write_all(fd, bytes);
     if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
+    if (error == 0) step = FileOperation::close;
     const int close_fault = injected(FileOperation::close, target);
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error == 0) error = close_fault;
-    if (error == 0) error = injected(FileOperation::rename, target);
+    if (error == 0) {
+        step = FileOperation::rename;
+        error = injected(FileOperation::rename, target);
+    }
     if (error == 0 && ::rename(beside.c_str(), target.c_str()) != 0) error = errno;
     if (error != 0) {
         ::unlink(beside.c_str());
-        return {failure_from_errno(error, false), false};
+        return failed(error);
     }
-    return {};
+    return 0;
 }
 
 FileList Drives::list_files(char letter, std::string_view extension) const {
@@ -244,6 +253,10 @@ FreeSpace Drives::free_space(int drive) const {
         result.failure = failure_codes::device_unavailable;
         return result;
     }
+    if (const int error = injected(FileOperation::free_space, *folder)) {
+        result.failure = failure_from_errno(error, true);
+        return result;
+    }
     struct statvfs info {};
     if (::statvfs(folder->c_str(), &info) != 0) {
         result.failure = failure_from_errno(errno, true);
@@ -253,8 +266,8 @@ FreeSpace Drives::free_space(int drive) const {
     const unsigned long long block = info.f_frsize ? info.f_frsize : info.f_bsize;
     const unsigned long long sectors = std::max<unsigned long long>(1, block / 512);
     result.sectors_per_cluster = static_cast<long>(sectors);
-    result.free_clusters = static_cast<long>(
-        std::min<unsigned long long>(info.f_bavail, 0x7FFFFFFFULL));
+    result.free_clusters =
+        static_cast<long>(std::min<unsigned long long>(info.f_bavail, 0x7FFFFFFFULL));
     return result;
 }
 

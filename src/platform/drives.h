@@ -14,6 +14,7 @@
 //   no permission to write, read-only file system  70 disk write protected
 //   no space, quota exceeded ..................... 61 disk full
 //   too many open files, directory full .......... 67 too many files
+//   no medium in the drive ....................... 71 disk not ready
 //   anything else (I/O error and the like) ....... 57 device I/O error
 #pragma once
 
@@ -43,20 +44,15 @@ inline constexpr int disk_not_ready = 71;
 inline constexpr int path_not_found = 76;
 }  // namespace failure_codes
 
-// Which host file operation a fault is injected into.
-enum class FileOperation { open_read, read, open_write, write, close, rename, list };
+// Which host file operation a fault is injected into. `list` is every scan
+// of a drive's folder (the listing, and the look-up of a name in any case);
+// `free_space` is the query of a drive's free space.
+enum class FileOperation { open_read, read, open_write, write, close, rename, list, free_space };
 
 struct FileRead {
     // What was read before any failure.
     std::vector<std::uint8_t> bytes;
     int failure = 0;
-};
-
-struct FileWrite {
-    int failure = 0;
-    // The failure came while the file was being made, before anything was
-    // written: the name, drive or folder was refused.
-    bool at_opening = false;
 };
 
 struct FileList {
@@ -88,13 +84,12 @@ class Drives {
     // The current drive first, then the data folder.
     FileRead read_data_file(std::string_view name) const;
     // Writes beside the old file and replaces it only when the new one is
-    // whole, so a failure leaves the old file exactly as it was.
-    int write_file(std::string_view name, std::span<const std::uint8_t> bytes) const {
-        return write_file_staged(name, bytes).failure;
-    }
-    // The same, telling a file that could not be made from one that failed
-    // while it was written.
-    FileWrite write_file_staged(std::string_view name, std::span<const std::uint8_t> bytes) const;
+    // whole, so a failure leaves the old file exactly as it was. `failed_at`
+    // learns the step that failed: `list` or `open_write` while the file was
+    // being opened (a name or drive refused included), later ones once
+    // writing had begun.
+    int write_file(std::string_view name, std::span<const std::uint8_t> bytes,
+                   FileOperation* failed_at = nullptr) const;
     // Names in the drive's folder (letter 0 = current) that the program can
     // open (8.3 names), in upper case, whose extension matches `extension`
     // ("PIC"); sorted. No match is failure 53.
@@ -111,8 +106,11 @@ class Drives {
     struct Resolved {
         std::filesystem::path path;
         int failure = 0;
+        // The failure came from scanning the folder.
+        bool scanned = false;
     };
-    Resolved resolve(std::string_view name) const;
+    Resolved resolve(std::string_view name, bool reading) const;
+    FileRead read_path(const std::filesystem::path& path) const;
     int injected(FileOperation op, const std::filesystem::path& path) const;
 
     std::map<char, std::filesystem::path> folders_;

@@ -127,12 +127,11 @@ class Platform {
     // ---- Drives ---------------------------------------------------------
     FileRead read_file(std::string_view name) const { return drives_.read_file(name); }
     FileRead read_data_file(std::string_view name) const { return drives_.read_data_file(name); }
-    [[nodiscard]] int write_file(std::string_view name, std::span<const std::uint8_t> bytes) const {
-        return drives_.write_file(name, bytes);
-    }
-    [[nodiscard]] FileWrite write_file_staged(std::string_view name,
-                                              std::span<const std::uint8_t> bytes) const {
-        return drives_.write_file_staged(name, bytes);
+    // Writes beside the old file and replaces it only when whole; see
+    // Drives::write_file for `failed_at`.
+    [[nodiscard]] int write_file(std::string_view name, std::span<const std::uint8_t> bytes,
+                                 FileOperation* failed_at = nullptr) const {
+        return drives_.write_file(name, bytes, failed_at);
     }
     FileList list_files(char letter, std::string_view extension) const {
         return drives_.list_files(letter, extension);
@@ -147,6 +146,14 @@ class Platform {
 
     // ---- For the host and for tests -----------------------------------
     const ScreenState& screen() const { return screen_; }
+    // Puts back a screen kept earlier, whichever screen it was, with its
+    // colours and text position.
+    void restore_screen(const ScreenState& kept) {
+        const std::uint64_t generation = screen_.generation;
+        screen_ = kept;
+        screen_.generation = generation;
+        changed();
+    }
     const std::vector<ToneRecord>& tones() const { return tones_; }
     void finish() { backend_.finish(screen_); }
 

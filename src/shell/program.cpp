@@ -132,17 +132,16 @@ void Program::on_close_requested() {
         case CloseChoice::discard: platform.terminate();
         case CloseChoice::save: {
             // A failure is reported on the status band; then the screen is
-            // put back as it was, so the user can go on where they were.
-            const VideoMemory shown = platform.video();
-            const int row = platform.current_row(), column = platform.current_column();
-            const bool text_cursor = platform.screen().text_cursor_visible;
+            // put back as it was, so the user can go on where they were. On
+            // a text screen (help, the directory) the message stood on its
+            // last row.
+            const ScreenState shown = platform.screen();
             state.disk_failed = 0;
             state.close_dialog_open = true;
             save_picture(*this, state.picture_name, picture_to_keep(), FailureSite::close_save);
             state.close_dialog_open = false;
             if (state.disk_failed == 1) {
-                platform.write_video(0, shown);
-                platform.locate(row, column, text_cursor);
+                platform.restore_screen(shown);
                 return;
             }
             platform.terminate();
