@@ -43,13 +43,6 @@ void Platform::clear_screen() {
     changed();
 }
 
-void Platform::set_pixel(int x, int y, int colour) {
-    zadiriz::set_pixel(screen_.video, x, y, colour);
-    changed();
-}
-
-int Platform::read_pixel(int x, int y) const { return zadiriz::read_pixel(screen_.video, x, y); }
-
 void Platform::draw_line(int x1, int y1, int x2, int y2, int colour) {
     zadiriz::draw_line(screen_.video, x1, y1, x2, y2, colour);
     changed();

@@ -51,9 +51,12 @@ class Platform {
     // current colours. Both: position to row 1, column 1.
     void clear_screen();
     // Off-screen points are ignored; callers pass colours 0..3.
-    void set_pixel(int x, int y, int colour);
+    void set_pixel(int x, int y, int colour) {
+        zadiriz::set_pixel(screen_.video, x, y, colour);
+        changed();
+    }
     // 0..3, or -1 off the screen.
-    int read_pixel(int x, int y) const;
+    int read_pixel(int x, int y) const { return zadiriz::read_pixel(screen_.video, x, y); }
     void draw_line(int x1, int y1, int x2, int y2, int colour);
     void draw_box(int x1, int y1, int x2, int y2, int colour);
     void fill_box(int x1, int y1, int x2, int y2, int colour);

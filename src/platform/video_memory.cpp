@@ -9,18 +9,6 @@
 
 namespace zadiriz {
 
-int read_pixel(const VideoMemory& video, int x, int y) {
-    if (!on_screen(x, y)) return -1;
-    return (video[video_offset(x, y)] >> pixel_shift(x)) & 3;
-}
-
-void set_pixel(VideoMemory& video, int x, int y, int colour) {
-    if (!on_screen(x, y)) return;
-    auto& byte = video[video_offset(x, y)];
-    const int shift = pixel_shift(x);
-    byte = static_cast<std::uint8_t>((byte & ~(3 << shift)) | ((colour & 3) << shift));
-}
-
 namespace {
 
 // Bresenham from the first point to the second, both ends drawn; points off

@@ -31,9 +31,17 @@ constexpr bool on_screen(int x, int y) {
 }
 
 // 0..3, or -1 for a point off the screen.
-int read_pixel(const VideoMemory& video, int x, int y);
+inline int read_pixel(const VideoMemory& video, int x, int y) {
+    if (!on_screen(x, y)) return -1;
+    return (video[video_offset(x, y)] >> pixel_shift(x)) & 3;
+}
 // Off-screen points are ignored; colour is taken modulo 4.
-void set_pixel(VideoMemory& video, int x, int y, int colour);
+inline void set_pixel(VideoMemory& video, int x, int y, int colour) {
+    if (!on_screen(x, y)) return;
+    auto& byte = video[video_offset(x, y)];
+    const int shift = pixel_shift(x);
+    byte = static_cast<std::uint8_t>((byte & ~(3 << shift)) | ((colour & 3) << shift));
+}
 
 // Bresenham from (x1, y1) to (x2, y2), both ends drawn. An end off the screen
 // is first moved to the nearest edge (its coordinates clamped).
