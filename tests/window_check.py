@@ -148,8 +148,8 @@ elif command == 'png':
     check(phys == want, 'pHYs is %s, not %s' % (phys, want))
     colours = sys.argv[5].split(',')
     check(png['palette'][:len(colours)] == colours, 'palette %s, not %s' % (png['palette'], colours))
-    for spec in sys.argv[6:]:
-        point, want = spec.split('=')
+    for item in sys.argv[6:]:
+        point, want = item.split('=')
         x, y = map(int, point.split(','))
         value = png['rows'][y][x]
         check((value != 0) == (want == 'lit'), 'pixel (%d,%d) is %d, should be %s' % (x, y, value, want))
@@ -171,8 +171,8 @@ elif command == 'window':
     image = Window(wid).grab(0, 0, width, height)
     colours = set(c for row in image for c in row)
     check(len(colours) <= 5, 'blurred scaling: %d colours in the window' % len(colours))
-    for spec in sys.argv[5:]:
-        point, want = spec.split('=')
+    for item in sys.argv[5:]:
+        point, want = item.split('=')
         x, y = map(int, point.split(','))
         check(image[y][x] == want, 'window pixel (%d,%d) is %s, not %s' % (x, y, image[y][x], want))
 elif command == 'sound':

@@ -159,7 +159,7 @@ ended() {
 # ---- A desktop that binds some of the program's keys for itself -------
 bound='ctrl+F7 alt+e alt+h ctrl+F2'
 # shellcheck disable=SC2086
-python3 "$checker" desktop-keys 100 $bound >"$work/desktop" &
+python3 "$checker" desktop-keys 300 $bound >"$work/desktop" &
 desktop_pid=$!
 for _ in $(seq 50); do
     grep -q ready "$work/desktop" && break
@@ -178,13 +178,22 @@ taken_by_desktop=$(grep -c '^key' "$work/desktop")
 start_program "$work/c"
 
 # ---- Idle in the command loop: the graphics screen waits for a key ------
-ticks_per_second=$(getconf CLK_TCK)
-before=$(awk '{ print $14 + $15 }' "/proc/$program_pid/stat" 2>/dev/null)
+# Processor time of all the program's threads in nanoseconds, from the
+# scheduler's figures; in clock ticks turned into nanoseconds where the
+# kernel keeps none.
+cpu_ns() {
+    local ns
+    ns=$(cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { if (NR) printf "%.0f", s }')
+    [ -n "$ns" ] && { echo "$ns"; return; }
+    awk -v hz="$(getconf CLK_TCK)" '{ printf "%.0f", ($14 + $15) * 1e9 / hz }' "/proc/$1/stat" 2>/dev/null
+}
+before=$(cpu_ns "$program_pid")
 sleep 10
-after=$(awk '{ print $14 + $15 }' "/proc/$program_pid/stat" 2>/dev/null)
-[ -n "$before" ] && [ -n "$after" ] || give_up "the program ended while idle"
-idle=$(awk -v t=$((after - before)) -v hz="$ticks_per_second" 'BEGIN { printf "%.2f", 100 * t / hz / 10 }')
-echo "idle cpu in the command loop: $idle% of a core over 10 s"
+after=$(cpu_ns "$program_pid")
+[ -n "$before" ] && [ -n "$after" ] && kill -0 "$program_pid" 2>/dev/null ||
+    give_up "the program ended while idle"
+idle=$(awk -v a="$after" -v b="$before" 'BEGIN { printf "%.3f", 100 * (a - b) / 1e9 / 10 }')
+echo "idle cpu in the command loop: $idle% of a core ($((after - before)) ns in 10 s)"
 awk -v p="$idle" 'BEGIN { exit !(p > 5) }' && fail "the idle command loop uses $idle% of a core"
 
 # ---- Bound keys reach the program, which holds the keyboard -------------
