@@ -213,6 +213,10 @@ draw_line
 shows line || fail "the line is not the headless one"
 dialog=$(close_window) || give_up "closing the window asked nothing"
 read -r dialog_id dialog_width dialog_height <<<"$dialog"
+# A key that reaches the window while the question stands is not kept for
+# the drawing. (There is no window manager to move the focus yet.)
+xdotool key Right
+sleep 0.5
 # No window manager here: the question gets the focus as one would give it.
 timeout 10 xdotool windowfocus --sync "$dialog_id" || fail "cannot give the question the focus"
 xdotool key Escape
@@ -234,6 +238,7 @@ check window "$window" 960 720 480,360=000000 || fail "the window was not drawn 
 # The program goes on with the drawing, and holds the keyboard again.
 timeout 10 xdotool windowfocus --sync "$window" || fail "cannot give the window the focus again"
 sleep 0.5
+shows line || fail "the key pressed while the question stood reached the drawing"
 xdotool key ctrl+F7
 shows line_block || fail "after going back the program did not go on with Ctrl+F7"
 xdotool key Escape
