@@ -525,6 +525,11 @@ CloseChoice WindowBackend::ask_close(const ScreenState& screen) {
         std::cerr << "zadiriz: cannot show the closing question (" << SDL_GetError() << ")\n";
         pressed = back_button;
     }
+    // Keys that reached the window while the question stood were not meant
+    // for the drawing: the question is modal, as a desktop's are.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+    alt_number_.reset();
     set_keyboard_grab(true);
     must_draw_ = true;
     draw_if_needed(screen, true);

@@ -1,0 +1,304 @@
+# The window tests' view of the X server and of the program's pictures:
+# PNG files decoded and compared, the window's pixels read back, close
+# requests sent as a window manager sends them, a desktop's key bindings.
+# Usage: window_check.py COMMAND ARGUMENTS (see each command below).
+import ctypes, ctypes.util, struct, sys, time, zlib
+
+def read_png(path):
+    data = open(path, 'rb').read()
+    assert data[:8] == b'\x89PNG\r\n\x1a\n', 'not a PNG file'
+    chunks, at = {}, 8
+    while at < len(data):
+        length, kind = struct.unpack('>I4s', data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        crc, = struct.unpack('>I', data[at + 8 + length:at + 12 + length])
+        assert zlib.crc32(kind + body) == crc, 'bad CRC in ' + kind.decode()
+        chunks[kind] = chunks.get(kind, b'') + body
+        at += 12 + length
+    assert b'IEND' in chunks, 'no IEND chunk'
+    width, height, depth, colour_type = struct.unpack('>IIBB', chunks[b'IHDR'][:10])
+    raw = zlib.decompress(chunks[b'IDAT'])
+    rows, previous, stride = [], bytearray(width), width
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            a = line[x - 1] if x else 0
+            b = previous[x]
+            c = previous[x - 1] if x else 0
+            if kind == 1: line[x] = (line[x] + a) & 255
+            elif kind == 2: line[x] = (line[x] + b) & 255
+            elif kind == 3: line[x] = (line[x] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        previous = line
+    plte = chunks.get(b'PLTE', b'')
+    palette = ['%02X%02X%02X' % tuple(plte[i:i + 3]) for i in range(0, len(plte), 3)]
+    return dict(width=width, height=height, depth=depth, colour_type=colour_type,
+                phys=chunks.get(b'pHYs'), palette=palette, rows=rows)
+
+class XImage(ctypes.Structure):
+    _fields_ = [('width', ctypes.c_int), ('height', ctypes.c_int), ('xoffset', ctypes.c_int),
+                ('format', ctypes.c_int), ('data', ctypes.POINTER(ctypes.c_ubyte)),
+                ('byte_order', ctypes.c_int), ('bitmap_unit', ctypes.c_int),
+                ('bitmap_bit_order', ctypes.c_int), ('bitmap_pad', ctypes.c_int),
+                ('depth', ctypes.c_int), ('bytes_per_line', ctypes.c_int),
+                ('bits_per_pixel', ctypes.c_int)]
+
+class Window:
+    """The pixels of an X window, as RRGGBB strings."""
+    def __init__(self, wid):
+        self.x = ctypes.CDLL(ctypes.util.find_library('X11'))
+        self.x.XOpenDisplay.restype = ctypes.c_void_p
+        self.x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x.XGetImage.restype = ctypes.POINTER(XImage)
+        self.x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                     ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.display = self.x.XOpenDisplay(None)
+        assert self.display, 'cannot open the X display'
+        self.wid = wid
+
+    def grab(self, left, top, width, height):
+        image = self.x.XGetImage(self.display, self.wid, left, top, width, height, 0xFFFFFFFF, 2)
+        assert image, 'XGetImage failed'
+        im = image.contents
+        assert im.bits_per_pixel == 32, 'unexpected pixel size %d' % im.bits_per_pixel
+        raw = ctypes.string_at(im.data, im.bytes_per_line * im.height)
+        return [['%02X%02X%02X' % (raw[y * im.bytes_per_line + 4 * x + 2],
+                                   raw[y * im.bytes_per_line + 4 * x + 1],
+                                   raw[y * im.bytes_per_line + 4 * x]) for x in range(im.width)]
+                for y in range(im.height)]
+
+def x_library():
+    x = ctypes.CDLL(ctypes.util.find_library('X11'))
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XInternAtom.restype = ctypes.c_ulong
+    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x.XDefaultRootWindow.restype = ctypes.c_ulong
+    x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x.XStringToKeysym.restype = ctypes.c_ulong
+    x.XStringToKeysym.argtypes = [ctypes.c_char_p]
+    x.XKeysymToKeycode.restype = ctypes.c_ubyte
+    x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x.XGrabKey.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_uint, ctypes.c_ulong,
+                           ctypes.c_int, ctypes.c_int, ctypes.c_int]
+    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                             ctypes.c_void_p]
+    x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x.XPending.argtypes = [ctypes.c_void_p]
+    x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+    display = x.XOpenDisplay(None)
+    assert display, 'cannot open the X display'
+    return x, display
+
+class XClientMessageEvent(ctypes.Structure):
+    _fields_ = [('type', ctypes.c_int), ('serial', ctypes.c_ulong), ('send_event', ctypes.c_int),
+                ('display', ctypes.c_void_p), ('window', ctypes.c_ulong),
+                ('message_type', ctypes.c_ulong), ('format', ctypes.c_int),
+                ('data', ctypes.c_long * 5)]
+
+class XKeyEvent(ctypes.Structure):
+    _fields_ = [('type', ctypes.c_int), ('serial', ctypes.c_ulong), ('send_event', ctypes.c_int),
+                ('display', ctypes.c_void_p), ('window', ctypes.c_ulong), ('root', ctypes.c_ulong),
+                ('subwindow', ctypes.c_ulong), ('time', ctypes.c_ulong), ('x', ctypes.c_int),
+                ('y', ctypes.c_int), ('x_root', ctypes.c_int), ('y_root', ctypes.c_int),
+                ('state', ctypes.c_uint), ('keycode', ctypes.c_uint), ('same_screen', ctypes.c_int)]
+
+class XEvent(ctypes.Union):
+    _fields_ = [('type', ctypes.c_int), ('xclient', XClientMessageEvent), ('xkey', XKeyEvent),
+                ('pad', ctypes.c_long * 24)]
+
+class XWindowAttributes(ctypes.Structure):
+    _fields_ = [('x', ctypes.c_int), ('y', ctypes.c_int), ('width', ctypes.c_int),
+                ('height', ctypes.c_int), ('border_width', ctypes.c_int), ('depth', ctypes.c_int),
+                ('visual', ctypes.c_void_p), ('root', ctypes.c_ulong), ('class_', ctypes.c_int),
+                ('bit_gravity', ctypes.c_int), ('win_gravity', ctypes.c_int),
+                ('backing_store', ctypes.c_int), ('backing_planes', ctypes.c_ulong),
+                ('backing_pixel', ctypes.c_ulong), ('save_under', ctypes.c_int),
+                ('colormap', ctypes.c_ulong), ('map_installed', ctypes.c_int),
+                ('map_state', ctypes.c_int), ('pad', ctypes.c_long * 8)]
+
+def colours(png):
+    return [[png['palette'][i] for i in row] for row in png['rows']]
+
+def check(condition, what):
+    if not condition:
+        print('FAIL: ' + what)
+        check.failed = True
+check.failed = False
+
+command = sys.argv[1]
+if command == 'png-complete':
+    try:
+        read_png(sys.argv[2])
+    except Exception:
+        sys.exit(1)
+elif command == 'png':
+    # png FILE WIDTHxHEIGHT ACROSS,DOWN COLOURS [X,Y=lit|dark ...]: size,
+    # pixel shape (pixels per unit), the palette's first entries, pixels.
+    png = read_png(sys.argv[2])
+    size = '%dx%d' % (png['width'], png['height'])
+    check(size == sys.argv[3], 'size %s, not %s' % (size, sys.argv[3]))
+    check(png['depth'] == 8 and png['colour_type'] == 3, 'not 8-bit indexed')
+    phys = png['phys'] and struct.unpack('>IIB', png['phys'])
+    want = tuple(map(int, sys.argv[4].split(','))) + (0,)
+    check(phys == want, 'pHYs is %s, not %s' % (phys, want))
+    colours = sys.argv[5].split(',')
+    check(png['palette'][:len(colours)] == colours, 'palette %s, not %s' % (png['palette'], colours))
+    for item in sys.argv[6:]:
+        point, want = item.split('=')
+        x, y = map(int, point.split(','))
+        value = png['rows'][y][x]
+        check((value != 0) == (want == 'lit'), 'pixel (%d,%d) is %d, should be %s' % (x, y, value, want))
+elif command == 'blink':
+    # Samples the bottom text row for a second and a half: blinking text
+    # must be seen both shown and hidden.
+    wid, left, top, width, height = map(int, sys.argv[2:7])
+    window = Window(wid)
+    counts = []
+    for _ in range(15):
+        strip = window.grab(left, top, width, height)
+        counts.append(sum(row.count('FFFFFF') for row in strip))
+        time.sleep(0.1)
+    check(max(counts) > 0 and min(counts) == 0, 'the blinking text did not blink: %s' % counts)
+elif command == 'window':
+    # window WID WIDTH HEIGHT then X,Y=RRGGBB checks; also: only the
+    # picture's colours and black appear (nearest-neighbour scaling).
+    wid, width, height = map(int, sys.argv[2:5])
+    image = Window(wid).grab(0, 0, width, height)
+    colours = set(c for row in image for c in row)
+    check(len(colours) <= 5, 'blurred scaling: %d colours in the window' % len(colours))
+    for item in sys.argv[5:]:
+        point, want = item.split('=')
+        x, y = map(int, point.split(','))
+        check(image[y][x] == want, 'window pixel (%d,%d) is %s, not %s' % (x, y, image[y][x], want))
+elif command == 'sound':
+    # The title's click, 870 Hz for one clock tick (55 ms), as the audio
+    # device got it: 32-bit float samples, one channel.
+    rate = int(sys.argv[3])
+    data = open(sys.argv[2], 'rb').read()
+    samples = struct.unpack('<%df' % (len(data) // 4), data[:len(data) // 4 * 4])
+    start = next((i for i, v in enumerate(samples) if abs(v) > 1e-6), None)
+    check(start is not None, 'no tone was played')
+    if start is not None:
+        # The first tone ends where 10 ms of silence begin.
+        end, quiet = start, 0
+        for i in range(start, len(samples)):
+            if abs(samples[i]) > 1e-6:
+                end, quiet = i, 0
+            else:
+                quiet += 1
+                if quiet > rate // 100:
+                    break
+        tone = samples[start:end + 1]
+        milliseconds = 1000.0 * len(tone) / rate
+        check(abs(milliseconds - 1000 / 18.2) < 3, 'the tone lasted %.1f ms, not 55' % milliseconds)
+        rising = [i for i in range(1, len(tone)) if tone[i - 1] < 0 <= tone[i]]
+        if len(rising) > 2:
+            hz = (len(rising) - 1) * rate / (rising[-1] - rising[0])
+            check(abs(hz - 870) < 870 * 0.01, 'the tone is %.1f Hz, not 870' % hz)
+        peak = max(abs(v) for v in tone)
+        check(0.05 < peak <= 0.5, 'peak level %.3f' % peak)
+        # No click: the first and last millisecond rise from and fall to silence.
+        ms = rate // 1000
+        check(max(abs(v) for v in tone[:ms]) < peak / 2, 'the tone starts with a click')
+        check(max(abs(v) for v in tone[-ms:]) < peak / 2, 'the tone ends with a click')
+elif command == 'same-picture':
+    # same-picture SHOT REFERENCE: the same size and, pixel by pixel, the
+    # same colours; the first difference is named.
+    shot, reference = read_png(sys.argv[2]), read_png(sys.argv[3])
+    size = lambda png: '%dx%d' % (png['width'], png['height'])
+    if size(shot) != size(reference):
+        check(False, 'the picture is %s, not %s' % (size(shot), size(reference)))
+    else:
+        a, b = colours(shot), colours(reference)
+        first = next(((x, y) for y in range(len(a)) for x in range(len(a[y])) if a[y][x] != b[y][x]),
+                     None)
+        check(first is None, first and 'pixel (%d,%d) is %s, not %s' % (
+            first[0], first[1], a[first[1]][first[0]], b[first[1]][first[0]]))
+elif command == 'close':
+    # close WID: what a window manager sends when its close button is clicked.
+    x, display = x_library()
+    wid = int(sys.argv[2])
+    event = XEvent()
+    event.xclient.type = 33  # ClientMessage
+    event.xclient.window = wid
+    event.xclient.message_type = x.XInternAtom(display, b'WM_PROTOCOLS', 0)
+    event.xclient.format = 32
+    event.xclient.data[0] = x.XInternAtom(display, b'WM_DELETE_WINDOW', 0)
+    check(x.XSendEvent(display, wid, 0, 0, ctypes.byref(event)) != 0, 'cannot send the close request')
+    x.XSync(display, 0)
+elif command == 'desktop-keys':
+    # desktop-keys SECONDS MODIFIER+KEY...: binds the keys on the root
+    # window as a desktop does, says "ready", then prints one line for each
+    # bound key that reaches it, for SECONDS at most.
+    masks = {'ctrl': 4, 'alt': 8}
+    x, display = x_library()
+    root = x.XDefaultRootWindow(display)
+    for name in sys.argv[3:]:
+        modifier, key = name.split('+')
+        code = x.XKeysymToKeycode(display, x.XStringToKeysym(key.encode()))
+        assert code, 'no key ' + key
+        # With Num Lock (Mod2) on or off.
+        for extra in (0, 16):
+            x.XGrabKey(display, code, masks[modifier] | extra, root, 1, 1, 1)
+    x.XSync(display, 0)
+    print('ready', flush=True)
+    deadline = time.time() + float(sys.argv[2])
+    event = XEvent()
+    while time.time() < deadline:
+        while x.XPending(display):
+            x.XNextEvent(display, ctypes.byref(event))
+            if event.type == 2:  # KeyPress
+                print('key %d state %d' % (event.xkey.keycode, event.xkey.state), flush=True)
+        time.sleep(0.02)
+elif command == 'dialog':
+    # dialog WID: the shown window that stands for WID (a question it
+    # asks), as "ID WIDTH HEIGHT"; nothing when there is none.
+    x, display = x_library()
+    owner = ctypes.c_ulong(int(sys.argv[2]))
+    root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+    children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+    x.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 4
+    x.XGetTransientForHint.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p]
+    x.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p]
+    x.XQueryTree(display, x.XDefaultRootWindow(display), ctypes.byref(root), ctypes.byref(parent),
+                 ctypes.byref(children), ctypes.byref(count))
+    for i in range(count.value):
+        child, transient_for = children[i], ctypes.c_ulong()
+        if not x.XGetTransientForHint(display, child, ctypes.byref(transient_for)):
+            continue
+        attributes = XWindowAttributes()
+        if (transient_for.value == owner.value and
+                x.XGetWindowAttributes(display, child, ctypes.byref(attributes)) and
+                attributes.map_state == 2):  # IsViewable
+            print(child, attributes.width, attributes.height)
+            break
+elif command == 'buttons':
+    # buttons WID WIDTH HEIGHT: the centres of a dialog's buttons, left to
+    # right, as X,Y lines: the row crossed by the most runs of at least 40
+    # pixels that are not the dialog's background, halfway down the buttons.
+    wid, width, height = map(int, sys.argv[2:5])
+    image = Window(wid).grab(0, 0, width, height)
+    background = image[0][0]
+    crossings = []
+    for y, row in enumerate(image):
+        runs, start = [], None
+        for x, colour in enumerate(row + [background]):
+            if colour != background and start is None:
+                start = x
+            elif colour == background and start is not None:
+                if x - start >= 40:
+                    runs.append((start + x) // 2)
+                start = None
+        crossings.append(runs)
+    most = max(len(runs) for runs in crossings)
+    rows = [y for y, runs in enumerate(crossings) if len(runs) == most]
+    middle = rows[len(rows) // 2]
+    check(most >= 2, 'no buttons found in the dialog')
+    for x in crossings[middle]:
+        print('%d,%d' % (x, middle))
+sys.exit(1 if check.failed else 0)

@@ -1,0 +1,291 @@
+#!/usr/bin/env bash
+# A session in the window on a virtual X server, as a person has it: the
+# program waits in the command loop without using the processor; Ctrl+F
+# keys and Alt letters that a desktop binds for itself still reach it; and
+# closing the window with a drawing on it asks first, then goes back,
+# closes without saving or saves. Every picture the window shows is checked
+# against a headless run of the same keys, pixel for pixel.
+#
+# Usage: window_session_test.sh PATH/TO/zadiriz
+# Exit status 77 (skipped) when Xvfb, xdotool or python3 is missing.
+set -u
+
+program=${1:?usage: window_session_test.sh PATH/TO/zadiriz}
+checker=$(cd "$(dirname "$0")" && pwd)/window_check.py
+for tool in Xvfb xdotool python3; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "skipped: $tool is not installed"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+program_pid=
+desktop_pid=
+cleanup() {
+    [ -n "$program_pid" ] && kill -9 "$program_pid" 2>/dev/null
+    [ -n "$desktop_pid" ] && kill "$desktop_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+# Stops at once: what follows would only fail for the same reason.
+give_up() {
+    echo "FAIL: $*"
+    [ -f "$work/stderr" ] && sed 's/^/  program: /' "$work/stderr"
+    exit 1
+}
+check() { python3 "$checker" "$@"; }
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+done
+[ -s "$work/display" ] || { cat "$work/xvfb.log"; give_up "Xvfb did not start"; }
+export DISPLAY=:$(head -n1 "$work/display" | tr -d '[:space:]')
+
+# ---- Expected pictures: the same keys, headless ---------------------------
+# The title, the setup dialogue's default answers, Esc out of the first
+# help page: the command loop on a blank picture.
+start='<Space><Enter>n<Enter><Enter><Esc>'
+line='<F10>1<Enter><Right*20><Down*5><Enter>y<Enter>'
+# reference NAME KEYS: runs KEYS headless in a folder of its own and leaves
+# the screen in $work/NAME.png (and what the keys saved in $work/NAME/).
+reference() {
+    mkdir -p "$work/$1"
+    printf '%s' "$2" >"$work/$1.keys"
+    "$program" --keys "$work/$1.keys" --drive C="$work/$1" --dump-png "$work/$1.png" \
+        >/dev/null 2>"$work/$1.stderr" || give_up "the headless run of $2 failed: $(cat "$work/$1.stderr")"
+}
+reference loop "$start"
+reference block "$start<Ctrl+F7>"
+reference erase "$start<Alt+E>"
+reference help "$start<Alt+H>"
+reference print "$start<Ctrl+F2>"
+reference line "$start$line"
+reference line_block "$start$line<Ctrl+F7>"
+reference saved "$start$line<F2>n<Enter>"
+[ -f "$work/saved/DEFAULT.PIC" ] || give_up "the headless save wrote no DEFAULT.PIC"
+
+# ---- Helpers ---------------------------------------------------------------
+# shows NAME: Print Screen until the picture equals $work/NAME.png (the
+# program may still be taking the keys pressed before), at most 5 s.
+shows() {
+    local before after new
+    for _ in $(seq 25); do
+        before=$(ls "$folder")
+        xdotool key Print
+        for _ in $(seq 50); do
+            after=$(ls "$folder")
+            new=$(comm -13 <(echo "$before") <(echo "$after"))
+            [ -n "$new" ] && check png-complete "$folder/$new" && break
+            new=
+            sleep 0.1
+        done
+        [ -n "$new" ] || return 1
+        check same-picture "$folder/$new" "$work/$1.png" >"$work/difference" && return 0
+        sleep 0.2
+    done
+    cat "$work/difference"
+    return 1
+}
+
+# start_program FOLDER: the program on drive FOLDER, its window focused.
+start_program() {
+    folder=$1
+    mkdir -p "$folder"
+    cd "$folder" || exit 1
+    "$program" --drive C="$folder" --mute >"$work/stdout" 2>"$work/stderr" &
+    program_pid=$!
+    window=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$program_pid" --name '^ZADIRIZ$' \
+        2>/dev/null | head -n1)
+    [ -n "$window" ] || give_up "no window called ZADIRIZ appeared"
+    sleep 1
+    timeout 10 xdotool windowfocus --sync "$window" || fail "cannot give the window the focus"
+    sleep 0.5
+    xdotool key --delay 100 space Return n Return Return
+    sleep 1
+    xdotool key Escape
+    shows loop || give_up "the command loop did not come up (has the setup dialogue changed?)"
+}
+
+# Draws the line of $line, as keys.
+draw_line() {
+    xdotool key --delay 30 F10 1 Return
+    for _ in $(seq 20); do xdotool key Right; done
+    for _ in $(seq 5); do xdotool key Down; done
+    xdotool key --delay 30 Return y Return
+}
+
+# close_window: sends the close request and prints the question's window
+# as "ID WIDTH HEIGHT" once it is shown (at most 10 s).
+close_window() {
+    local dialog
+    check close "$window" || return 1
+    for _ in $(seq 100); do
+        dialog=$(check dialog "$window")
+        [ -n "$dialog" ] && { echo "$dialog"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# ended: waits for the program to end (at most 10 s); its exit status in
+# $status, 255 when it did not end.
+ended() {
+    status=255
+    for _ in $(seq 100); do
+        kill -0 "$program_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$program_pid" 2>/dev/null && return 1
+    wait "$program_pid"
+    status=$?
+    program_pid=
+    return 0
+}
+
+# ---- A desktop that binds some of the program's keys for itself -------
+bound='ctrl+F7 alt+e alt+h ctrl+F2'
+# shellcheck disable=SC2086
+python3 "$checker" desktop-keys 300 $bound >"$work/desktop" &
+desktop_pid=$!
+for _ in $(seq 50); do
+    grep -q ready "$work/desktop" && break
+    sleep 0.1
+done
+grep -q ready "$work/desktop" || give_up "the desktop's key bindings were not made"
+# With no program holding the keyboard, the desktop takes its key.
+xdotool key ctrl+F7
+for _ in $(seq 50); do
+    grep -q '^key' "$work/desktop" && break
+    sleep 0.1
+done
+grep -q '^key' "$work/desktop" || give_up "the desktop's binding did not take Ctrl+F7"
+taken_by_desktop=$(grep -c '^key' "$work/desktop")
+
+start_program "$work/c"
+
+# ---- Idle in the command loop: the graphics screen waits for a key ------
+# Processor time of all the program's threads in nanoseconds, from the
+# scheduler's figures; in clock ticks turned into nanoseconds where the
+# kernel keeps none.
+cpu_ns() {
+    local ns
+    ns=$(cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { if (NR) printf "%.0f", s }')
+    [ -n "$ns" ] && { echo "$ns"; return; }
+    awk -v hz="$(getconf CLK_TCK)" '{ printf "%.0f", ($14 + $15) * 1e9 / hz }' "/proc/$1/stat" 2>/dev/null
+}
+before=$(cpu_ns "$program_pid")
+sleep 10
+after=$(cpu_ns "$program_pid")
+[ -n "$before" ] && [ -n "$after" ] && kill -0 "$program_pid" 2>/dev/null ||
+    give_up "the program ended while idle"
+idle=$(awk -v a="$after" -v b="$before" 'BEGIN { printf "%.3f", 100 * (a - b) / 1e9 / 10 }')
+echo "idle cpu in the command loop: $idle% of a core ($((after - before)) ns in 10 s)"
+awk -v p="$idle" 'BEGIN { exit !(p > 5) }' && fail "the idle command loop uses $idle% of a core"
+
+# ---- Bound keys reach the program, which holds the keyboard -------------
+# Each opens its command; Esc leaves it for the command loop again.
+for case in ctrl+F7=block alt+e=erase alt+h=help ctrl+F2=print; do
+    key=${case%=*}
+    xdotool key "$key"
+    shows "${case#*=}" || fail "$key did not show what it shows headless"
+    xdotool key Escape
+    shows loop || fail "Esc after $key did not go back to the command loop"
+done
+[ "$(grep -c '^key' "$work/desktop")" -eq "$taken_by_desktop" ] ||
+    fail "the desktop took keys meant for the program: $(grep '^key' "$work/desktop" | tail -n +2)"
+
+# ---- Closing with a drawing on the picture: go back, then discard ------
+draw_line
+shows line || fail "the line is not the headless one"
+dialog=$(close_window) || give_up "closing the window asked nothing"
+read -r dialog_id dialog_width dialog_height <<<"$dialog"
+# A key that reaches the window while the question stands is not kept for
+# the drawing. (There is no window manager to move the focus yet.)
+xdotool key Right
+sleep 0.5
+# No window manager here: the question gets the focus as one would give it.
+timeout 10 xdotool windowfocus --sync "$dialog_id" || fail "cannot give the question the focus"
+xdotool key Escape
+for _ in $(seq 50); do
+    [ -z "$(check dialog "$window")" ] && break
+    sleep 0.1
+done
+[ -z "$(check dialog "$window")" ] || fail "Esc did not answer the question"
+ended_early=
+kill -0 "$program_pid" 2>/dev/null || ended_early=1
+[ -z "$ended_early" ] || give_up "going back ended the program"
+# Where the question stood (over the window's centre), the picture is
+# drawn again: black there, no grey left of the question.
+for _ in $(seq 50); do
+    check window "$window" 960 720 480,360=000000 >/dev/null && break
+    sleep 0.1
+done
+check window "$window" 960 720 480,360=000000 || fail "the window was not drawn again after the question"
+# The program goes on with the drawing, and holds the keyboard again.
+timeout 10 xdotool windowfocus --sync "$window" || fail "cannot give the window the focus again"
+sleep 0.5
+shows line || fail "the key pressed while the question stood reached the drawing"
+xdotool key ctrl+F7
+shows line_block || fail "after going back the program did not go on with Ctrl+F7"
+xdotool key Escape
+shows line || fail "after going back Esc did not leave the block"
+[ "$(grep -c '^key' "$work/desktop")" -eq "$taken_by_desktop" ] ||
+    fail "after going back the desktop took Ctrl+F7"
+
+dialog=$(close_window) || give_up "the second close asked nothing"
+read -r dialog_id dialog_width dialog_height <<<"$dialog"
+buttons=$(check buttons "$dialog_id" "$dialog_width" "$dialog_height") ||
+    give_up "no buttons in the question"
+# Save, Close without saving, Go back: the middle one, with the mouse.
+discard=$(echo "$buttons" | sed -n 2p)
+xdotool mousemove --window "$dialog_id" "${discard%,*}" "${discard#*,}" click 1
+if ! ended; then
+    fail "Close without saving did not end the program"
+else
+    [ "$status" -eq 0 ] || fail "exit status $status after Close without saving, not 0"
+fi
+[ ! -e "$work/c/DEFAULT.PIC" ] || fail "Close without saving wrote DEFAULT.PIC"
+
+# ---- Closing and saving --------------------------------------------------
+start_program "$work/c2"
+draw_line
+shows line || fail "the second line is not the headless one"
+dialog=$(close_window) || give_up "closing the second window asked nothing"
+read -r dialog_id dialog_width dialog_height <<<"$dialog"
+timeout 10 xdotool windowfocus --sync "$dialog_id" || fail "cannot give the question the focus"
+xdotool key Return
+if ! ended; then
+    fail "Save did not end the program"
+else
+    [ "$status" -eq 0 ] || fail "exit status $status after Save, not 0"
+fi
+# What the save command writes for the same drawing: no status band, no
+# cursor.
+if [ ! -f "$work/c2/DEFAULT.PIC" ]; then
+    fail "Save wrote no DEFAULT.PIC: $(ls "$work/c2")"
+elif ! cmp -s "$work/c2/DEFAULT.PIC" "$work/saved/DEFAULT.PIC"; then
+    fail "the saved DEFAULT.PIC differs from the save command's: $(cmp "$work/c2/DEFAULT.PIC" "$work/saved/DEFAULT.PIC")"
+fi
+
+kill "$desktop_pid" 2>/dev/null
+wait "$desktop_pid" 2>/dev/null
+desktop_pid=
+if [ "$failures" -gt 0 ]; then
+    sed 's/^/  program: /' "$work/stderr"
+    exit 1
+fi
+echo "window session test passed"
