@@ -1,5 +1,6 @@
 // A font file read on its own, then every glyph it holds drawn from the
-// middle of a bare screen, one pen carried from glyph to glyph as text does.
+// middle of a bare screen; a letter of font 7 drawn after its shared
+// strokes, with the pen they left.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -23,6 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         state.pen_x = 160;
         state.pen_y = 100;
         state.pen_colour = 1 + i % 3;
+        const int part = composite_part("7", i);
+        if (part >= 0) {
+            const int failure =
+                run_draw_commands(video, state, glyphs[static_cast<std::size_t>(part)]);
+            if (failure != 0 && failure != 5) std::abort();
+        }
         const int failure = run_draw_commands(video, state, glyph);
         if (failure != 0 && failure != 5) std::abort();
     }

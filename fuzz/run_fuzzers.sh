@@ -22,8 +22,14 @@ for fuzzer in build-fuzz/fuzz/fuzz_*; do
   mkdir -p "$work"
   seeds=fuzz/corpus/$name
   [ -d "$seeds" ] || seeds=$work
+  # The words of the input's language, where mutating bytes rarely finds them.
+  case $name in
+    key_script) dict=(-dict=fuzz/key_script.dict) ;;
+    draw_commands | font | text_font) dict=(-dict=fuzz/draw_commands.dict) ;;
+    *) dict=() ;;
+  esac
   "$fuzzer" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix=build-fuzz/findings/"$name"- "$work" "$seeds" \
+    "${dict[@]}" -artifact_prefix=build-fuzz/findings/"$name"- "$work" "$seeds" \
     >build-fuzz/"$name".log 2>&1 &
   pids+=($!)
   names+=("$name")
