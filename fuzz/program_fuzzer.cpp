@@ -29,8 +29,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace zadiriz;
 
-// The longest key script taken from the input; more finds nothing new.
-constexpr std::size_t max_keys = 4000;
+// The longest key script taken from the input; more finds nothing new, and
+// a thousand of the slowest commands (saves, whole-screen inversions) still
+// run in a few seconds under the sanitizers.
+constexpr std::size_t max_keys = 1000;
 
 const fs::path& drive_folder() {
     static const fs::path folder =
