@@ -47,15 +47,6 @@ void empty_drive() {
     fs::create_directories(drive_folder());
 }
 
-// Removes the drive when the fuzzer ends.
-struct DriveCleanup {
-    ~DriveCleanup() {
-        std::error_code ignored;
-        fs::remove_all(drive_folder(), ignored);
-    }
-};
-const DriveCleanup cleanup;
-
 void run_program(std::vector<ScriptItem> script) {
     Drives drives;
     drives.mount('C', drive_folder());

@@ -14,6 +14,10 @@ CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZADIRIZ
 cmake --build build-fuzz -j"$jobs" --target fuzzers
 
 mkdir -p build-fuzz/findings
+# The targets' drives; libFuzzer ends a run without tidying up after it.
+export TMPDIR=$PWD/build-fuzz/drives
+rm -rf "$TMPDIR"
+mkdir -p "$TMPDIR"
 # All targets run at once. On fewer cores than targets each gets a share of
 # a core, so the time one input may take before it counts as a hang grows
 # with that share: 20 s of a whole core.
@@ -49,4 +53,5 @@ for i in "${!pids[@]}"; do
     failed=1
   fi
 done
+rm -rf "$TMPDIR"
 exit $failed
