@@ -14,16 +14,31 @@ CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZADIRIZ
 cmake --build build-fuzz -j"$jobs" --target fuzzers
 
 mkdir -p build-fuzz/findings
+# The targets' drives; libFuzzer ends a run without tidying up after it.
+export TMPDIR=$PWD/build-fuzz/drives
+rm -rf "$TMPDIR"
+mkdir -p "$TMPDIR"
+# All targets run at once. On fewer cores than targets each gets a share of
+# a core, so the time one input may take before it counts as a hang grows
+# with that share: 20 s of a whole core.
+fuzzers=(build-fuzz/fuzz/fuzz_*)
+timeout=$((20 * ((${#fuzzers[@]} + jobs - 1) / jobs)))
 pids=()
 names=()
-for fuzzer in build-fuzz/fuzz/fuzz_*; do
+for fuzzer in "${fuzzers[@]}"; do
   name=${fuzzer##*/fuzz_}
   work=build-fuzz/corpus/$name
   mkdir -p "$work"
   seeds=fuzz/corpus/$name
   [ -d "$seeds" ] || seeds=$work
-  "$fuzzer" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix=build-fuzz/findings/"$name"- "$work" "$seeds" \
+  # The words of the input's language, where mutating bytes rarely finds them.
+  case $name in
+    key_script) dict=(-dict=fuzz/key_script.dict) ;;
+    draw_commands | font | text_font) dict=(-dict=fuzz/draw_commands.dict) ;;
+    *) dict=() ;;
+  esac
+  "$fuzzer" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 -print_final_stats=1 \
+    "${dict[@]}" -artifact_prefix=build-fuzz/findings/"$name"- "$work" "$seeds" \
     >build-fuzz/"$name".log 2>&1 &
   pids+=($!)
   names+=("$name")
@@ -38,4 +53,5 @@ for i in "${!pids[@]}"; do
     failed=1
   fi
 done
+rm -rf "$TMPDIR"
 exit $failed

@@ -106,5 +106,33 @@ TEST(ItemReader, ReadsNumbersAndTextsInTurn) {
     EXPECT_TRUE(reader.at_end());
 }
 
+TEST(ItemReader, NumbersPastTheRangeOfTheirDigitsStayNumbers) {
+    const std::string many_nines(400, '9');
+    const std::string many_zeros(500, '0');
+    const struct {
+        std::string item;
+        double value;
+    } cases[] = {
+        {"0E400", 0},
+        {"-0.0D999", 0},
+        {"1E400", 3.402823e38},
+        {"-1E400", -3.402823e38},
+        {many_nines, 3.402823e38},
+        {many_nines + "E-400", 1},
+        {many_nines + "E-800", 0},
+        {"1E-400", 0},
+        {"0." + many_zeros + "1E540", 3.402823e38},
+        {"0." + many_zeros + "1E520", 1e19},
+        {"2.5E99999999999", 3.402823e38},
+    };
+    for (const auto& c : cases) {
+        const auto bytes = bytes_of(c.item);
+        ItemReader reader(bytes);
+        double number = -42;
+        ASSERT_EQ(reader.read_number(number), 0);
+        EXPECT_DOUBLE_EQ(number, c.value) << c.item.substr(0, 20) << " (" << c.item.size() << ")";
+    }
+}
+
 }  // namespace
 }  // namespace zadiriz

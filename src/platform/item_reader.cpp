@@ -1,7 +1,8 @@
 #include "platform/item_reader.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "platform/drives.h"
 
@@ -15,29 +16,26 @@ constexpr std::uint8_t quote = '"';
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Sign, digits with at most one point, then an optional E or D exponent;
-// the first character that does not fit ends the number.
+// the first character that does not fit ends the number. The digits are
+// converted as one decimal number, so that however many of them there are
+// and however large the exponent, the value is a number of the item's sign
+// (or 0), never infinity or not-a-number.
 double number_value(const std::string& text) {
     std::size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    double value = 0;
+    std::string number;
     bool digits = false, point = false;
-    double scale = 1;
     for (; i < text.size(); ++i) {
         const char c = text[i];
         if (is_digit(c)) {
             digits = true;
-            if (point) {
-                scale /= 10;
-                value += (c - '0') * scale;
-            } else {
-                value = value * 10 + (c - '0');
-            }
         } else if (c == '.' && !point) {
             point = true;
         } else {
             break;
         }
+        number.push_back(c);
     }
     if (!digits) return 0;
     if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
@@ -45,14 +43,18 @@ double number_value(const std::string& text) {
         bool negative_exponent = false;
         if (j < text.size() && (text[j] == '+' || text[j] == '-'))
             negative_exponent = text[j++] == '-';
-        int exponent = 0;
+        // Far past any digits an item can hold, and far from overflowing.
+        long exponent = 0;
         bool exponent_digits = false;
         for (; j < text.size() && is_digit(text[j]); ++j) {
             exponent_digits = true;
-            exponent = std::min(exponent * 10 + (text[j] - '0'), 400);
+            exponent = std::min(exponent * 10 + (text[j] - '0'), 1000000000L);
         }
-        if (exponent_digits) value *= std::pow(10.0, negative_exponent ? -exponent : exponent);
+        if (exponent_digits) number += (negative_exponent ? "e-" : "e") + std::to_string(exponent);
     }
+    // Out of range gives HUGE_VAL or 0, as wanted; the digits are plain
+    // ASCII with a point, as the "C" locale reads them.
+    double value = std::strtod(number.c_str(), nullptr);
     // No item overflows: the largest single-precision number stands in.
     value = std::min(value, 3.402823e38);
     return negative ? -value : value;

@@ -69,9 +69,9 @@ std::optional<int> parse_number(std::string_view digits) {
 std::vector<Key> keys_of(std::string_view token, std::string& error) {
     Modifier modifier = Modifier::none;
     std::string name = lower(token);
-    for (const auto& [prefix, mod] : {std::pair{"shift+", Modifier::shift},
-                                      std::pair{"ctrl+", Modifier::ctrl},
-                                      std::pair{"alt+", Modifier::alt}}) {
+    for (const auto& [prefix, mod] :
+         {std::pair{"shift+", Modifier::shift}, std::pair{"ctrl+", Modifier::ctrl},
+          std::pair{"alt+", Modifier::alt}}) {
         if (name.starts_with(prefix)) {
             modifier = mod;
             name = name.substr(std::string_view(prefix).size());
@@ -97,7 +97,8 @@ std::vector<Key> keys_of(std::string_view token, std::string& error) {
         return {};
     }
     if (name.size() >= 2 && name[0] == 'f') {
-        if (const auto n = parse_number(std::string_view(name).substr(1)); n && *n >= 1 && *n <= 10) {
+        if (const auto n = parse_number(std::string_view(name).substr(1));
+            n && *n >= 1 && *n <= 10) {
             constexpr int bases[] = {59, 84, 94, 104};
             return {ext(bases[static_cast<int>(modifier)] + *n - 1)};
         }
@@ -136,12 +137,21 @@ std::vector<ScriptItem> parse_key_script(std::string_view text, const std::strin
     auto fail = [&](std::size_t at, const std::string& what) {
         throw KeyScriptError(source, line, static_cast<int>(at - line_start) + 1, what);
     };
+    // Where the item being added was written, for the error past the limit.
+    std::size_t token_start = 0;
+    auto add = [&](const ScriptItem& item) {
+        if (items.size() >= max_script_items)
+            fail(token_start,
+                 "at most " + std::to_string(max_script_items) + " keys and waits in one script");
+        items.push_back(item);
+    };
     while (i < text.size()) {
         if (i == line_start && text[i] == '#') {
             while (i < text.size() && text[i] != '\n') ++i;
             continue;
         }
         const char c = text[i];
+        token_start = i;
         if (c == '\n') {
             ++line;
             line_start = ++i;
@@ -152,7 +162,7 @@ std::vector<ScriptItem> parse_key_script(std::string_view text, const std::strin
             continue;
         }
         if (c != '<') {
-            items.push_back({ScriptItem::Kind::key, chr(static_cast<unsigned char>(c)), 0});
+            add({ScriptItem::Kind::key, chr(static_cast<unsigned char>(c)), 0});
             ++i;
             continue;
         }
@@ -165,7 +175,7 @@ std::vector<ScriptItem> parse_key_script(std::string_view text, const std::strin
         if (token.empty()) fail(open + 1, "a key name between < and >");
         const std::string lowered = lower(token);
         if (lowered == "lt") {
-            items.push_back({ScriptItem::Kind::key, chr('<'), 0});
+            add({ScriptItem::Kind::key, chr('<'), 0});
             continue;
         }
         auto number_after = [&](std::size_t prefix, int high) {
@@ -175,15 +185,15 @@ std::vector<ScriptItem> parse_key_script(std::string_view text, const std::strin
             return *n;
         };
         if (lowered.starts_with("wait:")) {
-            items.push_back({ScriptItem::Kind::wait, {}, number_after(5, 600000)});
+            add({ScriptItem::Kind::wait, {}, number_after(5, 600000)});
             continue;
         }
         if (lowered.starts_with("code:")) {
-            items.push_back({ScriptItem::Kind::key, ext(number_after(5, 255)), 0});
+            add({ScriptItem::Kind::key, ext(number_after(5, 255)), 0});
             continue;
         }
         if (lowered.starts_with("char:")) {
-            items.push_back({ScriptItem::Kind::key, chr(number_after(5, 255)), 0});
+            add({ScriptItem::Kind::key, chr(number_after(5, 255)), 0});
             continue;
         }
         int repeat = 1;
@@ -197,7 +207,7 @@ std::vector<ScriptItem> parse_key_script(std::string_view text, const std::strin
         const std::vector<Key> keys = keys_of(token, error);
         if (keys.empty()) fail(open + 1, error);
         for (int n = 0; n < repeat; ++n)
-            for (const Key& key : keys) items.push_back({ScriptItem::Kind::key, key, 0});
+            for (const Key& key : keys) add({ScriptItem::Kind::key, key, 0});
     }
     return items;
 }

@@ -33,8 +33,13 @@ struct KeyScriptError : std::runtime_error {
     int column;
 };
 
+// The most keys and waits one script may hold, repeats counted out. A few
+// bytes of repeats could otherwise ask for more memory than the host has.
+inline constexpr std::size_t max_script_items = 1'000'000;
+
 // Throws KeyScriptError naming source, line and column (both from 1) and
-// what was expected at the first malformed token.
+// what was expected at the first malformed token, or at the token that
+// takes the script past max_script_items.
 std::vector<ScriptItem> parse_key_script(std::string_view text, const std::string& source);
 
 }  // namespace zadiriz
