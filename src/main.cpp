@@ -78,7 +78,8 @@ int write_dumps(const CommandLine& options, const ScreenState& screen) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const CommandLineResult parsed = parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+    const CommandLineResult parsed =
+        parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
         std::cerr << "zadiriz: " << parsed.error << '\n';
         return 2;
@@ -107,13 +108,15 @@ int main(int argc, char** argv) {
             } else {
                 std::ifstream in(*options.keys_file, std::ios::binary);
                 if (!in) {
-                    std::cerr << "zadiriz: cannot read the key script " << *options.keys_file << '\n';
+                    std::cerr << "zadiriz: cannot read the key script " << *options.keys_file
+                              << '\n';
                     return 2;
                 }
                 text.assign(std::istreambuf_iterator<char>(in), {});
             }
             try {
-                script = parse_key_script(text, *options.keys_file == "-" ? "<stdin>" : *options.keys_file);
+                script = parse_key_script(
+                    text, *options.keys_file == "-" ? "<stdin>" : *options.keys_file);
             } catch (const KeyScriptError& error) {
                 std::cerr << "zadiriz: " << error.what() << '\n';
                 return 2;
@@ -126,7 +129,8 @@ int main(int argc, char** argv) {
         window.fullscreen = options.fullscreen;
         window.mute = options.mute;
         window.no_grab = options.no_grab;
-        window.screenshot_folder = drives.folder_of(drives.current_drive()).value_or(fs::current_path());
+        window.screenshot_folder =
+            drives.folder_of(drives.current_drive()).value_or(fs::current_path());
         std::string error;
         backend = make_window_backend(window, error);
         if (!backend) {

@@ -22,7 +22,8 @@ Outcome run_binary(const std::string& arguments, const TempFolder& folder) {
                                 arguments + " </dev/null >/dev/null 2>'" + errors + "'";
     const int raw = std::system(command.c_str());
     std::ifstream in(errors);
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, std::string(std::istreambuf_iterator<char>(in), {})};
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1,
+            std::string(std::istreambuf_iterator<char>(in), {})};
 }
 
 TEST(CommandLine, RefusesBadOptionsWithOneLineAndStatusTwo) {
@@ -41,8 +42,10 @@ TEST(CommandLine, RefusesBadOptionsWithOneLineAndStatusTwo) {
     for (const auto& [arguments, words] : cases) {
         const Outcome outcome = run_binary(arguments, folder);
         EXPECT_EQ(outcome.status, 2) << arguments;
-        EXPECT_NE(outcome.error_output.find(words), std::string::npos) << arguments << ": " << outcome.error_output;
-        EXPECT_EQ(std::count(outcome.error_output.begin(), outcome.error_output.end(), '\n'), 1) << arguments;
+        EXPECT_NE(outcome.error_output.find(words), std::string::npos)
+            << arguments << ": " << outcome.error_output;
+        EXPECT_EQ(std::count(outcome.error_output.begin(), outcome.error_output.end(), '\n'), 1)
+            << arguments;
     }
 }
 
@@ -51,7 +54,8 @@ TEST(CommandLine, WritesTheFourDumpsWhenTheScriptEnds) {
     const std::string keys = start_keys + "<Right>";
     folder.write("k.keys", std::vector<std::uint8_t>(keys.begin(), keys.end()));
     const Outcome outcome = run_binary(
-        "--keys k.keys --dump-pic out.pic --dump-png out.png --dump-text out.txt --tone-log tones.txt",
+        "--keys k.keys --dump-pic out.pic --dump-png out.png --dump-text out.txt --tone-log "
+        "tones.txt",
         folder);
     EXPECT_EQ(outcome.status, 0) << outcome.error_output;
     const auto picture = folder.read("out.pic");

@@ -1,17 +1,21 @@
 // The command loop: its key table, the moves, F1, F8, Alt+C and the jumps.
-#include "harness.h"
 #include "shell/command_loop.h"
+
+#include "harness.h"
 
 namespace zadiriz::testing {
 namespace {
 
 TEST(KeyTable, KeysOutsideTheTableLeaveEverythingAsItWas) {
     const auto before = run_from_loop("");
-    const char* idle_keys[] = {"a",          "Z",          "7",          "<Enter>",   "<Esc>",
-                               "<Backspace>", "<Tab>",     "<Ins>",      "<Del>",     "<Shift+F1>",
-                               "<Shift+F10>", "<Alt+F1>",  "<Alt+F10>",  "<Ctrl+F6>", "<Alt+Q>",
-                               "<Alt+W>",     "<Alt+Z>",   "<Alt+M>",    "<Alt+1>",   "<Ctrl+Left>",
-                               "<Ctrl+Break>", "<Code:200>", "<Char:0>"};
+    const char* idle_keys[] = {"a",          "Z",           "7",
+                               "<Enter>",    "<Esc>",       "<Backspace>",
+                               "<Tab>",      "<Ins>",       "<Del>",
+                               "<Shift+F1>", "<Shift+F10>", "<Alt+F1>",
+                               "<Alt+F10>",  "<Ctrl+F6>",   "<Alt+Q>",
+                               "<Alt+W>",    "<Alt+Z>",     "<Alt+M>",
+                               "<Alt+1>",    "<Ctrl+Left>", "<Ctrl+Break>",
+                               "<Code:200>", "<Char:0>"};
     for (const char* key : idle_keys) {
         const auto after = run_from_loop(key);
         EXPECT_TRUE(same_pixels(before->screen().video, after->screen().video)) << key;
@@ -49,27 +53,22 @@ TEST_P(Moves, FollowTheEdgeRules) {
 // <Ctrl+End> puts the cursor at (319, 191), <Ctrl+PgDn> at (160, 100).
 INSTANTIATE_TEST_SUITE_P(
     EightMoves, Moves,
-    ::testing::Values(MoveCase{"", "<Up>", 0, 191}, MoveCase{"", "<Down>", 0, 1},
-                      MoveCase{"", "<Left>", 319, 0}, MoveCase{"", "<Right>", 1, 0},
-                      MoveCase{"<Ctrl+End>", "<Right>", 0, 191},
-                      MoveCase{"<Ctrl+End>", "<Down>", 319, 0},
-                      MoveCase{"<F7>10<Enter><Right*5>", "<Left*6>", 319, 0},
-                      MoveCase{"<F7>10<Enter>", "<Down*20>", 0, 0},
-                      MoveCase{"<F7>10<Enter>", "<Right*31>", 310, 0},
-                      MoveCase{"<Down*50><Right>", "<Home>", 319, 191},
-                      MoveCase{"<Right*50>", "<Home>", 48, 191},
-                      MoveCase{"<Ctrl+PgDn>", "<Home>", 158, 99},
-                      MoveCase{"<Ctrl+PgDn>", "<PgUp>", 162, 99},
-                      MoveCase{"<Ctrl+End><Left>", "<PgUp>", 0, 191},
-                      MoveCase{"<Right*4>", "<PgUp>", 6, 191},
-                      MoveCase{"<Down*100>", "<End>", 319, 0},
-                      MoveCase{"<Ctrl+End><Up*101><Left*318>", "<End>", 319, 0},
-                      MoveCase{"<Ctrl+End><Left>", "<PgDn>", 0, 0},
-                      MoveCase{"<Ctrl+End><Left*100>", "<PgDn>", 221, 0},
-                      MoveCase{"<Ctrl+PgDn>", "<End>", 158, 101},
-                      MoveCase{"<F7>10<Enter>", "<Home><PgDn>", 0, 0},
-                      MoveCase{"", "<Ctrl+Home>", 0, 0},
-                      MoveCase{"<Right*9>", "<Ctrl+PgUp>", 160, 100}));
+    ::testing::Values(
+        MoveCase{"", "<Up>", 0, 191}, MoveCase{"", "<Down>", 0, 1}, MoveCase{"", "<Left>", 319, 0},
+        MoveCase{"", "<Right>", 1, 0}, MoveCase{"<Ctrl+End>", "<Right>", 0, 191},
+        MoveCase{"<Ctrl+End>", "<Down>", 319, 0},
+        MoveCase{"<F7>10<Enter><Right*5>", "<Left*6>", 319, 0},
+        MoveCase{"<F7>10<Enter>", "<Down*20>", 0, 0},
+        MoveCase{"<F7>10<Enter>", "<Right*31>", 310, 0},
+        MoveCase{"<Down*50><Right>", "<Home>", 319, 191}, MoveCase{"<Right*50>", "<Home>", 48, 191},
+        MoveCase{"<Ctrl+PgDn>", "<Home>", 158, 99}, MoveCase{"<Ctrl+PgDn>", "<PgUp>", 162, 99},
+        MoveCase{"<Ctrl+End><Left>", "<PgUp>", 0, 191}, MoveCase{"<Right*4>", "<PgUp>", 6, 191},
+        MoveCase{"<Down*100>", "<End>", 319, 0},
+        MoveCase{"<Ctrl+End><Up*101><Left*318>", "<End>", 319, 0},
+        MoveCase{"<Ctrl+End><Left>", "<PgDn>", 0, 0},
+        MoveCase{"<Ctrl+End><Left*100>", "<PgDn>", 221, 0},
+        MoveCase{"<Ctrl+PgDn>", "<End>", 158, 101}, MoveCase{"<F7>10<Enter>", "<Home><PgDn>", 0, 0},
+        MoveCase{"", "<Ctrl+Home>", 0, 0}, MoveCase{"<Right*9>", "<Ctrl+PgUp>", 160, 100}));
 
 TEST(Moves, TheReadoutKeepsItsFieldsWhateverTheValues) {
     const auto session = run_from_loop("<Ctrl+End><Right*5><Up*3>");

@@ -68,10 +68,13 @@ TEST(Cp437Font, LinePiecesMeet) {
     EXPECT_EQ(full_rows, 1);
     // 217, the lower right corner of a box: the stroke down to the bar, the bar
     // from the left edge to the stroke, nothing below.
-    const std::uint8_t left_of_stroke = static_cast<std::uint8_t>(0xFF << std::countr_zero(down[0]));
+    const std::uint8_t left_of_stroke =
+        static_cast<std::uint8_t>(0xFF << std::countr_zero(down[0]));
     bool below = false;
     for (int row = 0; row < 8; ++row) {
-        const std::uint8_t expected = below ? 0x00 : across[row] == 0xFF ? left_of_stroke : down[row];
+        const std::uint8_t expected = below                 ? 0x00
+                                      : across[row] == 0xFF ? left_of_stroke
+                                                            : down[row];
         EXPECT_EQ(font[217][row], expected) << row;
         below = below || across[row] == 0xFF;
     }

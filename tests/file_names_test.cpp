@@ -1,5 +1,6 @@
 // The file-name check, typed on the graphics screen.
 #include "files/file_names.h"
+
 #include "harness.h"
 
 namespace zadiriz::testing {

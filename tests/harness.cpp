@@ -26,7 +26,8 @@ TempFolder::~TempFolder() {
 
 void TempFolder::write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
     std::ofstream out(path_ / name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<std::uint8_t> TempFolder::read(const std::string& name) const {

@@ -18,7 +18,8 @@ TEST(Snapshot, RestoresTheWholeShownScreenAndCanBeRestoredAgain) {
     platform.set_colours(9, 1);
     program.restore_snapshot();
     EXPECT_TRUE(same_pixels(taken, platform.video()));
-    EXPECT_EQ(session->row(25), "1.GREEN 2.RED 3.BROWN    X  5 Y  0 | 1") << "the band comes back too";
+    EXPECT_EQ(session->row(25), "1.GREEN 2.RED 3.BROWN    X  5 Y  0 | 1")
+        << "the band comes back too";
     EXPECT_EQ(platform.screen().background_colour, 9) << "colours are not part of it";
     platform.fill_box(0, 0, 319, 199, 3);
     program.restore_snapshot();

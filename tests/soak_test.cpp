@@ -16,11 +16,12 @@ std::vector<std::string> soak_alphabet() {
     std::vector<std::string> keys;
     for (int code = 59; code <= 68; ++code) keys.push_back("<Code:" + std::to_string(code) + ">");
     for (int code = 94; code <= 103; ++code) keys.push_back("<Code:" + std::to_string(code) + ">");
-    for (const char* key : {"<Alt+3>", "<Ctrl+Home>", "<Ctrl+End>", "<Ctrl+PgDn>", "<Ctrl+PgUp>",
-                            "<Up>", "<Down>", "<Left>", "<Right>", "<Home>", "<End>", "<PgUp>",
-                            "<PgDn>", "<Alt+E>", "<Alt+T>", "<Alt+I>", "<Alt+O>", "<Alt+P>",
-                            "<Alt+S>", "<Alt+D>", "<Alt+G>", "<Alt+C>", "<Alt+H>", "<Alt+F>",
-                            "<Alt+L>", "<Ins>", "<Del>", "<Shift+F3>", "<Alt+F5>"})
+    for (const char* key :
+         {"<Alt+3>", "<Ctrl+Home>", "<Ctrl+End>", "<Ctrl+PgDn>", "<Ctrl+PgUp>", "<Up>",
+          "<Down>",  "<Left>",      "<Right>",    "<Home>",      "<End>",       "<PgUp>",
+          "<PgDn>",  "<Alt+E>",     "<Alt+T>",    "<Alt+I>",     "<Alt+O>",     "<Alt+P>",
+          "<Alt+S>", "<Alt+D>",     "<Alt+G>",    "<Alt+C>",     "<Alt+H>",     "<Alt+F>",
+          "<Alt+L>", "<Ins>",       "<Del>",      "<Shift+F3>",  "<Alt+F5>"})
         keys.push_back(key);
     for (const char* key : {"<Enter>", "<Esc>", "<Backspace>", "<Tab>", "y", "n", "0", "1", "2",
                             "3", "4", "9", ".", "-", "a", "x", "z", " "})

@@ -11,8 +11,8 @@ TEST(TitleScreen, IsDrawnCellByCellWithItsColours) {
     const ScreenState& screen = session->screen();
     ASSERT_EQ(screen.mode, ScreenMode::text);
     const std::string side = "\xB0" + std::string(76, ' ') + "\xB0";
-    const std::vector<std::string> rows = {
-        "\xB0" + repeat(178, 76) + "\xB0", side, side, "\xB0" + repeat(177, 76) + "\xB0"};
+    const std::vector<std::string> rows = {"\xB0" + repeat(178, 76) + "\xB0", side, side,
+                                           "\xB0" + repeat(177, 76) + "\xB0"};
     for (int row = 1; row <= 4; ++row) EXPECT_EQ(session->row(row), rows[row - 1]) << "row " << row;
     EXPECT_EQ(session->row(7), rows[3]);
     EXPECT_EQ(session->row(11), rows[3]);
@@ -35,7 +35,8 @@ TEST(TitleScreen, IsDrawnCellByCellWithItsColours) {
     for (const Text& text : texts) {
         EXPECT_EQ(session->row(text.row).substr(text.column - 1, text.text.size()), text.text);
         for (std::size_t i = 0; i < text.text.size(); ++i)
-            EXPECT_EQ(screen.cell(text.row, text.column + static_cast<int>(i)).attribute, text.attribute)
+            EXPECT_EQ(screen.cell(text.row, text.column + static_cast<int>(i)).attribute,
+                      text.attribute)
                 << "row " << text.row << " column " << text.column + static_cast<int>(i);
     }
     EXPECT_EQ(screen.cell(1, 1).attribute, 0x5C) << "frame in light red on magenta";
@@ -63,7 +64,8 @@ TEST(Monochrome, OnlyTheRefusalIsShownAndAnyKeyEnds) {
     RunOptions monochrome;
     monochrome.monochrome = true;
     const auto waiting = run("", monochrome);
-    EXPECT_EQ(waiting->row(12), std::string(16, ' ') + "This Program Requires the COLOR GRAPHICS CARD!");
+    EXPECT_EQ(waiting->row(12),
+              std::string(16, ' ') + "This Program Requires the COLOR GRAPHICS CARD!");
     EXPECT_EQ(waiting->row(15), std::string(23, ' ') + "PRESS ANY KEY TO RETURN TO SYSTEM");
     EXPECT_EQ(waiting->screen().cell(12, 17).attribute, 0x1E);
     EXPECT_TRUE(waiting->tones().empty());

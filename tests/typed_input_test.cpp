@@ -9,16 +9,16 @@ TEST(NumericValue, ReadsNumbersAsTheLineEditorDeliversThem) {
         const char* answer;
         double value;
     };
-    const Case cases[] = {{"", 0},        {"A", 0},       {"-", 0},        {"+", 0},
-                          {"15", 15},     {" 1 5", 15},   {".4", 0.4},     {"-3", -3},
-                          {"2.5X", 2.5},  {"1E2", 100},   {"1D-1", 0.1},   {"1.2.3", 1.2},
-                          {"&H1F", 31},   {"&O17", 15},   {"&HFFFF", -1},  {"7-", 7},
-                          {"1E", 1},      {"+.5", 0.5},   {"--1", 0},      {"&", 0}};
+    const Case cases[] = {{"", 0},       {"A", 0},     {"-", 0},       {"+", 0},
+                          {"15", 15},    {" 1 5", 15}, {".4", 0.4},    {"-3", -3},
+                          {"2.5X", 2.5}, {"1E2", 100}, {"1D-1", 0.1},  {"1.2.3", 1.2},
+                          {"&H1F", 31},  {"&O17", 15}, {"&HFFFF", -1}, {"7-", 7},
+                          {"1E", 1},     {"+.5", 0.5}, {"--1", 0},     {"&", 0}};
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(numeric_value(c.answer), c.value) << c.answer;
 }
 
 TEST(NumericValue, RoundsHalvesAwayFromZero) {
-    const std::pair<double, int> cases[] = {{0.5, 1}, {0.4, 0}, {1.5, 2}, {2.5, 3},
+    const std::pair<double, int> cases[] = {{0.5, 1},   {0.4, 0},   {1.5, 2},   {2.5, 3},
                                             {-0.5, -1}, {-1.4, -1}, {99.49, 99}};
     for (const auto& [value, whole] : cases) EXPECT_EQ(round_to_whole(value), whole) << value;
 }
@@ -82,7 +82,8 @@ TEST(LineEditor, ShowsTypedTextInCapitalsAndStopsAtItsLength) {
     const auto erased = run_from_loop("<F7>12<Backspace>");
     EXPECT_EQ(erased->row(25), "1.GREEN 2.RED 3.BROWN    STEP RATE 1");
     const auto escaped_prompt = run_from_loop("<F7>0<Enter>");
-    EXPECT_EQ(escaped_prompt->row(25), "1.GREEN 2.RED 3.BROWN    STEP RATE") << "the field is blank again";
+    EXPECT_EQ(escaped_prompt->row(25), "1.GREEN 2.RED 3.BROWN    STEP RATE")
+        << "the field is blank again";
     EXPECT_EQ(escaped_prompt->platform.current_column(), 36);
 }
 

@@ -1,11 +1,11 @@
 // Display memory layout, lines, fills and block images, checked against
 // slow, obvious reference versions where that is cheap.
+#include "platform/video_memory.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
-
-#include "platform/video_memory.h"
 
 namespace zadiriz {
 namespace {
@@ -14,9 +14,9 @@ TEST(VideoMemory, PixelsLieInTheInterleavedLayout) {
     struct Case {
         int x, y, byte, shift;
     };
-    const Case cases[] = {{0, 0, 0, 6},       {1, 0, 0, 4},       {3, 0, 0, 0},
-                          {4, 0, 1, 6},       {0, 1, 8192, 6},    {319, 0, 79, 0},
-                          {0, 2, 80, 6},      {319, 199, 16191, 0}, {5, 3, 8192 + 80 + 1, 4}};
+    const Case cases[] = {{0, 0, 0, 6},  {1, 0, 0, 4},         {3, 0, 0, 0},
+                          {4, 0, 1, 6},  {0, 1, 8192, 6},      {319, 0, 79, 0},
+                          {0, 2, 80, 6}, {319, 199, 16191, 0}, {5, 3, 8192 + 80 + 1, 4}};
     for (const Case& c : cases) {
         VideoMemory video{};
         set_pixel(video, c.x, c.y, 3);
@@ -54,7 +54,8 @@ std::vector<std::pair<int, int>> reference_line(int x1, int y1, int x2, int y2) 
             points.emplace_back(x1 + sx * i, dx == 0 ? y1 : y);
         }
     } else {
-        for (int i = 0; i <= dy; ++i) points.emplace_back(x1 + sx * ((2 * i * dx + dy) / (2 * dy)), y1 + sy * i);
+        for (int i = 0; i <= dy; ++i)
+            points.emplace_back(x1 + sx * ((2 * i * dx + dy) / (2 * dy)), y1 + sy * i);
     }
     return points;
 }
@@ -115,8 +116,10 @@ void reference_fill(VideoMemory& video, int x, int y, int paint, int border) {
     seen[y * 320 + x] = true;
     for (std::size_t i = 0; i < queue.size(); ++i) {
         const auto [px, py] = queue[i];
-        for (const auto& [nx, ny] : {std::pair{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}}) {
-            if (read_pixel(video, nx, ny) < 0 || read_pixel(video, nx, ny) == border || seen[ny * 320 + nx])
+        for (const auto& [nx, ny] :
+             {std::pair{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}}) {
+            if (read_pixel(video, nx, ny) < 0 || read_pixel(video, nx, ny) == border ||
+                seen[ny * 320 + nx])
                 continue;
             seen[ny * 320 + nx] = true;
             queue.emplace_back(nx, ny);
@@ -144,13 +147,15 @@ TEST(FloodFill, FillsTheWholeEmptyScreen) {
     VideoMemory video{};
     flood_fill(video, 160, 100, 1, 3);
     EXPECT_TRUE(std::all_of(video.begin(), video.begin() + 8000, [](auto b) { return b == 0x55; }));
-    EXPECT_TRUE(std::all_of(video.begin() + 8192, video.begin() + 16192, [](auto b) { return b == 0x55; }));
+    EXPECT_TRUE(
+        std::all_of(video.begin() + 8192, video.begin() + 16192, [](auto b) { return b == 0x55; }));
 }
 
 TEST(BlockImages, CaptureHasTheHeaderAndPackedRows) {
     VideoMemory video{};
     // Three pixels 1, 2, 3 on row 5 and 3, 0, 1 on row 6, from x = 10.
-    for (const auto& [x, y, c] : {std::tuple{10, 5, 1}, {11, 5, 2}, {12, 5, 3}, {10, 6, 3}, {12, 6, 1}})
+    for (const auto& [x, y, c] :
+         {std::tuple{10, 5, 1}, {11, 5, 2}, {12, 5, 3}, {10, 6, 3}, {12, 6, 1}})
         set_pixel(video, x, y, c);
     std::vector<std::uint8_t> image;
     ASSERT_TRUE(get_block(video, 12, 6, 10, 5, 8000, image));
@@ -173,7 +178,8 @@ TEST(BlockImages, PutCombinesByItsAction) {
                           {BlockAction::logical_and, {0, 1, 0, 0}}};
     for (const Case& c : cases) {
         VideoMemory video{};
-        for (const auto& [x, v] : {std::pair{100, 3}, {101, 3}, {102, 1}, {103, 0}}) set_pixel(video, x, 7, v);
+        for (const auto& [x, v] : {std::pair{100, 3}, {101, 3}, {102, 1}, {103, 0}})
+            set_pixel(video, x, 7, v);
         ASSERT_TRUE(put_block(video, 100, 7, image, c.action));
         for (int i = 0; i < 4; ++i) EXPECT_EQ(read_pixel(video, 100 + i, 7), c.expected[i]);
     }
@@ -190,11 +196,13 @@ TEST(BlockImages, XorTwiceGivesThePictureBackAndMisfitsDrawNothing) {
     EXPECT_NE(video, before);
     ASSERT_TRUE(put_block(video, 201, 101, image, BlockAction::exclusive_or));
     EXPECT_EQ(video, before);
-    EXPECT_FALSE(put_block(video, 300, 150, image, BlockAction::inclusive_or)) << "sticks out right";
+    EXPECT_FALSE(put_block(video, 300, 150, image, BlockAction::inclusive_or))
+        << "sticks out right";
     EXPECT_FALSE(put_block(video, 0, 150, image, BlockAction::inclusive_or)) << "sticks out below";
     EXPECT_FALSE(put_block(video, -1, 0, image, BlockAction::inclusive_or));
     const std::vector<std::uint8_t> truncated(image.begin(), image.begin() + 10);
-    EXPECT_FALSE(put_block(video, 0, 0, truncated, BlockAction::inclusive_or)) << "header promises more";
+    EXPECT_FALSE(put_block(video, 0, 0, truncated, BlockAction::inclusive_or))
+        << "header promises more";
     EXPECT_EQ(video, before);
 }
 

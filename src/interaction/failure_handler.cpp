@@ -51,14 +51,16 @@ std::string numeric_print(int value) {
 
 const std::array<FailureRow, 13> failure_table = {{
     // 1: the directory finds no matching file.
-    {{}, FailureSite::directory_listing,
+    {{},
+     FailureSite::directory_listing,
      [](Program& p) {
          p.platform.print("NO  [Picture  or  Pattern]  FILES FOUND!!");
          p.platform.new_line();
          return RowOutcome{};
      }},
     // 2: an image placed where it does not fit, and every other code 5.
-    {{illegal_function_call, 0}, std::nullopt,
+    {{illegal_function_call, 0},
+     std::nullopt,
      [](Program& p) {
          status_message(p, "NOT ENOUGH ROOM FOR PATTERN TO FIT!!");
          p.platform.message_pause();
@@ -67,7 +69,8 @@ const std::array<FailureRow, 13> failure_table = {{
          return RowOutcome{FailureResume::pattern_stamp_end};
      }},
     // 3: the start-up load; back to the setup dialog without a message.
-    {{}, FailureSite::startup_load,
+    {{},
+     FailureSite::startup_load,
      [](Program& p) {
          p.platform.set_text_mode();
          p.platform.set_text_colours(14, 1, 1);
@@ -76,7 +79,8 @@ const std::array<FailureRow, 13> failure_table = {{
          return RowOutcome{FailureResume::setup_dialog_restart};
      }},
     // 4: the load command.
-    {{}, FailureSite::picture_load,
+    {{},
+     FailureSite::picture_load,
      [](Program& p) {
          status_message(p, ".PIC FILE NOT FOUND!");
          p.platform.message_pause();
@@ -85,15 +89,19 @@ const std::array<FailureRow, 13> failure_table = {{
      }},
     // 5 to 9: disk failures a user can mend; the command tests disk_failed.
     {{disk_full, 0}, std::nullopt, [](Program& p) { return disk_row(p, "DISK FULL!!"); }},
-    {{device_unavailable, 0}, std::nullopt,
+    {{device_unavailable, 0},
+     std::nullopt,
      [](Program& p) { return disk_row(p, "DEVICE NOT AVAILABLE!!"); }},
-    {{write_protected, 0}, std::nullopt,
+    {{write_protected, 0},
+     std::nullopt,
      [](Program& p) { return disk_row(p, "DISK WRITE PROTECTED!!"); }},
     {{disk_not_ready, 0}, std::nullopt, [](Program& p) { return disk_row(p, "DISK NOT READY!!"); }},
-    {{too_many_files, path_not_found}, std::nullopt,
+    {{too_many_files, path_not_found},
+     std::nullopt,
      [](Program& p) { return disk_row(p, "DEVICE NOT AVAILABLE!!"); }},
     // 10: a help file that cannot be opened, shown on the help screen.
-    {{}, FailureSite::help_open,
+    {{},
+     FailureSite::help_open,
      [](Program& p) {
          p.print_at(12, 1, "HELP FILE NOT FOUND!");
          p.platform.new_line();
@@ -104,7 +112,8 @@ const std::array<FailureRow, 13> failure_table = {{
          return RowOutcome{FailureResume::help_exit};
      }},
     // 11: a pattern file that cannot be read.
-    {{}, FailureSite::pattern_load,
+    {{},
+     FailureSite::pattern_load,
      [](Program& p) {
          status_message(p, "PATTERN NOT FOUND!");
          p.platform.message_pause();
@@ -112,14 +121,16 @@ const std::array<FailureRow, 13> failure_table = {{
          return RowOutcome{FailureResume::command_loop_readout};
      }},
     // 12: a missing font file.
-    {{file_not_found, 0}, FailureSite::font_open,
+    {{file_not_found, 0},
+     FailureSite::font_open,
      [](Program& p) {
          status_message(p, "FONT FILE NOT FOUND!");
          p.platform.message_pause();
          return RowOutcome{FailureResume::font_question};
      }},
     // 13: a font file with too few entries (the width or the glyph read).
-    {{input_past_end, 0}, FailureSite::font_width_read,
+    {{input_past_end, 0},
+     FailureSite::font_width_read,
      [](Program& p) {
          status_message(p, "ERROR IN FONT FILE !");
          p.platform.message_pause();

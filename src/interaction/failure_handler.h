@@ -42,12 +42,12 @@ inline int site_number(FailureSite site) { return static_cast<int>(site); }
 // with the step after the failed one. Each is caught by the routine that
 // owns the point; the command loop catches whatever reaches it.
 enum class FailureResume {
-    setup_dialog_restart,   // the setup dialog from its re-do point
-    load_command_start,     // "LOAD A FILE <Y/N> " again
-    help_exit,              // back to the picture, then to the help's caller
-    pattern_stamp_end,      // click, then the command loop's key wait
-    command_loop_readout,   // resume_show_readout
-    font_question,          // the text tool's font question
+    setup_dialog_restart,  // the setup dialog from its re-do point
+    load_command_start,    // "LOAD A FILE <Y/N> " again
+    help_exit,             // back to the picture, then to the help's caller
+    pattern_stamp_end,     // click, then the command loop's key wait
+    command_loop_readout,  // resume_show_readout
+    font_question,         // the text tool's font question
 };
 
 // Thrown by the failure handler to reach a resume point.

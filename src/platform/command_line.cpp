@@ -28,7 +28,8 @@ CommandLineResult parse_command_line(const std::vector<std::string>& arguments) 
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string name = arguments[i];
         std::optional<std::string> inline_value;
-        if (const auto equals = name.find('='); name.starts_with("--") && equals != std::string::npos) {
+        if (const auto equals = name.find('=');
+            name.starts_with("--") && equals != std::string::npos) {
             inline_value = name.substr(equals + 1);
             name = name.substr(0, equals);
         }
@@ -53,13 +54,15 @@ CommandLineResult parse_command_line(const std::vector<std::string>& arguments) 
             const auto drive = value();
             if (!drive) break;
             if (drive->size() < 3 || (*drive)[1] != '=') {
-                result.error = "--drive wants L=DIR, a drive letter and a folder (not '" + *drive + "')";
+                result.error =
+                    "--drive wants L=DIR, a drive letter and a folder (not '" + *drive + "')";
                 break;
             }
             char letter = (*drive)[0];
             if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
             if (letter < 'A' || letter > 'Z') {
-                result.error = "--drive: '" + std::string(1, (*drive)[0]) + "' is not a drive letter A to Z";
+                result.error =
+                    "--drive: '" + std::string(1, (*drive)[0]) + "' is not a drive letter A to Z";
                 break;
             }
             const std::string folder = drive->substr(2);
@@ -83,8 +86,10 @@ CommandLineResult parse_command_line(const std::vector<std::string>& arguments) 
             const auto text = value();
             if (!text) break;
             int scale = 0;
-            const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), scale);
-            if (error != std::errc() || end != text->data() + text->size() || scale < 1 || scale > 16) {
+            const auto [end, error] =
+                std::from_chars(text->data(), text->data() + text->size(), scale);
+            if (error != std::errc() || end != text->data() + text->size() || scale < 1 ||
+                scale > 16) {
                 result.error = "--scale wants a whole number from 1 to 16 (not '" + *text + "')";
                 break;
             }

@@ -44,9 +44,9 @@ void render_text(const ScreenState& screen, BlinkPhase blink, IndexedFrame& fram
             const std::uint8_t foreground = cell.attribute & 15;
             const std::uint8_t background = (cell.attribute >> 4) & 7;
             const bool hidden = (cell.attribute & 0x80) && !blink.text_visible;
-            const bool cursor_here = screen.mode == ScreenMode::text && screen.text_cursor_visible &&
-                                     blink.cursor_visible && screen.row == row + 1 &&
-                                     screen.column == column + 1;
+            const bool cursor_here = screen.mode == ScreenMode::text &&
+                                     screen.text_cursor_visible && blink.cursor_visible &&
+                                     screen.row == row + 1 && screen.column == column + 1;
             const Glyph8x8& glyph = font[cell.character];
             for (int dy = 0; dy < 8; ++dy) {
                 std::uint8_t bits = hidden ? 0 : glyph[dy];

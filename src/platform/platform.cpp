@@ -33,9 +33,8 @@ void Platform::clear_screen() {
     if (screen_.mode == ScreenMode::graphics) {
         screen_.video.fill(0);
     } else {
-        const TextCell blank{' ', static_cast<std::uint8_t>(
-                                      (screen_.text_foreground & 15) |
-                                      ((screen_.text_background & 7) << 4))};
+        const TextCell blank{' ', static_cast<std::uint8_t>((screen_.text_foreground & 15) |
+                                                            ((screen_.text_background & 7) << 4))};
         screen_.text.fill(blank);
     }
     screen_.row = 1;
@@ -129,8 +128,8 @@ void Platform::scroll_up() {
         VideoMemory& video = screen_.video;
         for (int y = 0; y < screen_height; ++y)
             for (int x = 0; x < screen_width; ++x)
-                zadiriz::set_pixel(video, x, y,
-                                   y + 8 < screen_height ? zadiriz::read_pixel(video, x, y + 8) : 0);
+                zadiriz::set_pixel(
+                    video, x, y, y + 8 < screen_height ? zadiriz::read_pixel(video, x, y + 8) : 0);
     }
 }
 

@@ -51,7 +51,8 @@ bool write_indexed_png(const std::filesystem::path& path, const IndexedFrame& fr
         colours[i].blue = static_cast<png_byte>(frame.palette[i]);
     }
     std::vector<png_const_bytep> rows(static_cast<std::size_t>(frame.height));
-    for (int y = 0; y < frame.height; ++y) rows[static_cast<std::size_t>(y)] = frame.pixels.data() + y * frame.width;
+    for (int y = 0; y < frame.height; ++y)
+        rows[static_cast<std::size_t>(y)] = frame.pixels.data() + y * frame.width;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
         error = std::strerror(errno);

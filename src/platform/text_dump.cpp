@@ -20,7 +20,8 @@ std::uint64_t glyph_key(const Glyph8x8& glyph) {
 std::unordered_map<std::uint64_t, std::uint8_t> make_glyph_lookup() {
     std::unordered_map<std::uint64_t, std::uint8_t> lookup;
     const auto& font = cp437_font();
-    for (int code = 126; code >= 32; --code) lookup[glyph_key(font[code])] = static_cast<std::uint8_t>(code);
+    for (int code = 126; code >= 32; --code)
+        lookup[glyph_key(font[code])] = static_cast<std::uint8_t>(code);
     for (int code = 255; code >= 0; --code) {
         if (code >= 32 && code <= 126) continue;
         lookup.try_emplace(glyph_key(font[code]), static_cast<std::uint8_t>(code));

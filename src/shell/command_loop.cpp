@@ -52,7 +52,8 @@ ResumePoint next_background(Program& program) {
 
 constexpr std::array command_table = {
     CommandKey{122, "circle tool", circle_tool},
-    CommandKey{key_codes::ctrl_home, "cursor to (0, 0)", [](Program& p) { return jump_to(p, 0, 0); }},
+    CommandKey{key_codes::ctrl_home, "cursor to (0, 0)",
+               [](Program& p) { return jump_to(p, 0, 0); }},
     CommandKey{key_codes::ctrl_end, "cursor to (319, 191)",
                [](Program& p) { return jump_to(p, 319, 191); }},
     CommandKey{key_codes::ctrl_page_down, "cursor to (160, 100)",

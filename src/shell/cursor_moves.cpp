@@ -10,8 +10,14 @@ constexpr int right_edge = screen_width - 1;
 bool Program::is_move_code(int code) {
     using namespace key_codes;
     switch (code) {
-        case up: case down: case left: case right:
-        case home: case page_up: case end: case page_down: return true;
+        case up:
+        case down:
+        case left:
+        case right:
+        case home:
+        case page_up:
+        case end:
+        case page_down: return true;
         default: return false;
     }
 }

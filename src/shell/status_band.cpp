@@ -47,6 +47,8 @@ void Program::toggle_cursor() {
                              BlockAction::exclusive_or);
 }
 
-void Program::plot_at_cursor() { platform.set_pixel(state.cursor_x, state.cursor_y, state.draw_colour); }
+void Program::plot_at_cursor() {
+    platform.set_pixel(state.cursor_x, state.cursor_y, state.draw_colour);
+}
 
 }  // namespace zadiriz

@@ -75,7 +75,11 @@ char32_t first_code_point(std::string_view utf8) {
     if (utf8.empty()) return 0;
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
     const unsigned char lead = byte(0);
-    int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    int length = lead < 0x80         ? 1
+                 : (lead >> 5) == 6  ? 2
+                 : (lead >> 4) == 14 ? 3
+                 : (lead >> 3) == 30 ? 4
+                                     : 0;
     if (length == 0 || utf8.size() < static_cast<std::size_t>(length)) return 0;
     char32_t value = length == 1 ? lead : lead & (0x7F >> length);
     for (int i = 1; i < length; ++i) {
@@ -161,8 +165,10 @@ KeyTranslation translate_key(SDL_Scancode scancode, SDL_Keycode symbol, std::uin
     if (scancode == SDL_SCANCODE_SPACE) return give({chr(32)});
     if (ctrl && alt) return swallow();
     if (alt) {
-        if (const auto letter = key_letter(scancode, symbol)) return give({ext(alt_letter_code(*letter))});
-        if (const auto digit = top_row_digit(scancode)) return give({ext(key_codes::alt_1 + *digit)});
+        if (const auto letter = key_letter(scancode, symbol))
+            return give({ext(alt_letter_code(*letter))});
+        if (const auto digit = top_row_digit(scancode))
+            return give({ext(key_codes::alt_1 + *digit)});
         if (scancode == SDL_SCANCODE_MINUS) return give({ext(130)});
         if (scancode == SDL_SCANCODE_EQUALS) return give({ext(131)});
         return swallow();
@@ -186,15 +192,20 @@ std::vector<std::uint8_t> text_to_cp437(std::string_view utf8) {
     static const std::unordered_map<char32_t, std::uint8_t> to_cp437 = [] {
         std::unordered_map<char32_t, std::uint8_t> map;
         for (int code = 32; code < 256; ++code)
-            if (code != 127) map.emplace(cp437_to_unicode(static_cast<std::uint8_t>(code)),
-                                         static_cast<std::uint8_t>(code));
+            if (code != 127)
+                map.emplace(cp437_to_unicode(static_cast<std::uint8_t>(code)),
+                            static_cast<std::uint8_t>(code));
         return map;
     }();
     std::vector<std::uint8_t> out;
     std::size_t i = 0;
     while (i < utf8.size()) {
         const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 1;
+        std::size_t length = lead < 0x80         ? 1
+                             : (lead >> 5) == 6  ? 2
+                             : (lead >> 4) == 14 ? 3
+                             : (lead >> 3) == 30 ? 4
+                                                 : 1;
         if (i + length > utf8.size()) break;
         const char32_t code_point = first_code_point(utf8.substr(i, length));
         if (const auto found = to_cp437.find(code_point); found != to_cp437.end())

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -83,7 +83,8 @@ std::optional<fs::path> reserve_screenshot_name(const fs::path& folder, std::str
 // rasterizer threads for each frame.
 bool on_software_opengl(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || !std::string_view(info.name).starts_with("opengl"))
+    if (SDL_GetRendererInfo(renderer, &info) != 0 ||
+        !std::string_view(info.name).starts_with("opengl"))
         return false;
     using GetString = const unsigned char* (*)(unsigned);
     GetString get_string = nullptr;
@@ -94,7 +95,8 @@ bool on_software_opengl(SDL_Renderer* renderer) {
     const unsigned char* name = get_string(gl_renderer);
     if (!name) return false;
     const std::string_view text(reinterpret_cast<const char*>(name));
-    for (const std::string_view software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+    for (const std::string_view software :
+         {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
         if (text.find(software) != std::string_view::npos) return true;
     return false;
 }
@@ -218,7 +220,8 @@ bool WindowBackend::open(std::string& error) {
     }
     video_started_ = true;
     if (!asked_driver) {
-        const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        const std::string_view driver =
+            SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
         if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
             if (x_display) return fail(std::string("cannot reach the display ") + x_display);
             return fail("no display");
@@ -230,7 +233,8 @@ bool WindowBackend::open(std::string& error) {
         // The largest whole multiple that fills at most 80% of the desktop.
         SDL_Rect usable{0, 0, 1024, 768};
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-        scale = std::max(1, std::min(usable.w * 4 / 5 / picture_width, usable.h * 4 / 5 / picture_height));
+        scale = std::max(
+            1, std::min(usable.w * 4 / 5 / picture_width, usable.h * 4 / 5 / picture_height));
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -253,7 +257,8 @@ bool WindowBackend::open(std::string& error) {
     if (!options_.mute) {
         std::string sound_error;
         tones_ = TonePlayer::open(sound_error);
-        if (!tones_) std::cerr << "zadiriz: no sound device (" << sound_error << "); going on silent\n";
+        if (!tones_)
+            std::cerr << "zadiriz: no sound device (" << sound_error << "); going on silent\n";
     }
     started_ = Clock::now();
     return true;
@@ -293,8 +298,9 @@ WindowBackend::Blink WindowBackend::blink_of(const ScreenState& screen) {
     Blink blink;
     if (screen.mode != ScreenMode::text) return blink;
     if (!blink_scanned_ || blink_scan_generation_ != screen.generation) {
-        blinking_cells_ = std::any_of(screen.text.begin(), screen.text.end(),
-                                      [](const TextCell& cell) { return (cell.attribute & 0x80) != 0; });
+        blinking_cells_ =
+            std::any_of(screen.text.begin(), screen.text.end(),
+                        [](const TextCell& cell) { return (cell.attribute & 0x80) != 0; });
         blink_scan_generation_ = screen.generation;
         blink_scanned_ = true;
     }
@@ -308,7 +314,9 @@ WindowBackend::Blink WindowBackend::blink_of(const ScreenState& screen) {
 
 int WindowBackend::ms_to_blink_change(const ScreenState& screen) {
     const Blink blink = blink_of(screen);
-    const int period = blink.cursor_blinks ? cursor_blink_ms : blink.text_blinks ? text_blink_ms : 0;
+    const int period = blink.cursor_blinks ? cursor_blink_ms
+                       : blink.text_blinks ? text_blink_ms
+                                           : 0;
     if (period == 0) return -1;
     const double ms = now_seconds() * 1000.0;
     const double next = (std::floor(ms / period) + 1) * period;
@@ -382,7 +390,8 @@ void WindowBackend::pump(const ScreenState& screen) {
 
 void WindowBackend::wait_for_event(const ScreenState& screen, int timeout_ms) {
     SDL_Event event;
-    const int got = timeout_ms < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout_ms);
+    const int got =
+        timeout_ms < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout_ms);
     if (got) handle(event, screen);
 }
 
@@ -461,8 +470,8 @@ void WindowBackend::write_screenshot(const ScreenState& screen) {
     render_frame(screen, BlinkPhase{}, frame);
     const auto path = reserve_screenshot_name(options_.screenshot_folder, error);
     if (path && write_indexed_png(*path, frame, error)) return;
-    std::cerr << "zadiriz: cannot write the screen picture in " << options_.screenshot_folder.string()
-              << ": " << error << '\n';
+    std::cerr << "zadiriz: cannot write the screen picture in "
+              << options_.screenshot_folder.string() << ": " << error << '\n';
 }
 
 void WindowBackend::toggle_fullscreen() {
@@ -498,7 +507,8 @@ void WindowBackend::pass_time(const ScreenState& screen, double seconds) {
         const double left_ms = (until - now_seconds()) * 1000.0;
         if (left_ms <= 0) return;
         int timeout = std::max(1, static_cast<int>(std::ceil(left_ms)));
-        if (const int blink = ms_to_blink_change(screen); blink >= 0) timeout = std::min(timeout, blink);
+        if (const int blink = ms_to_blink_change(screen); blink >= 0)
+            timeout = std::min(timeout, blink);
         wait_for_event(screen, timeout);
     }
 }
@@ -510,14 +520,13 @@ CloseChoice WindowBackend::ask_close(const ScreenState& screen) {
         {0, discard_button, "Close without saving"},
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, back_button, "Go back"},
     };
-    const SDL_MessageBoxData box{
-        SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
-        window_,
-        "ZADIRIZ",
-        "Save the drawing before closing?",
-        static_cast<int>(std::size(buttons)),
-        buttons,
-        nullptr};
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
+                                 window_,
+                                 "ZADIRIZ",
+                                 "Save the drawing before closing?",
+                                 static_cast<int>(std::size(buttons)),
+                                 buttons,
+                                 nullptr};
     // The dialog needs the keyboard the window holds.
     set_keyboard_grab(false);
     int pressed = back_button;
