@@ -10,37 +10,7 @@
 set -u
 
 program=${1:?usage: window_test.sh PATH/TO/zadiriz}
-# Reads the PNG files and the window's pixels.
-checker=$(cd "$(dirname "$0")" && pwd)/window_check.py
-for tool in Xvfb xdotool python3; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "skipped: $tool is not installed"
-        exit 77
-    fi
-done
-
-work=$(mktemp -d)
-xvfb_pid=
-program_pid=
-cleanup() {
-    [ -n "$program_pid" ] && kill -9 "$program_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-# Stops at once: what follows would only fail for the same reason.
-give_up() {
-    echo "FAIL: $*"
-    [ -f "$work/stderr" ] && sed 's/^/  program: /' "$work/stderr"
-    exit 1
-}
+source "$(dirname "$0")/window_common.bash"
 
 # ---- Without a display: one line that says so, exit status 1 ----------
 (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 "$program" --mute \
@@ -53,18 +23,9 @@ if [ "$(wc -l <"$work/stderr")" -ne 1 ] || ! grep -q -- --headless "$work/stderr
 fi
 
 # ---- The virtual X server, on a display it picks itself -----------------
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { cat "$work/xvfb.log"; give_up "Xvfb did not start"; }
-export DISPLAY=:$(head -n1 "$work/display" | tr -d '[:space:]')
+start_xvfb
 
 # ---- Helpers: reading the PNG files and the window's pixels ---------------
-check() { python3 "$checker" "$@"; }
 
 # Presses Print Screen and prints the path of the picture it wrote: the one
 # new file, once it is complete (at most 10 s).
