@@ -21,6 +21,12 @@ check_installed() {
   grep -q "PRESS  ANY  KEY  TO  CONTINUE" "$work/elsewhere/title.txt" ||
     { echo "the installed program did not show its title"; exit 1; }
   "$prefix/bin/zadiriz" --version | grep -q '^zadiriz '
+  # The first help page comes from the installed data folder, since the
+  # folder the program runs in has none.
+  printf '<Space><Enter>n<Enter><Enter><Enter>' >"$work/elsewhere/help.keys"
+  (cd "$work/elsewhere" && "$prefix/bin/zadiriz" --keys help.keys --dump-text help.txt)
+  grep -q "THE COMMAND KEYS AT A GLANCE" "$work/elsewhere/help.txt" ||
+    { echo "the installed program did not find its help files"; exit 1; }
 }
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
