@@ -9,7 +9,7 @@ FileNameAnswer parse_file_name(Program& program) {
     using Outcome = FileNameAnswer::Outcome;
     if (text.size() > 8 && text[1] != ':') return {Outcome::rejected, {}};
     if (text.find('.') != std::string::npos) return {Outcome::rejected, {}};
-    if (text.size() == 1 && text[0] == chars::escape) return {Outcome::escaped, {}};
+    if (is_escape(text)) return {Outcome::escaped, {}};
     return {Outcome::accepted, text};
 }
 

@@ -70,7 +70,7 @@ bool rename_dialog(Program& program) {
         const std::string stem = state.picture_name.substr(0, state.picture_name.find('.'));
         program.print_at(25, 1, "[" + stem + "] - RENAME FILE <Y/N> ");
         const std::string answer = program.read_status_line(1);
-        if (answer.size() == 1 && answer[0] == chars::escape) {
+        if (is_escape(answer)) {
             program.toggle_cursor();
             program.reset_status_band();
             return false;
@@ -90,7 +90,7 @@ ResumePoint load_command(Program& program) {
         program.clear_status_band();
         program.print_at(25, 1, "LOAD A FILE <Y/N> ");
         const std::string answer = program.read_status_line(1);
-        if ((answer.size() == 1 && answer[0] == chars::escape) || answer == "N") {
+        if (is_escape(answer) || answer == "N") {
             program.show_palette_legend();
             return ResumePoint::show_readout;
         }

@@ -48,7 +48,7 @@ std::string Program::read_status_line(int max_length) {
 std::string Program::read_colour_digit() {
     for (;;) {
         std::string answer = read_status_line(1);
-        if (answer.size() == 1 && answer[0] == chars::escape) return answer;
+        if (is_escape(answer)) return answer;
         if (answer.empty() || std::string_view("0123").find(answer[0]) != std::string_view::npos)
             return answer;
         // Back onto the refused character; the field's blank covers it.

@@ -46,8 +46,7 @@ ResumePoint confirmed_stamp(Program& program, BlockAction action) {
     program.clear_status_band();
     program.print_at(25, 1, "PATTERN OK  (Y/N) ");
     const std::string answer = program.read_status_line(1);
-    if (answer == "N" || answer == std::string(1, static_cast<char>(chars::escape)))
-        program.restore_snapshot();
+    if (answer == "N" || is_escape(answer)) program.restore_snapshot();
     program.toggle_cursor();
     program.reset_status_band();
     return ResumePoint::show_readout;

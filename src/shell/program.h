@@ -197,6 +197,11 @@ class Program {
     void on_close_requested();
 };
 
+// The answer of a question left with Esc: the Esc character alone.
+inline bool is_escape(std::string_view answer) {
+    return answer.size() == 1 && answer[0] == static_cast<char>(chars::escape);
+}
+
 // Numeric value of a typed answer: blanks skipped, an optional sign, digits
 // with at most one point and an optional exponent (E or D), or &H / &O
 // whole numbers; 0 when the answer does not begin with a number.

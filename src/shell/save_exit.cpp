@@ -5,12 +5,6 @@
 
 namespace zadiriz {
 
-namespace {
-bool is_escape(const std::string& answer) {
-    return answer.size() == 1 && answer[0] == chars::escape;
-}
-}  // namespace
-
 ResumePoint save_command(Program& program) {
     if (!rename_dialog(program)) return ResumePoint::show_cursor;
     // The saved image carries neither the cursor nor the status band.

@@ -24,10 +24,6 @@ struct SetupAnswers {
     bool load_now = false;
 };
 
-bool is_escape(const std::string& answer) {
-    return answer.size() == 1 && answer[0] == chars::escape;
-}
-
 // One key as it comes, Enter standing for `enter_means`; shown after the
 // question. An extended key or a control character shows as a blank (the
 // character that moves the text position left must not be written).

@@ -8,7 +8,7 @@ void Program::step_rate_command() {
         clear_prompt_field();
         print_at(25, 26, "STEP RATE ");
         const std::string answer = read_status_line(2);
-        if (answer.size() == 1 && answer[0] == chars::escape) break;
+        if (is_escape(answer)) break;
         const double value = numeric_value(answer);
         // A negative step would run the arrow moves against their edge
         // tests and out of the drawing area, so it is refused like 0.

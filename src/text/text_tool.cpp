@@ -24,10 +24,6 @@ enum class TextStep {
     confirmation,
 };
 
-bool is_escape(const std::string& answer) {
-    return answer.size() == 1 && answer[0] == static_cast<char>(chars::escape);
-}
-
 void show_text_status(Program& program) {
     const ProgramState& state = program.state;
     program.print_at(25, 1,

@@ -2,10 +2,6 @@
 
 namespace zadiriz {
 
-bool is_escape(const std::string& answer) {
-    return answer.size() == 1 && static_cast<std::uint8_t>(answer[0]) == chars::escape;
-}
-
 int colour_of(const std::string& digit) { return round_to_whole(numeric_value(digit)); }
 
 std::optional<int> ask_colour(Program& program, std::string_view question) {

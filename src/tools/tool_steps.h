@@ -12,9 +12,6 @@
 
 namespace zadiriz {
 
-// The answer of a question left with Esc: the Esc character alone.
-bool is_escape(const std::string& answer);
-
 // The colour of an accepted colour digit; Enter alone is colour 0.
 int colour_of(const std::string& digit);
 
