@@ -39,6 +39,25 @@ def _trunc_div(a, b):
     return q if (a >= 0) == (b > 0) else -q
 
 
+def bresenham(x1, y1, x2, y2):
+    """The points of the line from the first point to the second, both ends included."""
+    dx, dy = abs(x2 - x1), -abs(y2 - y1)
+    sx = 1 if x1 < x2 else -1
+    sy = 1 if y1 < y2 else -1
+    err = dx + dy
+    while True:
+        yield x1, y1
+        if x1 == x2 and y1 == y2:
+            return
+        e2 = 2 * err
+        if e2 >= dy:
+            err += dy
+            x1 += sx
+        if e2 <= dx:
+            err += dx
+            y1 += sy
+
+
 class Screen:
     def __init__(self):
         self.pixels = bytearray(WIDTH * HEIGHT)
@@ -55,21 +74,8 @@ class Screen:
         x2 = min(max(x2, 0), WIDTH - 1)
         y1 = min(max(y1, 0), HEIGHT - 1)
         y2 = min(max(y2, 0), HEIGHT - 1)
-        dx, dy = abs(x2 - x1), -abs(y2 - y1)
-        sx = 1 if x1 < x2 else -1
-        sy = 1 if y1 < y2 else -1
-        err = dx + dy
-        while True:
-            self.set(x1, y1, colour)
-            if x1 == x2 and y1 == y2:
-                break
-            e2 = 2 * err
-            if e2 >= dy:
-                err += dy
-                x1 += sx
-            if e2 <= dx:
-                err += dx
-                y1 += sy
+        for x, y in bresenham(x1, y1, x2, y2):
+            self.set(x, y, colour)
 
 
 class Interpreter:

@@ -155,31 +155,7 @@ def to_pixels(points):
 
 
 def line_pixels(a, b):
-    screen = _PixelSet()
-    screen.line(a[0], a[1], b[0], b[1])
-    return screen.points
-
-
-class _PixelSet:
-    def __init__(self):
-        self.points = set()
-
-    def line(self, x1, y1, x2, y2):
-        dx, dy = abs(x2 - x1), -abs(y2 - y1)
-        sx = 1 if x1 < x2 else -1
-        sy = 1 if y1 < y2 else -1
-        err = dx + dy
-        while True:
-            self.points.add((x1, y1))
-            if x1 == x2 and y1 == y2:
-                break
-            e2 = 2 * err
-            if e2 >= dy:
-                err += dy
-                x1 += sx
-            if e2 <= dx:
-                err += dx
-                y1 += sy
+    return set(glyph_language.bresenham(a[0], a[1], b[0], b[1]))
 
 
 def stroke_pixels(strokes):
