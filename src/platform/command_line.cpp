@@ -19,7 +19,7 @@ std::string usage_text() {
            "  --fullscreen       start in full screen\n"
            "  --mute             no sound\n"
            "  --no-grab          leave the desktop its keyboard shortcuts\n"
-           "  --help, --version\n";
+           "  --help, --version  print this text or the version\n";
 }
 
 CommandLineResult parse_command_line(const std::vector<std::string>& arguments) {
