@@ -202,6 +202,11 @@ inline bool is_escape(std::string_view answer) {
     return answer.size() == 1 && answer[0] == static_cast<char>(chars::escape);
 }
 
+// Clears the status band and asks `question` (such as "LINE OK  (Y/N) ")
+// from column 1. Only N, n and Esc mean no; anything else, Enter alone
+// included, keeps the result.
+bool confirmed(Program& program, std::string_view question);
+
 // Numeric value of a typed answer: blanks skipped, an optional sign, digits
 // with at most one point and an optional exponent (E or D), or &H / &O
 // whole numbers; 0 when the answer does not begin with a number.

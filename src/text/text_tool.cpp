@@ -182,10 +182,7 @@ void eraser(Program& program) {
 
 // "N" or Esc takes back everything since the latest snapshot.
 void confirm(Program& program) {
-    program.clear_status_band();
-    program.print_at(25, 1, "TEXT OK  (Y/N) ");
-    const std::string answer = program.read_status_line(1);
-    if (is_escape(answer) || answer == "N") {
+    if (!confirmed(program, "TEXT OK  (Y/N) ")) {
         program.restore_snapshot();
         program.toggle_cursor();
     }
