@@ -6,6 +6,7 @@
 #include "help/help_viewer.h"
 #include "shell/commands.h"
 #include "text/font_file.h"
+#include "tools/tool_steps.h"
 
 namespace zadiriz {
 
@@ -78,7 +79,7 @@ void ask_letter_colour(Program& program) {
     program.reset_status_band();
     program.print_at(25, 23, "LETTER COLOR? ");
     const std::string answer = program.read_colour_digit();
-    if (!is_escape(answer)) program.state.letter_colour = answer.empty() ? 0 : answer[0] - '0';
+    if (!is_escape(answer)) program.state.letter_colour = colour_of(answer);
 }
 
 // Fonts "2" and "3" write downwards and upwards, every other to the right;
@@ -165,7 +166,7 @@ void eraser(Program& program) {
     program.print_at(25, 23, "ERASER COLOR? ");
     const std::string answer = program.read_colour_digit();
     if (!is_escape(answer)) {
-        state.letter_colour = answer.empty() ? 0 : answer[0] - '0';
+        state.letter_colour = colour_of(answer);
         program.toggle_cursor();
         if (step_back(program, advance_of(state, state.last_glyph))) {
             place_pen(program);
