@@ -192,6 +192,9 @@ class Program {
     void start_up();
     // A command is about to run from the command loop.
     void begin_command();
+    // Where the cursor of picture_to_keep stands: as the command loop left
+    // it while a command runs.
+    Point kept_cursor() const;
     // The window is to be closed: ends the program, after the close dialog
     // when the drawing has changed since it was last saved or loaded.
     void on_close_requested();
