@@ -13,7 +13,6 @@ namespace zadiriz {
 namespace {
 
 constexpr int right_edge = screen_width - 1;
-constexpr int f7 = key_codes::f1 + 6;
 
 // Where the tool goes next.
 enum class TextStep {
@@ -201,7 +200,7 @@ TextStep on_key(Program& program, const Key& key) {
             return TextStep::readout;
         }
         switch (key.code) {
-            case f7: program.step_rate_command(); return TextStep::key_wait;
+            case key_codes::f7: program.step_rate_command(); return TextStep::key_wait;
             case alt_letter_code('F'): return TextStep::font_question;
             case alt_letter_code('L'): return TextStep::letter_colour;
             case alt_letter_code('H'):
