@@ -110,7 +110,7 @@ ResumePoint directory_command(Program& program) {
         program.print_at(25, 1, "DIRECTORY FOR DRIVE ");
         answer = program.read_status_line(1);
     } while (answer.empty());
-    if (answer[0] == chars::escape) {
+    if (is_escape(answer)) {
         program.reset_status_band();
         return ResumePoint::show_readout;
     }

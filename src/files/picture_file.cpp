@@ -87,10 +87,7 @@ bool rename_dialog(Program& program) {
 
 ResumePoint load_command(Program& program) {
     for (;;) {
-        program.clear_status_band();
-        program.print_at(25, 1, "LOAD A FILE <Y/N> ");
-        const std::string answer = program.read_status_line(1);
-        if (is_escape(answer) || answer == "N") {
+        if (!confirmed(program, "LOAD A FILE <Y/N> ")) {
             program.show_palette_legend();
             return ResumePoint::show_readout;
         }

@@ -1,5 +1,5 @@
-// The line editor that reads every typed answer, the colour-digit reader
-// built on it, and the numeric value of an answer.
+// The line editor that reads every typed answer, the colour-digit reader and
+// the yes/no question built on it, and the numeric value of an answer.
 #include <cmath>
 #include <string>
 
@@ -54,6 +54,13 @@ std::string Program::read_colour_digit() {
         // Back onto the refused character; the field's blank covers it.
         platform.print(std::string(1, static_cast<char>(chars::cursor_left)));
     }
+}
+
+bool confirmed(Program& program, std::string_view question) {
+    program.clear_status_band();
+    program.print_at(25, 1, question);
+    const std::string answer = program.read_status_line(1);
+    return !is_escape(answer) && answer != "N";
 }
 
 double numeric_value(std::string_view answer) {

@@ -59,7 +59,6 @@ ResumePoint save_pattern_command(Program& program) {
         if (bytes.size() < pattern_buffer_bytes) bytes.resize(pattern_buffer_bytes);
         const std::vector<std::uint8_t> records = pattern_bytes(state);
         std::copy(records.begin(), records.end(), bytes.begin());
-        state.disk_failed = 0;
         FileOperation failed_at{};
         program.check(program.platform.write_file(state.pattern_file_name, bytes, &failed_at),
                       FailureSite::pattern_save);

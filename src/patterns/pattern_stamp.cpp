@@ -43,10 +43,7 @@ ResumePoint confirmed_stamp(Program& program, BlockAction action) {
         program.toggle_cursor();
         return stamp_refused(program);
     }
-    program.clear_status_band();
-    program.print_at(25, 1, "PATTERN OK  (Y/N) ");
-    const std::string answer = program.read_status_line(1);
-    if (answer == "N" || is_escape(answer)) program.restore_snapshot();
+    if (!confirmed(program, "PATTERN OK  (Y/N) ")) program.restore_snapshot();
     program.toggle_cursor();
     program.reset_status_band();
     return ResumePoint::show_readout;

@@ -42,10 +42,11 @@ int failure_from_errno(int error, bool reading) {
 
 namespace {
 
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
 std::string upper(std::string_view text) {
     std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    for (char& c : out) c = upper(c);
     return out;
 }
 
@@ -83,7 +84,7 @@ Drives::Drives() {
 }
 
 bool Drives::mount(char letter, const fs::path& folder) {
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
+    letter = upper(letter);
     if (letter < 'A' || letter > 'Z') return false;
     std::error_code error;
     if (!fs::is_directory(folder, error)) return false;
@@ -105,7 +106,7 @@ Drives::Resolved Drives::resolve(std::string_view name, bool reading) const {
     using namespace failure_codes;
     char letter = current_;
     if (name.size() >= 2 && name[1] == ':') {
-        letter = upper(name.substr(0, 1))[0];
+        letter = upper(name[0]);
         name.remove_prefix(2);
     }
     const auto folder = folder_of(letter);
@@ -216,7 +217,7 @@ int Drives::write_file(std::string_view name, std::span<const std::uint8_t> byte
 FileList Drives::list_files(char letter, std::string_view extension) const {
     FileList result;
     if (letter == 0) letter = current_;
-    const auto folder = folder_of(static_cast<char>(upper(std::string(1, letter))[0]));
+    const auto folder = folder_of(upper(letter));
     if (!folder) {
         result.failure = failure_codes::device_unavailable;
         return result;

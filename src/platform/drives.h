@@ -7,9 +7,9 @@
 // fault a user can mend lands on a code the failure handler reports and lets
 // them retry:
 //   file or drive folder missing on read ........ 53 file not found
-//   name with a path separator, "." or "..",
+//   empty name, one with a path separator, "." or "..",
 //   a name the host refuses, a vanished folder .. 76 path not found
-//   drive letter not mounted ..................... 68 device unavailable
+//   drive letter not mounted, no such device ..... 68 device unavailable
 //   no permission to read ........................ 53 file not found
 //   no permission to write, read-only file system  70 disk write protected
 //   no space, quota exceeded ..................... 61 disk full
@@ -81,7 +81,8 @@ class Drives {
     void set_data_folder(std::filesystem::path folder) { data_folder_ = std::move(folder); }
 
     FileRead read_file(std::string_view name) const;
-    // The current drive first, then the data folder.
+    // The current drive first; the data folder only when the current drive
+    // has no such file (any other failure there is the answer).
     FileRead read_data_file(std::string_view name) const;
     // Writes beside the old file and replaces it only when the new one is
     // whole, so a failure leaves the old file exactly as it was. `failed_at`

@@ -19,6 +19,7 @@ struct Key {
 
 namespace key_codes {
 inline constexpr int f1 = 59;  // F1..F10 are 59..68
+inline constexpr int f7 = f1 + 6;
 inline constexpr int shift_f1 = 84;
 inline constexpr int ctrl_f1 = 94;
 inline constexpr int alt_f1 = 104;

@@ -9,7 +9,13 @@ namespace zadiriz {
 
 namespace {
 constexpr double ticks_per_second = 18.2;
+
+// The text screen's attribute byte for the current colours, blink bit aside.
+std::uint8_t colour_attribute(const ScreenState& screen) {
+    return static_cast<std::uint8_t>((screen.text_foreground & 15) |
+                                     ((screen.text_background & 7) << 4));
 }
+}  // namespace
 
 Platform::Platform(Backend& backend, Drives& drives, Options options)
     : backend_(backend), drives_(drives), options_(options) {}
@@ -33,8 +39,7 @@ void Platform::clear_screen() {
     if (screen_.mode == ScreenMode::graphics) {
         screen_.video.fill(0);
     } else {
-        const TextCell blank{' ', static_cast<std::uint8_t>((screen_.text_foreground & 15) |
-                                                            ((screen_.text_background & 7) << 4))};
+        const TextCell blank{' ', colour_attribute(screen_)};
         screen_.text.fill(blank);
     }
     screen_.row = 1;
@@ -121,8 +126,7 @@ void Platform::show_text_cursor(bool visible) {
 void Platform::scroll_up() {
     if (screen_.mode == ScreenMode::text) {
         std::copy(screen_.text.begin() + text_columns, screen_.text.end(), screen_.text.begin());
-        const TextCell blank{' ', static_cast<std::uint8_t>((screen_.text_foreground & 15) |
-                                                            ((screen_.text_background & 7) << 4))};
+        const TextCell blank{' ', colour_attribute(screen_)};
         std::fill(screen_.text.end() - text_columns, screen_.text.end(), blank);
     } else {
         VideoMemory& video = screen_.video;
@@ -161,8 +165,7 @@ void Platform::put_character(std::uint8_t character) {
     if (screen_.mode == ScreenMode::text) {
         TextCell& cell = screen_.cell(screen_.row, screen_.column);
         cell.character = character;
-        cell.attribute = static_cast<std::uint8_t>((screen_.text_foreground & 15) |
-                                                   ((screen_.text_background & 7) << 4) |
+        cell.attribute = static_cast<std::uint8_t>(colour_attribute(screen_) |
                                                    (screen_.text_foreground & 16 ? 0x80 : 0));
     } else {
         const Glyph8x8& glyph = cp437_font()[character];

@@ -122,7 +122,8 @@ class Platform {
     // ---- Sound and time --------------------------------------------------
     // Frequency at least 37 Hz, duration in clock ticks of 1/18.2 s. Waits
     // for the previous tone to end, starts this one and returns at once.
-    // Below 37 Hz (or above 32767): failure 5, nothing sounds.
+    // Below 37 Hz, above 32767 or a negative duration: failure 5, nothing
+    // sounds.
     [[nodiscard]] int tone(int frequency_hz, int ticks);
     // The fixed pause after a status-band message; reads no keys.
     void message_pause();

@@ -103,7 +103,7 @@ ToolContinue Program::tool_key_handler() {
         move_cursor(state.key_code);
         return after_move_step();
     }
-    if (state.key_code == key_codes::f1 + 6) {
+    if (state.key_code == key_codes::f7) {
         step_rate_command();
         return after_move_step();
     }

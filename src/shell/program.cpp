@@ -88,13 +88,17 @@ void Program::mark_drawing_saved() {
 
 VideoMemory Program::picture_to_keep() const {
     VideoMemory picture = state.command_running ? state.command_start_screen : platform.video();
-    const Point cursor =
-        state.command_running ? state.command_start_cursor : Point{state.cursor_x, state.cursor_y};
+    const Point cursor = kept_cursor();
     if (!state.cursor_sprite.empty())
         (void)zadiriz::put_block(picture, cursor.x, cursor.y, state.cursor_sprite,
                                  BlockAction::exclusive_or);
     zadiriz::fill_box(picture, 0, drawing_area_bottom + 1, screen_width - 1, screen_height - 1, 0);
     return picture;
+}
+
+Point Program::kept_cursor() const {
+    return state.command_running ? state.command_start_cursor
+                                 : Point{state.cursor_x, state.cursor_y};
 }
 
 void Program::begin_command() {
@@ -109,8 +113,7 @@ bool Program::drawing_changed_since_saved() const {
     std::copy_n(state.saved_drawing.begin(),
                 std::min<std::size_t>(state.saved_drawing.size(), saved.size()), saved.begin());
     const VideoMemory picture = picture_to_keep();
-    const Point cursor =
-        state.command_running ? state.command_start_cursor : Point{state.cursor_x, state.cursor_y};
+    const Point cursor = kept_cursor();
     for (int y = 0; y <= drawing_area_bottom; ++y) {
         for (int x = 0; x < screen_width; ++x) {
             // The cursor may have been hidden with F1; its pixel is not drawing.

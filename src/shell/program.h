@@ -192,6 +192,9 @@ class Program {
     void start_up();
     // A command is about to run from the command loop.
     void begin_command();
+    // Where the cursor of picture_to_keep stands: as the command loop left
+    // it while a command runs.
+    Point kept_cursor() const;
     // The window is to be closed: ends the program, after the close dialog
     // when the drawing has changed since it was last saved or loaded.
     void on_close_requested();
@@ -201,6 +204,11 @@ class Program {
 inline bool is_escape(std::string_view answer) {
     return answer.size() == 1 && answer[0] == static_cast<char>(chars::escape);
 }
+
+// Clears the status band and asks `question` (such as "LINE OK  (Y/N) ")
+// from column 1. Only N, n and Esc mean no; anything else, Enter alone
+// included, keeps the result.
+bool confirmed(Program& program, std::string_view question);
 
 // Numeric value of a typed answer: blanks skipped, an optional sign, digits
 // with at most one point and an optional exponent (E or D), or &H / &O

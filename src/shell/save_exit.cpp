@@ -24,10 +24,7 @@ ResumePoint save_command(Program& program) {
 }
 
 ResumePoint exit_command(Program& program) {
-    program.clear_status_band();
-    program.print_at(25, 1, "EXIT PROGRAM <Y/N> ");
-    const std::string answer = program.read_status_line(1);
-    if (is_escape(answer) || answer == "N") {
+    if (!confirmed(program, "EXIT PROGRAM <Y/N> ")) {
         program.reset_status_band();
         return ResumePoint::show_readout;
     }

@@ -117,7 +117,6 @@ void setup_dialog(Program& program) {
         platform.clear_screen();
         platform.set_graphics_mode();
         platform.set_colours(state.background_colour, state.palette_choice);
-        state.legend_texts = {"1.GREEN 2.RED 3.BROWN    ", "1.CYAN 2.MAGENTA 3.WHITE "};
         state.failure_handler_installed = true;
         if (answers.load_now) {
             try {

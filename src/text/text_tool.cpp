@@ -6,13 +6,13 @@
 #include "help/help_viewer.h"
 #include "shell/commands.h"
 #include "text/font_file.h"
+#include "tools/tool_steps.h"
 
 namespace zadiriz {
 
 namespace {
 
 constexpr int right_edge = screen_width - 1;
-constexpr int f7 = key_codes::f1 + 6;
 
 // Where the tool goes next.
 enum class TextStep {
@@ -78,7 +78,7 @@ void ask_letter_colour(Program& program) {
     program.reset_status_band();
     program.print_at(25, 23, "LETTER COLOR? ");
     const std::string answer = program.read_colour_digit();
-    if (!is_escape(answer)) program.state.letter_colour = answer.empty() ? 0 : answer[0] - '0';
+    if (!is_escape(answer)) program.state.letter_colour = colour_of(answer);
 }
 
 // Fonts "2" and "3" write downwards and upwards, every other to the right;
@@ -165,7 +165,7 @@ void eraser(Program& program) {
     program.print_at(25, 23, "ERASER COLOR? ");
     const std::string answer = program.read_colour_digit();
     if (!is_escape(answer)) {
-        state.letter_colour = answer.empty() ? 0 : answer[0] - '0';
+        state.letter_colour = colour_of(answer);
         program.toggle_cursor();
         if (step_back(program, advance_of(state, state.last_glyph))) {
             place_pen(program);
@@ -182,10 +182,7 @@ void eraser(Program& program) {
 
 // "N" or Esc takes back everything since the latest snapshot.
 void confirm(Program& program) {
-    program.clear_status_band();
-    program.print_at(25, 1, "TEXT OK  (Y/N) ");
-    const std::string answer = program.read_status_line(1);
-    if (is_escape(answer) || answer == "N") {
+    if (!confirmed(program, "TEXT OK  (Y/N) ")) {
         program.restore_snapshot();
         program.toggle_cursor();
     }
@@ -203,7 +200,7 @@ TextStep on_key(Program& program, const Key& key) {
             return TextStep::readout;
         }
         switch (key.code) {
-            case f7: program.step_rate_command(); return TextStep::key_wait;
+            case key_codes::f7: program.step_rate_command(); return TextStep::key_wait;
             case alt_letter_code('F'): return TextStep::font_question;
             case alt_letter_code('L'): return TextStep::letter_colour;
             case alt_letter_code('H'):

@@ -8,9 +8,6 @@ namespace zadiriz {
 
 namespace {
 
-constexpr int alt_d = 32;
-constexpr int alt_h = 35;
-constexpr int f7 = key_codes::f1 + 6;
 constexpr int dot_graphics_help_page = 6;
 
 void show_title(Program& program) {
@@ -59,11 +56,11 @@ ResumePoint dot_graphics(Program& program) {
             program.move_cursor(key.code);
             program.toggle_cursor();
             program.show_cursor_readout();
-        } else if (key.code == alt_d) {
+        } else if (key.code == alt_letter_code('D')) {
             ask_dot_colour(program);
-        } else if (key.code == alt_h) {
+        } else if (key.code == alt_letter_code('H')) {
             show_dot_graphics_help(program);
-        } else if (key.code == f7) {
+        } else if (key.code == key_codes::f7) {
             program.step_rate_command();
         }
     }

@@ -36,13 +36,6 @@ void run_rubber_band(Program& program, const std::function<void(int colour)>& dr
     }
 }
 
-bool confirmed(Program& program, std::string_view question) {
-    program.clear_status_band();
-    program.print_at(25, 1, question);
-    const std::string answer = program.read_status_line(1);
-    return !is_escape(answer) && answer != "N";
-}
-
 ResumePoint finish_at_anchor(Program& program) {
     ProgramState& state = program.state;
     program.reset_status_band();

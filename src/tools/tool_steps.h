@@ -1,6 +1,6 @@
 // The steps and answers that the drawing tools have in common: reading the
-// answers of read_status_line and read_colour_digit, the colour question,
-// the rubber band that follows the cursor, and the yes/no confirmation.
+// answers of read_colour_digit, the colour question and the rubber band
+// that follows the cursor.
 #pragma once
 
 #include <functional>
@@ -34,11 +34,6 @@ enum class RedrawAfter {
 // Other characters are ignored. Nothing is drawn before the first key.
 void run_rubber_band(Program& program, const std::function<void(int colour)>& draw_figure,
                      RedrawAfter redraw);
-
-// Clears the status band and asks `question` (such as "LINE OK  (Y/N) ")
-// from column 1. Only N, n and Esc mean no; anything else, Enter alone
-// included, keeps the result.
-bool confirmed(Program& program, std::string_view question);
 
 // The common end of the tools that bring the cursor back to where they
 // started: the legend back on a cleared band, no active tool, the cursor
