@@ -34,7 +34,7 @@ void save_picture(Program& program, const std::string& name) {
 }
 
 void load_picture(Program& program, const std::string& name, FailureSite site) {
-    const FileRead file = program.platform.read_file(name);
+    const FileRead file = program.platform.read_file(name, picture_file_size);
     // The host reads the whole file at once; a read that failed midway
     // still counts up to the bytes it delivered.
     const std::span<const std::uint8_t> bytes(file.bytes);
