@@ -9,7 +9,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
 #include "shell/program.h"
-#include "text/font_file.h"
+#include "text/fonts.h"
 #include "tools/spray_tool.h"
 
 namespace zadiriz {
@@ -114,7 +114,8 @@ std::string load_largest_font(Program& program) {
     std::string chosen;
     std::size_t most = 0;
     for (int n = 1; n <= 8; ++n) {
-        const FileRead file = program.platform.read_data_file(font_file_name(std::to_string(n)));
+        const FileRead file =
+            program.platform.read_data_file(font_file_name(std::to_string(n)), 64 * 1024);
         if (file.failure != 0) continue;
         GlyphTable glyphs;
         AdvanceTable advances{};

@@ -1,8 +1,7 @@
 // Ctrl+F4 and Ctrl+F3: the whole pattern buffer, 4000 two-byte records, to
 // and from a .PTN file.
-#include <algorithm>
-
 #include "files/file_names.h"
+#include "formats/pattern_format.h"
 #include "patterns/patterns.h"
 #include "shell/commands.h"
 
@@ -31,13 +30,16 @@ bool ask_pattern_file_name(Program& program, std::string_view prompt) {
 
 void store_pattern_records(Program& program, const FileRead& file) {
     ProgramState& state = program.state;
-    state.pattern_buffer.fill(0);
-    store_pattern_bytes(state, file.bytes);
+    store_pattern_bytes(state, pattern_records(file.bytes));
     // Bytes after the first 8000 are never needed, so a fault past them
     // does not count.
     if (file.failure != 0 && file.bytes.size() < pattern_buffer_bytes)
         program.fail(file.failure, FailureSite::pattern_load);
 }
+
+// A longer old file keeps its bytes after the records up to this size, which
+// no pattern file comes near.
+constexpr std::size_t max_kept_pattern_file = 1024 * 1024;
 
 // The records overwrite the file in place: a longer old file keeps its bytes
 // after the first 8000. The new contents are written beside the old file and
@@ -47,7 +49,9 @@ ResumePoint save_pattern_command(Program& program) {
     for (;;) {
         if (!ask_pattern_file_name(program, "SAVE PATTERN [Name] ")) break;
         state.disk_failed = 0;
-        FileRead old = program.platform.read_file(state.pattern_file_name);
+        FileRead old = program.platform.read_file(state.pattern_file_name, max_kept_pattern_file);
+        // Too big to copy beside itself: the save would need the room.
+        if (old.failure == 0 && old.more_follows) old.failure = failure_codes::disk_full;
         if (old.failure == failure_codes::file_not_found) {
             old = {};
         } else if (old.failure != 0) {
@@ -55,10 +59,8 @@ ResumePoint save_pattern_command(Program& program) {
             program.fail(old.failure, FailureSite::pattern_save);
             continue;
         }
-        std::vector<std::uint8_t> bytes = std::move(old.bytes);
-        if (bytes.size() < pattern_buffer_bytes) bytes.resize(pattern_buffer_bytes);
-        const std::vector<std::uint8_t> records = pattern_bytes(state);
-        std::copy(records.begin(), records.end(), bytes.begin());
+        const std::vector<std::uint8_t> bytes =
+            pattern_file_bytes(pattern_bytes(state), std::move(old.bytes));
         FileOperation failed_at{};
         program.check(program.platform.write_file(state.pattern_file_name, bytes, &failed_at),
                       FailureSite::pattern_save);
@@ -79,7 +81,8 @@ ResumePoint load_pattern_command(Program& program) {
     for (;;) {
         if (!ask_pattern_file_name(program, "LOAD PATTERN [Name] ")) break;
         state.disk_failed = 0;
-        const FileRead file = program.platform.read_file(state.pattern_file_name);
+        const FileRead file =
+            program.platform.read_file(state.pattern_file_name, pattern_buffer_bytes);
         // Nothing arrived: the file could not be opened and the buffer stays
         // as it was. A missing file unwinds to the command loop.
         if (file.failure != 0 && file.bytes.empty()) {
