@@ -312,9 +312,10 @@ int Drives::write_in_folder(int folder_fd, const fs::path& folder, const fs::pat
     if (save.exists) {
         // Keeps the owner where the host lets it, then the permission bits
         // (which a change of owner may clear).
-        if ((save.info.st_uid != ::geteuid() || save.info.st_gid != ::getegid()) &&
-            ::fchown(fd, save.info.st_uid, save.info.st_gid) != 0) {
-            // Not ours to give away: the new file stays the saver's.
+        if (save.info.st_uid != ::geteuid() || save.info.st_gid != ::getegid()) {
+            // Only where the host lets it: a user may not give a file away.
+            [[maybe_unused]] const int kept_owner =
+                ::fchown(fd, save.info.st_uid, save.info.st_gid);
         }
         if (::fchmod(fd, save.info.st_mode & 0777) != 0) error = errno;
     }
