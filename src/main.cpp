@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 
+#include "convert/conversion.h"
 #include "files/picture_file.h"
 #include "platform/command_line.h"
 #include "platform/frame.h"
@@ -93,6 +94,8 @@ int main(int argc, char** argv) {
         std::cout << "zadiriz " << ZADIRIZ_VERSION << '\n';
         return 0;
     }
+
+    if (options.conversion) return run_conversion(*options.conversion, std::cout, std::cerr);
 
     Drives drives;
     for (const auto& [letter, folder] : options.drives) drives.mount(letter, folder);
