@@ -51,9 +51,9 @@ std::vector<std::uint8_t> diffuse(std::span<const Rgb> image, int width,
             // Error rows carry one spare entry at each end.
             const auto at = static_cast<std::size_t>(x + 1);
             const Rgb& source = image[static_cast<std::size_t>(y * width + x)];
-            const Rgb wanted = clamped({source.red + this_row[at].red,
-                                        source.green + this_row[at].green,
-                                        source.blue + this_row[at].blue});
+            const Rgb wanted =
+                clamped({source.red + this_row[at].red, source.green + this_row[at].green,
+                         source.blue + this_row[at].blue});
             const int value = nearest_colour(wanted, colours);
             values[static_cast<std::size_t>(y * width + x)] = static_cast<std::uint8_t>(value);
             const Rgb error = {wanted.red - colours[value].red, wanted.green - colours[value].green,
@@ -76,8 +76,7 @@ std::vector<std::uint8_t> diffuse(std::span<const Rgb> image, int width,
 // nearest to it, each chosen to make up for the error of those before,
 // sorted from dark to light; the 4 by 4 threshold matrix picks one. A flat
 // area gets a steady pattern whatever its neighbours.
-std::vector<std::uint8_t> order(std::span<const Rgb> image, int width,
-                                const FourColours& colours) {
+std::vector<std::uint8_t> order(std::span<const Rgb> image, int width, const FourColours& colours) {
     static constexpr int threshold[4][4] = {
         {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
     std::array<float, 4> light{};
@@ -88,10 +87,10 @@ std::vector<std::uint8_t> order(std::span<const Rgb> image, int width,
         std::array<std::uint8_t, 16> mix{};
         Rgb error{};
         for (auto& chosen : mix) {
-            const int value = nearest_colour(
-                clamped({source.red + error.red, source.green + error.green,
-                         source.blue + error.blue}),
-                colours);
+            const int value =
+                nearest_colour(clamped({source.red + error.red, source.green + error.green,
+                                        source.blue + error.blue}),
+                               colours);
             chosen = static_cast<std::uint8_t>(value);
             error.red += source.red - colours[value].red;
             error.green += source.green - colours[value].green;
@@ -170,7 +169,8 @@ ScreenColours best_colours(const ScreenImage& image, std::optional<int> palette,
     std::array<FourColours, 2> palettes = {four_colours({0, 0}), four_colours({1, 0})};
     std::array<Rgb, backgrounds> background_rgb{};
     for (int b = 0; b < backgrounds; ++b)
-        background_rgb[static_cast<std::size_t>(b)] = rgb_of(adapter_colours[static_cast<std::size_t>(b)]);
+        background_rgb[static_cast<std::size_t>(b)] =
+            rgb_of(adapter_colours[static_cast<std::size_t>(b)]);
     // Total distance for each palette and background.
     std::array<std::array<double, backgrounds>, 2> total{};
     const auto palette_distance = [&](const Rgb& colour, int p) {

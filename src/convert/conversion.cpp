@@ -175,8 +175,8 @@ std::vector<std::uint8_t> picture_thumbnail(const VideoMemory& video, ScreenColo
             const Cover& cover = across[static_cast<std::size_t>(x)];
             Rgb sum{};
             for (std::size_t i = 0; i < cover.weights.size(); ++i) {
-                const Rgb& colour =
-                    rgb[static_cast<std::size_t>(read_pixel(video, cover.first + static_cast<int>(i), y))];
+                const Rgb& colour = rgb[static_cast<std::size_t>(
+                    read_pixel(video, cover.first + static_cast<int>(i), y))];
                 sum.red += colour.red * cover.weights[i];
                 sum.green += colour.green * cover.weights[i];
                 sum.blue += colour.blue * cover.weights[i];
@@ -184,7 +184,8 @@ std::vector<std::uint8_t> picture_thumbnail(const VideoMemory& video, ScreenColo
             narrowed[static_cast<std::size_t>(y * png.width + x)] = sum;
         }
     }
-    png.pixels.resize(static_cast<std::size_t>(png.width) * static_cast<std::size_t>(png.height) * 3);
+    png.pixels.resize(static_cast<std::size_t>(png.width) * static_cast<std::size_t>(png.height) *
+                      3);
     auto out = png.pixels.begin();
     for (int y = 0; y < png.height; ++y) {
         const Cover& cover = down[static_cast<std::size_t>(y)];

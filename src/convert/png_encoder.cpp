@@ -58,7 +58,8 @@ std::vector<std::uint8_t> encode_png(const PngPicture& picture) {
     WriteState state;
     for (const std::uint32_t colour : picture.palette)
         state.colours.push_back({static_cast<png_byte>(colour >> 16),
-                                 static_cast<png_byte>(colour >> 8), static_cast<png_byte>(colour)});
+                                 static_cast<png_byte>(colour >> 8),
+                                 static_cast<png_byte>(colour)});
     const std::size_t row_bytes =
         static_cast<std::size_t>(picture.width) * (picture.palette.empty() ? 3 : 1);
     for (int y = 0; y < picture.height; ++y)

@@ -55,8 +55,7 @@ double pixel_aspect_of(png_structp png, png_infop info) {
 
 // Everything that libpng may leave by longjmp lives in `state`.
 bool decode(ReadState& state, PngRowSink& sink) {
-    png_structp png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, on_error, on_warning);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, on_error, on_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_read_struct(&png, nullptr, nullptr);

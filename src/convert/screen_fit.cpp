@@ -40,7 +40,6 @@ std::vector<ScreenFitter::Span> axis_spans(int from, int to) {
     return spans;
 }
 
-
 }  // namespace
 
 ScreenPlacement place_on_screen(const PngHeader& header) {
@@ -48,16 +47,15 @@ ScreenPlacement place_on_screen(const PngHeader& header) {
     const double image_height = header.height;
     const double scale = std::min(shown_width / image_width, shown_height / image_height);
     ScreenPlacement placement;
-    placement.width = std::clamp(static_cast<int>(std::lround(image_width * scale)), 1,
-                                 screen_width);
+    placement.width =
+        std::clamp(static_cast<int>(std::lround(image_width * scale)), 1, screen_width);
     placement.height =
-        std::clamp(static_cast<int>(std::lround(image_height * scale / pixel_height_in_widths)),
-                   1, screen_height);
+        std::clamp(static_cast<int>(std::lround(image_height * scale / pixel_height_in_widths)), 1,
+                   screen_height);
     placement.left = (screen_width - placement.width) / 2;
     placement.top = (screen_height - placement.height) / 2;
     return placement;
 }
-
 
 void ScreenFitter::begin(const PngHeader& header) {
     placement_ = place_on_screen(header);
