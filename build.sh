@@ -10,7 +10,8 @@ shift || true
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev)
 case "$mode" in
   run) ;;
-  test) packages+=(libgtest-dev libbenchmark-dev xvfb xdotool python3 xauth clang libclang-rt-14-dev dpkg-dev file clang-format git) ;;
+  test) packages+=(libgtest-dev libbenchmark-dev xvfb xdotool python3 xauth clang libclang-rt-14-dev dpkg-dev file clang-format git
+    desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin) ;;
   *) echo "usage: ./build.sh run|test" >&2; exit 2 ;;
 esac
 
