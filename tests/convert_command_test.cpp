@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "convert/conversion.h"
+#include "formats/picture_format.h"
 #include "harness.h"
 #include "png_fixtures.h"
 
@@ -55,17 +56,9 @@ VideoMemory stripes() {
     return video;
 }
 
-std::vector<std::uint8_t> picture_file(const VideoMemory& video) {
-    const std::uint8_t header[] = {0xFD, 0x00, 0xB8, 0x00, 0x00, 0x00, 0x40};
-    std::vector<std::uint8_t> bytes(std::begin(header), std::end(header));
-    bytes.resize(sizeof header + video.size() + 1, 0x1A);
-    std::copy(video.begin(), video.end(), bytes.begin() + sizeof header);
-    return bytes;
-}
-
 TEST(ConvertCommand, ConvertsBothWaysAndNamesTheColoursItChose) {
     TempFolder folder;
-    const std::vector<std::uint8_t> picture = picture_file(stripes());
+    const std::vector<std::uint8_t> picture = picture_file_bytes(stripes());
     folder.write("in.pic", picture);
 
     Outcome outcome = run_binary("--convert in.pic out.png --palette 1 --background 9", folder);
@@ -98,7 +91,7 @@ TEST(ConvertCommand, ConvertsBothWaysAndNamesTheColoursItChose) {
 
 TEST(ConvertCommand, TheConvertedPictureLoadsInTheProgram) {
     TempFolder folder;
-    folder.write("in.pic", picture_file(stripes()));
+    folder.write("in.pic", picture_file_bytes(stripes()));
     ASSERT_EQ(run_binary("--convert in.pic wide.png --scale 2", folder).status, 0);
     ASSERT_EQ(run_binary("--convert wide.png CONV.PIC", folder).status, 0);
     RunOptions options;
@@ -116,9 +109,10 @@ TEST(ConvertCommand, TheConvertedPictureLoadsInTheProgram) {
 
 TEST(ConvertCommand, BadInputOrOutputSaysSoOnceAndLeavesNothingHalfWritten) {
     TempFolder folder;
-    const std::vector<std::uint8_t> picture = picture_file(stripes());
+    const std::vector<std::uint8_t> picture = picture_file_bytes(stripes());
     folder.write("in.pic", picture);
     folder.write("text.pic", {'h', 'e', 'l', 'l', 'o', '\n'});
+    folder.write("empty.pic", {});
     folder.write("short.pic", std::vector<std::uint8_t>(picture.begin(), picture.begin() + 9000));
     const std::vector<std::uint8_t> png = picture_to_png(stripes(), {0, 0}, 0);
     folder.write("short.png", std::vector<std::uint8_t>(png.begin(), png.begin() + png.size() / 2));
@@ -132,6 +126,7 @@ TEST(ConvertCommand, BadInputOrOutputSaysSoOnceAndLeavesNothingHalfWritten) {
     const std::pair<std::string, std::string> cases[] = {
         {"--convert text.pic out.png", "text.pic: not a picture file"},
         {"--convert short.pic out.png", "short.pic: the picture file ends early"},
+        {"--convert empty.pic out.png", "empty.pic: the file is empty"},
         {"--convert missing.pic out.png", "missing.pic: cannot read"},
         {"--convert short.png out.pic", "short.png: the PNG file ends early"},
         {"--convert text.png out.pic", "text.png: not a PNG file"},
@@ -155,13 +150,13 @@ TEST(ConvertCommand, BadInputOrOutputSaysSoOnceAndLeavesNothingHalfWritten) {
     EXPECT_EQ(folder.read("old.png"), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
     EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "locked"));
     EXPECT_EQ(names_in(folder),
-              (std::vector<std::string>{"huge.png", "in.pic", "locked", "old.png", "short.pic",
-                                        "short.png", "text.pic", "text.png"}));
+              (std::vector<std::string>{"empty.pic", "huge.png", "in.pic", "locked", "old.png",
+                                        "short.pic", "short.png", "text.pic", "text.png"}));
 }
 
 TEST(ConvertCommand, RefusesRequestsThatDoNotMakeSense) {
     TempFolder folder;
-    folder.write("in.pic", picture_file(stripes()));
+    folder.write("in.pic", picture_file_bytes(stripes()));
     const std::pair<const char*, const char*> cases[] = {
         {"--convert in.pic out.bmp", "a .PIC into a .PNG or a .PNG into a .PIC"},
         {"--convert in.pic out.pic", "a .PIC into a .PNG or a .PNG into a .PIC"},

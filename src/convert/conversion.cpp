@@ -11,6 +11,8 @@
 
 #include "convert/output_file.h"
 #include "convert/png_encoder.h"
+#include "formats/picture_format.h"
+#include "platform/failure_codes.h"
 #include "platform/screen_state.h"
 
 namespace zadiriz {
@@ -48,40 +50,27 @@ FileBytes read_input(const std::string& path, std::size_t limit) {
     return file;
 }
 
-// --- The picture file (marker, segment, offset, length, display memory) --
-
 struct PictureDecoding {
     VideoMemory video{};
     std::string error;
 };
 
-// As the program loads a picture: the length word says how much of the
-// display memory follows; whatever comes after it is not looked at.
-PictureDecoding decode_picture(std::span<const std::uint8_t> bytes) {
-    constexpr std::size_t header = 7;
+// As the program loads a picture, except that a file ending early is no
+// picture at all rather than the part of one.
+PictureDecoding read_picture_file(std::span<const std::uint8_t> bytes) {
     PictureDecoding picture;
-    if (bytes.empty() || bytes[0] != 0xFD) {
-        picture.error = "not a picture file (it does not start with the byte FD)";
+    if (bytes.empty()) {
+        picture.error = "the file is empty, not a picture";
         return picture;
     }
-    if (bytes.size() < header) {
-        picture.error = "the picture file ends early";
-        return picture;
+    switch (decode_picture(bytes, picture.video)) {
+        case 0: break;
+        case failure_codes::bad_file_mode:
+            picture.error = "not a picture file (it does not start with the byte FD)";
+            break;
+        default: picture.error = "the picture file ends early"; break;
     }
-    const std::size_t length = std::min<std::size_t>(bytes[5] | (bytes[6] << 8), video_memory_size);
-    if (bytes.size() - header < length) {
-        picture.error = "the picture file ends early";
-        return picture;
-    }
-    std::copy_n(bytes.begin() + header, length, picture.video.begin());
     return picture;
-}
-
-std::vector<std::uint8_t> picture_bytes(const VideoMemory& video) {
-    std::vector<std::uint8_t> bytes = {0xFD, 0x00, 0xB8, 0x00, 0x00, 0x00, 0x40};
-    bytes.insert(bytes.end(), video.begin(), video.end());
-    bytes.push_back(0x1A);
-    return bytes;
 }
 
 // --- Pictures out --------------------------------------------------------
@@ -257,7 +246,7 @@ int run_conversion(const ConversionRequest& request, std::ostream& out, std::ost
     const auto read_picture = [&](PictureDecoding& picture) {
         FileBytes file = read_input(request.input, max_input_bytes);
         if (!file.error.empty()) return fail(request.input, "cannot read: " + file.error);
-        picture = decode_picture(file.bytes);
+        picture = read_picture_file(file.bytes);
         if (!picture.error.empty()) return fail(request.input, picture.error);
         return 0;
     };
@@ -287,7 +276,7 @@ int run_conversion(const ConversionRequest& request, std::ostream& out, std::ost
             png_to_picture(file.bytes, request.palette, request.background,
                            request.dither.value_or(Dither::diffusion));
         if (!picture.error.empty()) return fail(request.input, picture.error);
-        if (const int status = write(picture_bytes(picture.video))) return status;
+        if (const int status = write(picture_file_bytes(picture.video))) return status;
         if (!request.palette || !request.background)
             out << "palette " << picture.colours.palette << ", background "
                 << picture.colours.background << '\n';

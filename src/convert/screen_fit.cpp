@@ -93,10 +93,10 @@ ScreenImage ScreenFitter::finish() const {
         const Sums& sums = sums_[i];
         if (sums.count == 0) continue;
         const double whole = 255.0 * sums.count;
-        image[i].red = static_cast<float>(sums.red / whole);
-        image[i].green = static_cast<float>(sums.green / whole);
-        image[i].blue = static_cast<float>(sums.blue / whole);
-        image[i].alpha = static_cast<float>(sums.alpha / whole);
+        image[i].red = static_cast<float>(static_cast<double>(sums.red) / whole);
+        image[i].green = static_cast<float>(static_cast<double>(sums.green) / whole);
+        image[i].blue = static_cast<float>(static_cast<double>(sums.blue) / whole);
+        image[i].alpha = static_cast<float>(static_cast<double>(sums.alpha) / whole);
     }
     return image;
 }
