@@ -182,5 +182,62 @@ TEST(ConvertCommand, RefusesRequestsThatDoNotMakeSense) {
     EXPECT_EQ(names_in(folder), (std::vector<std::string>{"in.pic"}));
 }
 
+TEST(StartPicture, ItsFolderIsDriveCAndTheSetupDialogOffersIt) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.path() / "art");
+    folder.write("art/house.pic", picture_file_bytes(stripes()));
+    // The title, then Enter at each question up to the last line.
+    const std::string setup = "<Space><Enter><Enter><Enter>";
+    folder.write("setup.keys", std::vector<std::uint8_t>(setup.begin(), setup.end()));
+    // Enter there goes on: the picture is loaded; Esc leaves the help page.
+    const std::string start = setup + "<Enter><Esc>";
+    folder.write("start.keys", std::vector<std::uint8_t>(start.begin(), start.end()));
+
+    Outcome outcome = run_binary("--keys setup.keys art/house.pic --dump-text setup.txt", folder);
+    EXPECT_EQ(outcome.status, 0) << outcome.errors;
+    const std::string text = read_text(folder.path() / "setup.txt");
+    EXPECT_NE(text.find("ENTER FILE NAME NO EXTENTION :<ENTER = HOUSE.PIC> HOUSE"),
+              std::string::npos)
+        << text;
+
+    outcome = run_binary("--keys start.keys art/house.pic --dump-pic shown.pic", folder);
+    EXPECT_EQ(outcome.status, 0) << outcome.errors;
+    const std::vector<std::uint8_t> shown_file = folder.read("shown.pic");
+    ASSERT_EQ(shown_file.size(), static_cast<std::size_t>(picture_file_size));
+    VideoMemory shown{};
+    std::copy_n(shown_file.begin() + picture_header_size, video_memory_size, shown.begin());
+    const VideoMemory expected = stripes();
+    // The cursor's corner and the status band are the program's own.
+    for (int y = 0; y < screen_height; ++y)
+        for (int x = 0; x < screen_width; ++x)
+            if ((x < 8 && y < 8) || y >= 192) set_pixel(shown, x, y, read_pixel(expected, x, y));
+    EXPECT_TRUE(same_pixels(expected, shown));
+}
+
+TEST(StartPicture, RefusesFilesTheProgramCannotName) {
+    TempFolder folder;
+    const std::vector<std::uint8_t> picture = picture_file_bytes(stripes());
+    for (const char* name :
+         {"holidays.pic", "my pic.pic", "house.png", "a.b.pic", "toolongname.pic"})
+        folder.write(name, picture);
+    std::filesystem::create_directory(folder.path() / "dir.pic");
+    const std::pair<const char*, const char*> cases[] = {
+        {"missing.pic", "is not a picture file that exists"},
+        {"dir.pic", "is not a picture file that exists"},
+        {"'my pic.pic'", "at most eight letters"},
+        {"house.png", "at most eight letters"},
+        {"a.b.pic", "at most eight letters"},
+        {"toolongname.pic", "at most eight letters"},
+        {"holidays.pic holidays.pic", "one picture file at a time"},
+    };
+    for (const auto& [arguments, words] : cases) {
+        const Outcome outcome = run_binary(std::string("--headless ") + arguments, folder);
+        EXPECT_EQ(outcome.status, 2) << arguments;
+        EXPECT_NE(outcome.errors.find(words), std::string::npos)
+            << arguments << ": " << outcome.errors;
+    }
+    EXPECT_EQ(run_binary("--headless holidays.pic", folder).status, 0);
+}
+
 }  // namespace
 }  // namespace zadiriz::testing

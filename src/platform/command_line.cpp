@@ -1,7 +1,10 @@
 #include "platform/command_line.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <filesystem>
+#include <string_view>
 
 namespace zadiriz {
 
@@ -56,6 +59,29 @@ std::string check_conversion(const CommandLine& options, bool conversion_options
         options.dump_pic || options.dump_png || options.dump_text || options.tone_log ||
         options.fullscreen || options.mute || options.no_grab || options.picture_file)
         return "--convert and --thumbnail run alone, without the options of a program run";
+    return "";
+}
+
+// The picture to start with must be a file the program can name: up to
+// eight characters it can type (no blank, dot, colon, slash, backslash,
+// star or question mark) and the extension .PIC in any case.
+std::string check_picture_file(const std::string& path) {
+    const std::filesystem::path file(path);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return "'" + path + "' is not a picture file that exists";
+    const std::string name = file.filename().string();
+    const std::string stem = file.stem().string();
+    std::string extension = file.extension().string();
+    for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const bool typeable = std::all_of(stem.begin(), stem.end(), [](char c) {
+        const auto code = static_cast<unsigned char>(c);
+        return code > 32 && code < 127 &&
+               std::string_view("./\\:*?").find(c) == std::string_view::npos;
+    });
+    if (extension != ".PIC" || stem.empty() || stem.size() > 8 || !typeable)
+        return "the program can open '" + name +
+               "' only under a name of at most eight letters or digits and .PIC; rename it";
     return "";
 }
 
@@ -215,6 +241,8 @@ CommandLineResult parse_command_line(const std::vector<std::string>& arguments) 
         if (!result.error.empty()) break;
     }
     if (result.error.empty()) result.error = check_conversion(options, conversion_options);
+    if (result.error.empty() && options.picture_file && !options.conversion)
+        result.error = check_picture_file(*options.picture_file);
     if (result.error.empty() && options.conversion) {
         options.conversion->palette = palette;
         options.conversion->background = background;
