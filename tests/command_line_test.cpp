@@ -16,6 +16,9 @@ struct Outcome {
     std::string error_output;
 };
 
+// Builds without a program binary to start (WebAssembly) skip these tests.
+bool has_binary() { return std::string_view(ZADIRIZ_BINARY).size() > 0; }
+
 Outcome run_binary(const std::string& arguments, const TempFolder& folder) {
     const std::string errors = (folder.path() / "stderr.txt").string();
     const std::string command = "cd '" + folder.path().string() + "' && '" ZADIRIZ_BINARY "' " +
@@ -27,6 +30,7 @@ Outcome run_binary(const std::string& arguments, const TempFolder& folder) {
 }
 
 TEST(CommandLine, RefusesBadOptionsWithOneLineAndStatusTwo) {
+    if (!has_binary()) GTEST_SKIP() << "no program binary in this build";
     TempFolder folder;
     folder.write("bad.keys", {'a', '\n', '<', 'N', 'o', 'p', 'e', '>'});
     const std::pair<const char*, const char*> cases[] = {
@@ -50,6 +54,7 @@ TEST(CommandLine, RefusesBadOptionsWithOneLineAndStatusTwo) {
 }
 
 TEST(CommandLine, WritesTheFourDumpsWhenTheScriptEnds) {
+    if (!has_binary()) GTEST_SKIP() << "no program binary in this build";
     TempFolder folder;
     const std::string keys = start_keys + "<Right>";
     folder.write("k.keys", std::vector<std::uint8_t>(keys.begin(), keys.end()));
@@ -81,6 +86,7 @@ TEST(CommandLine, WritesTheFourDumpsWhenTheScriptEnds) {
 }
 
 TEST(CommandLine, TheTitleDumpsAsUnicodeText) {
+    if (!has_binary()) GTEST_SKIP() << "no program binary in this build";
     TempFolder folder;
     const Outcome outcome = run_binary("--headless --dump-text title.txt", folder);
     EXPECT_EQ(outcome.status, 0);
@@ -91,6 +97,7 @@ TEST(CommandLine, TheTitleDumpsAsUnicodeText) {
 }
 
 TEST(CommandLine, ADumpThatCannotBeWrittenIsStatusOne) {
+    if (!has_binary()) GTEST_SKIP() << "no program binary in this build";
     TempFolder folder;
     const Outcome outcome = run_binary("--headless --dump-pic /no/such/folder/x.pic", folder);
     EXPECT_EQ(outcome.status, 1);

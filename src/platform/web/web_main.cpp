@@ -3,6 +3,8 @@
 // filled by the page before main starts), the font and help files come
 // packed with the page, and the first argument, when given, is a key script
 // the page fetched (?keys=NAME) to be typed before the keyboard.
+#include <emscripten.h>
+
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -12,8 +14,6 @@
 #include "platform/platform.h"
 #include "platform/web/web_backend.h"
 #include "shell/program.h"
-
-#include <emscripten.h>
 
 using namespace zadiriz;
 
