@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # ./build.sh run    install what is missing, build, and start the program
+# ./build.sh web    install what is missing, build the web page into build-web/ and serve it
 # ./build.sh test   install what is missing, build (plain and with sanitizers), run every test
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -8,10 +9,13 @@ mode=${1:-run}
 shift || true
 
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev)
+web_packages=(emscripten nodejs python3)
 case "$mode" in
   run) ;;
-  test) packages+=(libgtest-dev libbenchmark-dev xvfb xdotool python3 xauth clang libclang-rt-14-dev dpkg-dev file clang-format git) ;;
-  *) echo "usage: ./build.sh run|test" >&2; exit 2 ;;
+  web) packages+=("${web_packages[@]}") ;;
+  test) packages+=(libgtest-dev libbenchmark-dev xvfb xdotool python3 xauth clang libclang-rt-14-dev dpkg-dev file clang-format git
+                   "${web_packages[@]}" npm chromium) ;;
+  *) echo "usage: ./build.sh run|web|test" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -29,6 +33,19 @@ fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
+# Debian's emscripten finds its JavaScript parser through NODE_PATH.
+build_web() {
+  export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+  emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+    -DZADIRIZ_WERROR=ON "$@"
+  cmake --build build-web -j"$jobs"
+}
+
+if [ "$mode" = web ]; then
+  build_web -DZADIRIZ_TESTS=OFF
+  exec python3 tools/serve_page.py build-web/page "$@"
+fi
+
 if [ "$mode" = run ]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZADIRIZ_TESTS=OFF -DZADIRIZ_BENCHMARKS=OFF
   cmake --build build -j"$jobs" --target zadiriz
@@ -38,6 +55,11 @@ fi
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZADIRIZ_WERROR=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+# The same tests compiled to WebAssembly, under Node (whose own fetch, on by
+# default, cannot load the module from a file: hence --no-experimental-fetch).
+build_web -DZADIRIZ_TESTS=ON
+node --no-experimental-fetch build-web/tests/zadiriz_tests.js --gtest_brief=1
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DZADIRIZ_WERROR=ON -DZADIRIZ_SANITIZE=ON \
   -DZADIRIZ_BENCHMARKS=OFF
