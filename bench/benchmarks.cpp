@@ -9,7 +9,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
 #include "shell/program.h"
-#include "text/font_file.h"
+#include "text/fonts.h"
 #include "tools/spray_tool.h"
 
 namespace zadiriz {

@@ -184,9 +184,10 @@ TEST(EveryWayOut, RandomCommandPathsKeepTheCursorAndTheBand) {
     int faults_seen = 0;
     for (int run = 0; run < 1500 && faults_seen < 10; ++run) {
         std::string script = "<Ctrl+PgDn>";
-        for (int command = 1 + random() % 3; command > 0; --command) {
+        for (int command = 1 + static_cast<int>(random() % 3); command > 0; --command) {
             script += pick(commands);
-            for (int answer = random() % 9; answer > 0; --answer) script += pick(answers);
+            for (int answer = static_cast<int>(random() % 9); answer > 0; --answer)
+                script += pick(answers);
             for (int i = 0; i < 6; ++i) script += "<Esc>n<Enter>";
         }
         RunOptions options;

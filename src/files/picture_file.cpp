@@ -1,8 +1,5 @@
 #include "files/picture_file.h"
 
-#include <algorithm>
-#include <span>
-
 #include "files/file_names.h"
 #include "shell/commands.h"
 #include "shell/program.h"
@@ -10,14 +7,6 @@
 namespace zadiriz {
 
 using namespace failure_codes;
-
-std::vector<std::uint8_t> picture_file_bytes(const VideoMemory& video) {
-    std::vector<std::uint8_t> bytes = {picture_marker, 0x00, 0xB8, 0x00, 0x00, 0x00, 0x40};
-    bytes.reserve(picture_file_size);
-    bytes.insert(bytes.end(), video.begin(), video.end());
-    bytes.push_back(0x1A);
-    return bytes;
-}
 
 void save_picture(Program& program, const std::string& name, const VideoMemory& video,
                   FailureSite site) {
@@ -35,29 +24,13 @@ void save_picture(Program& program, const std::string& name) {
 
 void load_picture(Program& program, const std::string& name, FailureSite site) {
     const FileRead file = program.platform.read_file(name);
+    PictureImage decoded = decode_picture(file.bytes);
     // The host reads the whole file at once; a read that failed midway
     // still counts up to the bytes it delivered.
-    const std::span<const std::uint8_t> bytes(file.bytes);
-    const int past_end = file.failure != 0 ? file.failure : input_past_end;
-    if (bytes.empty()) {
-        program.fail(past_end, site);
-        return;
-    }
-    if (bytes[0] != picture_marker) {
-        program.fail(bad_file_mode, site);
-        return;
-    }
-    if (bytes.size() < picture_header_size) {
-        program.fail(past_end, site);
-        return;
-    }
-    const int length = bytes[5] | (bytes[6] << 8);
-    const std::size_t wanted = std::min(length, video_memory_size);
-    const std::span<const std::uint8_t> image = bytes.subspan(picture_header_size);
-    const std::size_t copied = std::min(wanted, image.size());
-    program.platform.write_video(0, image.first(copied));
-    if (copied < wanted) {
-        program.fail(past_end, site);
+    if (decoded.failure == input_past_end && file.failure != 0) decoded.failure = file.failure;
+    program.platform.write_video(0, decoded.image);
+    if (decoded.failure != 0) {
+        program.fail(decoded.failure, site);
         return;
     }
     program.mark_drawing_saved();

@@ -1,26 +1,18 @@
-// The picture file: a seven-byte header, the 16384 bytes of display memory
-// and an end-of-file byte, 16392 bytes in all. Also the commands that save
-// and load whole pictures through it.
+// The commands that save and load whole pictures; the file format itself is
+// formats/picture_format.h.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "formats/picture_format.h"
 #include "interaction/failure_handler.h"
 #include "platform/video_memory.h"
 
 namespace zadiriz {
 
 class Program;
-
-inline constexpr int picture_file_size = 16392;
-inline constexpr int picture_header_size = 7;
-inline constexpr std::uint8_t picture_marker = 0xFD;
-
-// The file image of display memory: FD, segment B800, offset 0, length
-// 16384 (all little-endian words), the memory unchanged, then 1A.
-std::vector<std::uint8_t> picture_file_bytes(const VideoMemory& video);
 
 // Writes `video` to the named file, replacing an old one only when the new
 // one is whole. A failure goes to the failure handler at `site`; on success
@@ -30,13 +22,11 @@ void save_picture(Program& program, const std::string& name, const VideoMemory& 
 // The whole display memory as it stands.
 void save_picture(Program& program, const std::string& name);
 
-// Reads the named picture file into display memory. The segment and offset
-// words are ignored; the length word says how many image bytes follow, of
-// which at most the 16384 of display memory are copied (a length of 0
-// copies nothing). Whatever follows the image is never read. A file without
-// the marker fails with 54 before anything changes; a file that ends early
-// fails with 62 and leaves the bytes read so far on the screen. Failures go
-// to the failure handler at `site`.
+// Reads the named picture file into display memory as decode_picture says.
+// A file without the marker fails with 54 before anything changes; a file
+// that ends early fails with 62 (or the host's read failure) and leaves the
+// bytes read so far on the screen. Failures go to the failure handler at
+// `site`.
 void load_picture(Program& program, const std::string& name, FailureSite site);
 
 // Asks whether picture_name is to be changed before a save. False when the

@@ -1,8 +1,7 @@
 // Ctrl+F4 and Ctrl+F3: the whole pattern buffer, 4000 two-byte records, to
 // and from a .PTN file.
-#include <algorithm>
-
 #include "files/file_names.h"
+#include "formats/pattern_format.h"
 #include "patterns/patterns.h"
 #include "shell/commands.h"
 
@@ -31,8 +30,7 @@ bool ask_pattern_file_name(Program& program, std::string_view prompt) {
 
 void store_pattern_records(Program& program, const FileRead& file) {
     ProgramState& state = program.state;
-    state.pattern_buffer.fill(0);
-    store_pattern_bytes(state, file.bytes);
+    store_pattern_bytes(state, pattern_records(file.bytes));
     // Bytes after the first 8000 are never needed, so a fault past them
     // does not count.
     if (file.failure != 0 && file.bytes.size() < pattern_buffer_bytes)
@@ -55,10 +53,8 @@ ResumePoint save_pattern_command(Program& program) {
             program.fail(old.failure, FailureSite::pattern_save);
             continue;
         }
-        std::vector<std::uint8_t> bytes = std::move(old.bytes);
-        if (bytes.size() < pattern_buffer_bytes) bytes.resize(pattern_buffer_bytes);
-        const std::vector<std::uint8_t> records = pattern_bytes(state);
-        std::copy(records.begin(), records.end(), bytes.begin());
+        const std::vector<std::uint8_t> bytes =
+            pattern_file_bytes(pattern_bytes(state), std::move(old.bytes));
         FileOperation failed_at{};
         program.check(program.platform.write_file(state.pattern_file_name, bytes, &failed_at),
                       FailureSite::pattern_save);

@@ -7,12 +7,12 @@
 #include <span>
 #include <vector>
 
+#include "formats/pattern_format.h"
 #include "platform/drives.h"
 #include "shell/program.h"
 
 namespace zadiriz {
 
-inline constexpr std::size_t pattern_buffer_bytes = 2 * pattern_buffer_words;
 // A capture whose estimate lies above this is refused.
 inline constexpr int pattern_estimate_limit = 4000;
 

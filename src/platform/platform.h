@@ -4,7 +4,7 @@
 // shows that state, feeds keys and keeps time.
 //
 // Failures are returned as classic failure codes (0 for success, see
-// failure_codes in drives.h); the program hands them to its failure handler.
+// failure_codes.h); the program hands them to its failure handler.
 // Graphics calls that cannot fail return nothing.
 #pragma once
 

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/draw_language.h"
+#include "formats/font_format.h"
 #include "interaction/failure_handler.h"
 #include "platform/platform.h"
-#include "text/draw_commands.h"
-#include "text/font_file.h"
 
 namespace zadiriz {
 

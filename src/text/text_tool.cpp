@@ -5,7 +5,7 @@
 
 #include "help/help_viewer.h"
 #include "shell/commands.h"
-#include "text/font_file.h"
+#include "text/fonts.h"
 #include "tools/tool_steps.h"
 
 namespace zadiriz {

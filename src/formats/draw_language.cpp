@@ -1,9 +1,10 @@
-#include "text/draw_commands.h"
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "formats/draw_language.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "shell/program.h"
+#include "platform/failure_codes.h"
 
 namespace zadiriz {
 
@@ -225,15 +226,6 @@ int run_draw_commands(VideoMemory& video, DrawState& state, std::string_view com
         draw_line(video, x1, y1, x2, y2, colour);
     };
     return run_draw_commands(commands, state, draw);
-}
-
-void run_draw_commands(Program& program, std::string_view commands) {
-    Platform& platform = program.platform;
-    const LineTarget draw = [&platform](int x1, int y1, int x2, int y2, int colour) {
-        platform.draw_line(x1, y1, x2, y2, colour);
-    };
-    program.check(run_draw_commands(commands, program.state.draw_state, draw),
-                  FailureSite::draw_commands);
 }
 
 }  // namespace zadiriz

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The drawing-command language of the glyphs: letters that move a pen in
 // eight directions or to a point, draw or skip, scale, turn and set the
 // colour. The interpreter is pure over a line-drawing target, so it can run
-// on a bare VideoMemory in tests and benchmarks and on the screen in the
-// program.
+// on a bare VideoMemory in tests, benchmarks and the converter, and on the
+// screen in the program.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +13,6 @@
 #include "platform/video_memory.h"
 
 namespace zadiriz {
-
-class Program;
 
 // What the interpreter keeps from one command string to the next, for the
 // whole run of the program. The pen may stand off the screen; lines are
@@ -36,9 +35,5 @@ using LineTarget = std::function<void(int x1, int y1, int x2, int y2, int colour
 // so the reference forms ("X" and "=") do not occur and are refused.
 int run_draw_commands(std::string_view commands, DrawState& state, const LineTarget& draw);
 int run_draw_commands(VideoMemory& video, DrawState& state, std::string_view commands);
-
-// On the program's screen with its interpreter state; a refused string goes
-// to the failure handler as code 5.
-void run_draw_commands(Program& program, std::string_view commands);
 
 }  // namespace zadiriz

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Font files: for each of 101 character codes from the blank on, an advance
 // in pixels and a glyph written in the drawing-command language. A record is
 // two items, the advance and the glyph string, on one line with a comma
-// between them or on two lines.
+// between them or on two lines. Pure over bytes; the program's loaded font
+// and its drawing on the screen are text/fonts.h.
 #pragma once
 
 #include <array>
@@ -10,11 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "interaction/failure_handler.h"
-
 namespace zadiriz {
-
-class Program;
 
 inline constexpr int glyph_count = 101;
 // Longest text item; longer ones are cut to this.
@@ -23,11 +21,14 @@ inline constexpr std::size_t max_text_item = 255;
 using GlyphTable = std::array<std::string, glyph_count>;
 using AdvanceTable = std::array<std::int16_t, glyph_count>;
 
+// The two items of a record.
+enum class FontItem { advance, glyph };
+
 // Where reading a font stopped: failure 0 after all 101 records, else the
-// code and the step (the advance or the glyph of a record) that failed.
+// code and the item of the record that failed.
 struct FontReadResult {
     int failure = 0;
-    FailureSite site = FailureSite::font_width_read;
+    FontItem item = FontItem::advance;
     int entry = glyph_count;  // the record that failed
 };
 
@@ -41,18 +42,9 @@ FontReadResult read_font(std::span<const std::uint8_t> bytes, GlyphTable& glyphs
 // "ZIDO-" + number + ".FNT".
 std::string font_file_name(std::string_view font_number);
 
-// Loads the font named by state.font_number from the current drive (or the
-// data folder). A failure goes to the failure handler; after the disk rows,
-// which go on with disk_failed set, it returns false.
-bool load_font(Program& program);
-
 // The table entry of a character code 32..132, or -1.
 int glyph_index(int character);
 // In font "7", the entry of the shared strokes drawn before a capital, or -1.
 int composite_part(std::string_view font_number, int index);
-
-// Draws a glyph (with its composite part in font "7") in the colour, from
-// the interpreter's pen. Returns 0, or 5 when a glyph string is refused.
-int draw_glyph(Program& program, int index, int colour);
 
 }  // namespace zadiriz
