@@ -2,10 +2,10 @@
 // picks the back-end, runs the program and writes the dumps.
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 
@@ -13,6 +13,7 @@
 #include "platform/command_line.h"
 #include "platform/frame.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/headless/key_script_file.h"
 #include "platform/png_writer.h"
 #include "platform/text_dump.h"
 #include "platform/window/window_backend.h"
@@ -78,6 +79,9 @@ int write_dumps(const CommandLine& options, const ScreenState& screen) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit (ulimit -f) would otherwise kill the program in the
+    // middle of a save; ignored, the write fails with EFBIG, a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
     const CommandLineResult parsed =
         parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
@@ -102,21 +106,16 @@ int main(int argc, char** argv) {
     if (options.keys_file || options.headless) {
         std::vector<ScriptItem> script;
         if (options.keys_file) {
-            std::string text;
-            if (*options.keys_file == "-") {
-                text.assign(std::istreambuf_iterator<char>(std::cin), {});
-            } else {
-                std::ifstream in(*options.keys_file, std::ios::binary);
-                if (!in) {
-                    std::cerr << "zadiriz: cannot read the key script " << *options.keys_file
-                              << '\n';
-                    return 2;
-                }
-                text.assign(std::istreambuf_iterator<char>(in), {});
+            std::string why;
+            const std::optional<std::string> text = read_key_script_file(*options.keys_file, why);
+            if (!text) {
+                std::cerr << "zadiriz: cannot read the key script " << *options.keys_file << ": "
+                          << why << '\n';
+                return 2;
             }
             try {
                 script = parse_key_script(
-                    text, *options.keys_file == "-" ? "<stdin>" : *options.keys_file);
+                    *text, *options.keys_file == "-" ? "<stdin>" : *options.keys_file);
             } catch (const KeyScriptError& error) {
                 std::cerr << "zadiriz: " << error.what() << '\n';
                 return 2;

@@ -62,7 +62,10 @@ enum class PageOutcome { shown, disk_failed };
 // shows its own screen and unwinds to the viewer's exit.
 PageOutcome show_page(Program& program) {
     Platform& platform = program.platform;
-    const FileRead file = platform.read_data_file(help_file_name(program.state.help_page));
+    // Far more than a screen's worth; a bigger file is cut.
+    constexpr std::size_t max_help_file_bytes = 64 * 1024;
+    const FileRead file =
+        platform.read_data_file(help_file_name(program.state.help_page), max_help_file_bytes);
     if (file.failure != 0) {
         program.fail(file.failure, FailureSite::help_open);
         return PageOutcome::disk_failed;

@@ -129,8 +129,13 @@ class Platform {
     void message_pause();
 
     // ---- Drives ---------------------------------------------------------
-    FileRead read_file(std::string_view name) const { return drives_.read_file(name); }
-    FileRead read_data_file(std::string_view name) const { return drives_.read_data_file(name); }
+    // At most `max_bytes`, the most the caller's format can use.
+    FileRead read_file(std::string_view name, std::size_t max_bytes) const {
+        return drives_.read_file(name, max_bytes);
+    }
+    FileRead read_data_file(std::string_view name, std::size_t max_bytes) const {
+        return drives_.read_data_file(name, max_bytes);
+    }
     // Writes beside the old file and replaces it only when whole; see
     // Drives::write_file for `failed_at`.
     [[nodiscard]] int write_file(std::string_view name, std::span<const std::uint8_t> bytes,

@@ -7,7 +7,10 @@ namespace zadiriz {
 
 bool load_font(Program& program) {
     ProgramState& state = program.state;
-    const FileRead file = program.platform.read_data_file(font_file_name(state.font_number));
+    // Far more than 101 records of the longest texts; a bigger file is cut.
+    constexpr std::size_t max_font_file_bytes = 64 * 1024;
+    const FileRead file =
+        program.platform.read_data_file(font_file_name(state.font_number), max_font_file_bytes);
     if (file.failure != 0) {
         program.fail(file.failure, FailureSite::font_open);
         return false;
