@@ -312,8 +312,11 @@ int Drives::write_in_folder(int folder_fd, const fs::path& folder, const fs::pat
     if (save.exists) {
         // Keeps the owner where the host lets it, then the permission bits
         // (which a change of owner may clear).
-        if (save.info.st_uid != ::geteuid() || save.info.st_gid != ::getegid())
-            (void)::fchown(fd, save.info.st_uid, save.info.st_gid);
+        if (save.info.st_uid != ::geteuid() || save.info.st_gid != ::getegid()) {
+            // Only where the host lets it: a user may not give a file away.
+            [[maybe_unused]] const int kept_owner =
+                ::fchown(fd, save.info.st_uid, save.info.st_gid);
+        }
         if (::fchmod(fd, save.info.st_mode & 0777) != 0) error = errno;
     }
     if (error == 0) error = injected(FileOperation::write, target);
