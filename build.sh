@@ -98,7 +98,8 @@ release=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZADIRIZ_WERROR=OFF -DZADIRIZ_SANITI
 build_web() {
   export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
   emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
-    -DZADIRIZ_WERROR=ON -DZADIRIZ_SANITIZE=OFF -DZADIRIZ_FUZZ=OFF -DZADIRIZ_BENCHMARKS=OFF "$@"
+    -DZADIRIZ_WERROR=ON -DZADIRIZ_SANITIZE=OFF -DZADIRIZ_FUZZ=OFF -DZADIRIZ_WINDOW=OFF \
+    -DZADIRIZ_BENCHMARKS=OFF "$@"
   cmake --build build-web -j"$jobs"
 }
 
@@ -134,6 +135,9 @@ ctest --test-dir build --output-on-failure --no-tests=error -j"$jobs"
 # default, cannot load the module from a file: hence --no-experimental-fetch).
 build_web -DZADIRIZ_TESTS=ON
 node --no-experimental-fetch build-web/tests/zadiriz_tests.js --gtest_brief=1
+# The page itself in the system's Chromium, against the headless build's pictures.
+[ -d tests/web/node_modules/playwright-core ] || npm ci --prefix tests/web --no-audit --no-fund
+node tests/web/page_test.mjs build-web/page build/zadiriz
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DZADIRIZ_WERROR=ON -DZADIRIZ_SANITIZE=ON \
   -DZADIRIZ_FUZZ=OFF -DZADIRIZ_WINDOW=ON -DZADIRIZ_TESTS=ON -DZADIRIZ_BENCHMARKS=OFF
