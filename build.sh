@@ -30,7 +30,8 @@ case "$mode" in
   run) ;;
   test)
     packages+=(libgtest-dev libbenchmark-dev xvfb xdotool python3 xauth clang dpkg-dev file git
-               hershey-fonts-data lintian "${web_packages[@]}" npm chromium)
+               hershey-fonts-data lintian desktop-file-utils libxml2-utils shared-mime-info
+               libglib2.0-bin "${web_packages[@]}" npm chromium)
     optional_packages+=(clang-format-"$clang_format_version")
     ;;
   package) packages+=(dpkg-dev file) ;;

@@ -35,6 +35,7 @@ for fuzzer in "${fuzzers[@]}"; do
   case $name in
     key_script) dict=(-dict=fuzz/key_script.dict) ;;
     draw_commands | font | text_font) dict=(-dict=fuzz/draw_commands.dict) ;;
+    png) dict=(-dict=fuzz/png.dict) ;;
     *) dict=() ;;
   esac
   "$fuzzer" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 -print_final_stats=1 \

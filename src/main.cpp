@@ -2,6 +2,7 @@
 // picks the back-end, runs the program and writes the dumps.
 #include <unistd.h>
 
+#include <cctype>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <sstream>
 
+#include "convert/conversion.h"
 #include "files/picture_file.h"
 #include "platform/command_line.h"
 #include "platform/frame.h"
@@ -98,8 +100,20 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (options.conversion) return run_conversion(*options.conversion, std::cout, std::cerr);
+
     Drives drives;
     for (const auto& [letter, folder] : options.drives) drives.mount(letter, folder);
+    // Started with a picture: its folder is drive C, and the setup dialog
+    // offers its name.
+    std::string start_name;
+    if (options.picture_file) {
+        const fs::path picture = fs::absolute(*options.picture_file);
+        drives.mount('C', picture.parent_path());
+        start_name = picture.stem().string();
+        for (char& c : start_name)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
     drives.set_data_folder(find_data_folder());
 
     std::unique_ptr<Backend> backend;
@@ -151,6 +165,7 @@ int main(int argc, char** argv) {
     }
     Platform platform(*backend, drives, platform_options);
     Program program(platform);
+    if (!start_name.empty()) program.state.start_name = start_name;
     program.run();
     return write_dumps(options, platform.screen());
 }

@@ -41,7 +41,8 @@ while [ $# -gt 0 ]; do [ "$1" = -B ] && mkdir -p "$2" && touch "$2/zadiriz_1.0_a
 
 all_packages="build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev
 xvfb xdotool python3 xauth clang dpkg-dev file git hershey-fonts-data lintian libclang-rt-14-dev
-clang-format-14 emscripten nodejs npm chromium"
+clang-format-14 desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin
+emscripten nodejs npm chromium"
 
 # run_case NAME UID CLANG_VERSION INSTALLED OFFERED MODE [ARGS...]: a fresh
 # copy of the checkout, build.sh called from a folder beside it.
