@@ -33,7 +33,7 @@ for fuzzer in "${fuzzers[@]}"; do
   [ -d "$seeds" ] || seeds=$work
   # The words of the input's language, where mutating bytes rarely finds them.
   case $name in
-    key_script) dict=(-dict=fuzz/key_script.dict) ;;
+    key_script | file_kinds) dict=(-dict=fuzz/key_script.dict) ;;
     draw_commands | font | text_font) dict=(-dict=fuzz/draw_commands.dict) ;;
     png) dict=(-dict=fuzz/png.dict) ;;
     *) dict=() ;;

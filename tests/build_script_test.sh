@@ -39,6 +39,10 @@ stub python3 'echo "python3 $*" >>"$STUB_DIR/log"'
 stub cpack 'echo "cpack $*" >>"$STUB_DIR/log"
 while [ $# -gt 0 ]; do [ "$1" = -B ] && mkdir -p "$2" && touch "$2/zadiriz_1.0_amd64.deb"; shift; done'
 
+# Any other command build.sh may come to call is written down and succeeds.
+command_not_found_handle() { echo "other $*" >>"$STUB_DIR/log"; return 0; }
+export -f command_not_found_handle
+
 all_packages="build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev
 xvfb xdotool python3 xauth clang dpkg-dev file git hershey-fonts-data lintian libclang-rt-14-dev
 clang-format-14 desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin
