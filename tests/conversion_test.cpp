@@ -390,9 +390,9 @@ struct Collected final : PngRowSink {
     PngHeader header;
     std::vector<std::uint32_t> pixels;
     void begin(const PngHeader& h) override { header = h; }
-    void row(int, const std::uint8_t* rgba) override {
-        for (int x = 0; x < header.width; ++x, rgba += 4)
-            pixels.push_back(static_cast<std::uint32_t>(rgba[0] << 16 | rgba[1] << 8 | rgba[2]));
+    void row(int, const std::uint8_t* pixel) override {
+        for (int x = 0; x < header.width; ++x, pixel += header.channels)
+            pixels.push_back(static_cast<std::uint32_t>(pixel[0] << 16 | pixel[1] << 8 | pixel[2]));
     }
 };
 

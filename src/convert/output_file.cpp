@@ -41,8 +41,12 @@ std::string write_file_replacing(const std::filesystem::path& path,
         if (fd < 0 && errno != EEXIST) return std::strerror(errno);
     }
     if (fd < 0) return std::strerror(EEXIST);
+    // No fsync: the rename alone makes the named file the old one or the
+    // whole new one whatever happens to this process, and a file manager
+    // asking for hundreds of thumbnails should not wait on the disk for
+    // each. (The program's own saves, which hold the only copy of a
+    // drawing, do sync.)
     int error = write_all(fd, bytes);
-    if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error == 0 && ::rename(beside.c_str(), path.c_str()) != 0) error = errno;
     if (error != 0) {

@@ -67,6 +67,9 @@ bool decode(ReadState& state, PngRowSink& sink) {
         return false;
     }
     png_set_read_fn(png, &state, read_bytes);
+    // The chunks' own checksums still catch a damaged file; the second sum
+    // over the inflated data costs time on a large image and adds little.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     // Sizes are judged below, with a message that says what was refused.
     png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_read_info(png, info);
@@ -89,10 +92,12 @@ bool decode(ReadState& state, PngRowSink& sink) {
     png_set_expand(png);
     png_set_scale_16(png);
     png_set_gray_to_rgb(png);
-    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    const std::size_t row_bytes = static_cast<std::size_t>(header.width) * 4;
+    header.channels = png_get_channels(png, info);
+    if (header.channels != 3 && header.channels != 4) png_error(png, "unexpected channels");
+    const std::size_t row_bytes =
+        static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.channels);
     if (png_get_rowbytes(png, info) != row_bytes) png_error(png, "unexpected row layout");
 
     if (passes > 1 && static_cast<long long>(width) * height > max_interlaced_png_pixels) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Reads any PNG that libpng understands (every size up to a limit, colour
-// type and bit depth) as rows of 8-bit RGBA, handing each row on as it is
+// type and bit depth) as rows of 8-bit RGB or RGBA, handing each row on as it is
 // decoded so that a large image never sits in memory whole.
 #pragma once
 
@@ -23,6 +23,8 @@ struct PngHeader {
     // Width over height of one pixel, from the pHYs chunk; 1 without one or
     // when the chunk's shape is beyond belief (more than 8 to 1).
     double pixel_aspect = 1.0;
+    // 3 when every pixel is opaque (R, G, B), 4 with alpha (R, G, B, A).
+    int channels = 4;
 };
 
 class PngRowSink {
@@ -31,8 +33,8 @@ class PngRowSink {
     // Called once, before the first row.
     virtual void begin(const PngHeader& header) = 0;
     // Called for every row, top to bottom: header.width pixels of R, G, B
-    // and A (straight, not premultiplied) in 8 bits each.
-    virtual void row(int y, const std::uint8_t* rgba) = 0;
+    // and, with 4 channels, A (straight, not premultiplied), 8 bits each.
+    virtual void row(int y, const std::uint8_t* pixels) = 0;
 };
 
 // Decodes `bytes` into `sink`. Returns an empty text on success, else one

@@ -63,27 +63,46 @@ void ScreenFitter::begin(const PngHeader& header) {
     rows_ = axis_spans(header.height, placement_.height);
     for (auto& span : columns_) span = {span.first + placement_.left, span.end + placement_.left};
     for (auto& span : rows_) span = {span.first + placement_.top, span.end + placement_.top};
+    channels_ = header.channels;
+    one_column_each_ = std::all_of(columns_.begin(), columns_.end(),
+                                   [](const Span& span) { return span.end == span.first + 1; });
+    column_of_.clear();
+    for (const Span& span : columns_) column_of_.push_back(span.first);
     sums_.assign(static_cast<std::size_t>(screen_width * screen_height), Sums{});
 }
 
-void ScreenFitter::row(int y, const std::uint8_t* rgba) {
-    const Span rows = rows_[static_cast<std::size_t>(y)];
+template <int channels>
+void ScreenFitter::add_row(Sums* line, const std::uint8_t* pixels) {
     const int width = static_cast<int>(columns_.size());
+    const auto add = [](Sums& sums, const std::uint8_t* pixel) {
+        const std::uint32_t alpha = channels == 4 ? pixel[3] : 255;
+        sums.red += pixel[0] * alpha;
+        sums.green += pixel[1] * alpha;
+        sums.blue += pixel[2] * alpha;
+        sums.alpha += alpha;
+        ++sums.count;
+    };
+    if (one_column_each_) {
+        // Shrinking, the usual case: each image pixel lands in one place.
+        const int* column = column_of_.data();
+        for (int x = 0; x < width; ++x, pixels += channels) add(line[column[x]], pixels);
+        return;
+    }
+    for (int x = 0; x < width; ++x, pixels += channels) {
+        const Span columns = columns_[static_cast<std::size_t>(x)];
+        for (int screen_x = columns.first; screen_x < columns.end; ++screen_x)
+            add(line[screen_x], pixels);
+    }
+}
+
+void ScreenFitter::row(int y, const std::uint8_t* pixels) {
+    const Span rows = rows_[static_cast<std::size_t>(y)];
     for (int screen_y = rows.first; screen_y < rows.end; ++screen_y) {
         Sums* line = sums_.data() + screen_y * screen_width;
-        const std::uint8_t* pixel = rgba;
-        for (int x = 0; x < width; ++x, pixel += 4) {
-            const std::uint32_t alpha = pixel[3];
-            const Span columns = columns_[static_cast<std::size_t>(x)];
-            for (int screen_x = columns.first; screen_x < columns.end; ++screen_x) {
-                Sums& sums = line[screen_x];
-                sums.red += pixel[0] * alpha;
-                sums.green += pixel[1] * alpha;
-                sums.blue += pixel[2] * alpha;
-                sums.alpha += alpha;
-                ++sums.count;
-            }
-        }
+        if (channels_ == 4)
+            add_row<4>(line, pixels);
+        else
+            add_row<3>(line, pixels);
     }
 }
 

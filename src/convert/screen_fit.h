@@ -48,7 +48,7 @@ class ScreenFitter final : public PngRowSink {
     };
 
     void begin(const PngHeader& header) override;
-    void row(int y, const std::uint8_t* rgba) override;
+    void row(int y, const std::uint8_t* pixels) override;
     ScreenImage finish() const;
 
   private:
@@ -56,7 +56,14 @@ class ScreenFitter final : public PngRowSink {
         std::uint64_t red = 0, green = 0, blue = 0, alpha = 0;
         std::uint32_t count = 0;
     };
+    template <int channels>
+    void add_row(Sums* line, const std::uint8_t* pixels);
+
     ScreenPlacement placement_;
+    int channels_ = 4;
+    // Whether each image column feeds exactly one screen column.
+    bool one_column_each_ = false;
+    std::vector<int> column_of_;
     // For each image column and row, the screen columns and rows it feeds.
     std::vector<Span> columns_;
     std::vector<Span> rows_;
