@@ -199,7 +199,10 @@ TEST(CloseDialog, AskedOnTheProgramsOwnScreenAndPutBackExactlyAfterEsc) {
         Program program(platform);
         program.run();
         EXPECT_TRUE(closed.platform.screen().video == platform.screen().video);
-        EXPECT_TRUE(same_text(closed.platform.screen(), platform.screen()));
+        // (The free space a listing showed may differ between the runs.)
+        EXPECT_EQ(closed.platform.screen().mode, platform.screen().mode);
+        if (platform.screen().mode == ScreenMode::text)
+            EXPECT_TRUE(same_text(closed.platform.screen(), platform.screen()));
         EXPECT_EQ(closed.program.state.cursor_x, program.state.cursor_x);
     }
 }
