@@ -201,8 +201,9 @@ TEST(CloseDialog, AskedOnTheProgramsOwnScreenAndPutBackExactlyAfterEsc) {
         EXPECT_TRUE(closed.platform.screen().video == platform.screen().video);
         // (The free space a listing showed may differ between the runs.)
         EXPECT_EQ(closed.platform.screen().mode, platform.screen().mode);
-        if (platform.screen().mode == ScreenMode::text)
+        if (platform.screen().mode == ScreenMode::text) {
             EXPECT_TRUE(same_text(closed.platform.screen(), platform.screen()));
+        }
         EXPECT_EQ(closed.program.state.cursor_x, program.state.cursor_x);
     }
 }
