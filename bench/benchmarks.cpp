@@ -114,7 +114,8 @@ std::string load_largest_font(Program& program) {
     std::string chosen;
     std::size_t most = 0;
     for (int n = 1; n <= 8; ++n) {
-        const FileRead file = program.platform.read_data_file(font_file_name(std::to_string(n)));
+        const FileRead file =
+            program.platform.read_data_file(font_file_name(std::to_string(n)), 64 * 1024);
         if (file.failure != 0) continue;
         GlyphTable glyphs;
         AdvanceTable advances{};

@@ -11,7 +11,7 @@ struct DiskRow {
     const char* message;
 };
 
-TEST(FailureHandler, DiskRowsReportSetDiskFailedAndGoOn) {
+TEST(FailureHandler, DiskRowsReportADiskFailureAndGoOn) {
     const DiskRow rows[] = {{disk_full, "DISK FULL!!"},
                             {device_unavailable, "DEVICE NOT AVAILABLE!!"},
                             {write_protected, "DISK WRITE PROTECTED!!"},

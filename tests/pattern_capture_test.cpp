@@ -22,7 +22,7 @@ TEST(PatternTool, CapturesTheRectangleInEitherCornerOrderAndSavesItsExactBytes) 
             << selections[i];
         EXPECT_TRUE(std::all_of(file.begin() + 6, file.end(), [](auto b) { return b == 0; }));
         const Program& program = session->program;
-        EXPECT_EQ(Point(program.cursor.x, program.cursor.y), anchors[i]) << "back at the anchor";
+        EXPECT_EQ((Point{program.cursor.x, program.cursor.y}), anchors[i]) << "back at the anchor";
         EXPECT_TRUE(session->in_command_loop());
         EXPECT_EQ(session->row(25).substr(0, 21), "1.GREEN 2.RED 3.BROWN");
     }
@@ -75,7 +75,7 @@ TEST(PatternTool, EscCapturesNothingAndReturnsToTheAnchor) {
     const auto session = run_from_loop("<Right*3><Alt+S><Right*4><Down*2><Esc>");
     const Program& program = session->program;
     EXPECT_EQ(pattern_word(program.patterns, 0), 0);
-    EXPECT_EQ(Point(program.cursor.x, program.cursor.y), Point(3, 0));
+    EXPECT_EQ(program.cursor.position(), (Point{3, 0}));
     EXPECT_EQ(session->pixel(3, 0), 3) << "the cursor shows at the anchor";
     EXPECT_EQ(session->pixel(7, 2), 0) << "and nowhere else";
 }

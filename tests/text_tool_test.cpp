@@ -17,6 +17,7 @@ const std::map<int, std::pair<int, std::string>> small_font = {
     {'N', {-5, "R1"}},                                       // writes backwards
     {'b', {3, "D2"}},  {'O', {2, "R1"}}, {127, {0, "NU2"}},  // in font 7 the part drawn before B
     {128, {0, "NL2"}},                                       // ... and before O
+    {'s', {2, "U1"}},                                        // two pixels up
 };
 
 std::vector<std::uint8_t> font_bytes(int records = 101) {
@@ -139,9 +140,10 @@ TEST(TextTool, TheEraserStopsAtTheEdgesWithoutDrawing) {
 }
 
 TEST(TextTool, KeysThatOnlyClick) {
-    // An empty glyph, Enter, Tab, another control character and a code
-    // beyond the table: a click, nothing drawn, the cursor stays.
-    for (const char* key : {"C", "<Enter>", "<Tab>", "<Char:1>", "<Char:200>", "<Char:133>"}) {
+    // An empty glyph, Enter, Tab, another control character and codes
+    // beyond the table that are no letter: a click, nothing drawn, the
+    // cursor stays.
+    for (const char* key : {"C", "<Enter>", "<Tab>", "<Char:1>", "<Char:200>", "<Char:155>"}) {
         const auto before = text_run(start("1"));
         const auto s = text_run(start("1") + key);
         EXPECT_TRUE(same_pixels(before->screen().video, s->screen().video)) << key;
@@ -152,6 +154,27 @@ TEST(TextTool, KeysThatOnlyClick) {
     // back by its advance. A code beyond the table does not.
     EXPECT_EQ(text_run(start("1") + "C<Backspace>0<Enter>")->program.cursor.x, 154);
     EXPECT_EQ(text_run(start("1") + "A<Char:200><Backspace>0<Enter>")->program.cursor.x, 160);
+}
+
+// Beyond the table, the letters with a mark write their plain letter, the
+// ligatures two; Backspace then takes back one letter at a time.
+TEST(TextTool, LettersWithMarksWriteTheirPlainLetters) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<Char:142>", "A"}, {"<Char:153>", "O"}, {"<Char:146>", "AE"}, {"<Char:225>", "ss"}};
+    for (const auto& [marked, plain] : cases) {
+        const auto typed = text_run(start("1") + marked);
+        const auto expected = text_run(start("1") + plain);
+        EXPECT_TRUE(same_pixels(expected->screen().video, typed->screen().video)) << marked;
+        EXPECT_EQ(typed->program.cursor.x, expected->program.cursor.x) << marked;
+        // Backspace redraws the same last letter.
+        const std::string redraw = "<Backspace>3<Enter>";
+        EXPECT_TRUE(same_pixels(text_run(start("1") + plain + redraw)->screen().video,
+                                text_run(start("1") + marked + redraw)->screen().video))
+            << marked;
+    }
+    const auto erased = text_run(start("1") + "<Char:225><Backspace>0<Enter><Backspace>0<Enter>");
+    EXPECT_TRUE(same_pixels(text_run(start("1"))->screen().video, erased->screen().video));
+    EXPECT_EQ(erased->program.cursor.x, 160);
 }
 
 TEST(TextTool, FontSevenDrawsTheSharedPartFirst) {

@@ -22,7 +22,7 @@ bool save_picture(const Services& s, const std::string& name) {
 }
 
 void load_picture(const Services& s, const std::string& name, FailureSite site) {
-    const FileRead file = s.platform.read_file(name);
+    const FileRead file = s.platform.read_file(name, picture_file_size);
     PictureImage decoded = decode_picture(file.bytes);
     // The host reads the whole file at once; a read that failed midway
     // still counts up to the bytes it delivered.

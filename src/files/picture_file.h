@@ -18,6 +18,9 @@ struct Services;
 // saved or loaded (to tell whether closing the window would lose anything).
 struct PictureFile {
     std::string name = "DEFAULT.PIC";
+    // The name Enter gives at the setup dialog's first question, without
+    // extension: DEFAULT, or the picture the program was started with.
+    std::string start_name = "DEFAULT";
     std::vector<std::uint8_t> saved_drawing;
     void mark_saved(const VideoMemory& video) { saved_drawing.assign(video.begin(), video.end()); }
 };

@@ -63,7 +63,9 @@ enum class PageOutcome { shown, disk_failed };
 // shows its own screen and unwinds to the viewer's exit.
 PageOutcome show_page(const Services& s, int page) {
     Platform& platform = s.platform;
-    const FileRead file = platform.read_data_file(help_file_name(page));
+    // Far more than a screen's worth; a bigger file is cut.
+    constexpr std::size_t max_help_file_bytes = 64 * 1024;
+    const FileRead file = platform.read_data_file(help_file_name(page), max_help_file_bytes);
     if (file.failure != 0) {
         s.failures.report(file.failure, FailureSite::help_open);
         return PageOutcome::disk_failed;

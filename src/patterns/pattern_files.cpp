@@ -36,13 +36,19 @@ void store_pattern_records(const Services& s, const FileRead& file) {
         s.failures.report(file.failure, FailureSite::pattern_load);
 }
 
+// A longer old file keeps its bytes after the records up to this size, which
+// no pattern file comes near.
+constexpr std::size_t max_kept_pattern_file = 1024 * 1024;
+
 // The records overwrite the file in place: a longer old file keeps its bytes
 // after the first 8000. The new contents are written beside the old file and
 // replace it whole, so a save that fails leaves the old file as it was.
 ResumePoint save_pattern_command(const Services& s) {
     for (;;) {
         if (!ask_pattern_file_name(s, "SAVE PATTERN [Name] ")) break;
-        FileRead old = s.platform.read_file(s.patterns.file_name);
+        FileRead old = s.platform.read_file(s.patterns.file_name, max_kept_pattern_file);
+        // Too big to copy beside itself: the save would need the room.
+        if (old.failure == 0 && old.more_follows) old.failure = failure_codes::disk_full;
         if (old.failure == failure_codes::file_not_found) {
             old = {};
         } else if (old.failure != 0) {
@@ -71,7 +77,7 @@ ResumePoint save_pattern_command(const Services& s) {
 ResumePoint load_pattern_command(const Services& s) {
     for (;;) {
         if (!ask_pattern_file_name(s, "LOAD PATTERN [Name] ")) break;
-        const FileRead file = s.platform.read_file(s.patterns.file_name);
+        const FileRead file = s.platform.read_file(s.patterns.file_name, pattern_buffer_bytes);
         // Nothing arrived: the file could not be opened and the buffer stays
         // as it was. A missing file unwinds to the command loop.
         if (file.failure != 0 && file.bytes.empty()) {

@@ -4,7 +4,9 @@
 namespace zadiriz {
 
 bool Fonts::load() {
-    const FileRead file = platform_.read_data_file(font_file_name(number));
+    // Far more than 101 records of the longest texts; a bigger file is cut.
+    constexpr std::size_t max_font_file_bytes = 64 * 1024;
+    const FileRead file = platform_.read_data_file(font_file_name(number), max_font_file_bytes);
     if (file.failure != 0) {
         failures_.report(file.failure, FailureSite::font_open);
         return false;

@@ -6,6 +6,7 @@
 #include "help/help_viewer.h"
 #include "shell/commands.h"
 #include "text/fonts.h"
+#include "text/plain_letters.h"
 #include "tools/tool_steps.h"
 
 namespace zadiriz {
@@ -206,7 +207,8 @@ TextStep on_key(const Services& s, const Key& key) {
     if (key.character < ' ')
         s.band.click();  // Enter and Tab too: there is no new line
     else
-        type_character(s, key.character);
+        for (const char letter : plain_letters(key.character))
+            type_character(s, static_cast<unsigned char>(letter));
     return TextStep::key_wait;
 }
 
