@@ -5,6 +5,8 @@
 # ./build.sh test        install what is missing, build (plain and with sanitizers), run every
 #                        test, fuzz every reader of outside input
 # ./build.sh package     install what is missing and build the Debian package zadiriz_*.deb here
+# ./build.sh web [PORT]  install what is missing, build the web page into build-web/ and serve
+#                        it on 127.0.0.1 (from PORT, 8080 unless given, on)
 #
 # Each mode configures every option it relies on and builds in a folder of its own, so that
 # one mode never inherits another's choices from CMake's cache.
@@ -21,17 +23,20 @@ shift || true
 clang_format_version=14
 
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev)
+web_packages=(emscripten nodejs python3)
 # Installed when the archive offers them; their checks are skipped, with a word, without them.
 optional_packages=()
 case "$mode" in
   run) ;;
   test)
     packages+=(libgtest-dev libbenchmark-dev xvfb xdotool python3 xauth clang dpkg-dev file git
-               hershey-fonts-data lintian)
+               hershey-fonts-data lintian desktop-file-utils libxml2-utils shared-mime-info
+               libglib2.0-bin "${web_packages[@]}" npm chromium)
     optional_packages+=(clang-format-"$clang_format_version")
     ;;
   package) packages+=(dpkg-dev file) ;;
-  *) echo "usage: ./build.sh run [ARGS] | test | package" >&2; exit 2 ;;
+  web) packages+=("${web_packages[@]}") ;;
+  *) echo "usage: ./build.sh run [ARGS] | test | package | web [PORT]" >&2; exit 2 ;;
 esac
 
 not_installed() {
@@ -89,7 +94,21 @@ jobs=$(nproc 2>/dev/null || echo 2)
 release=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZADIRIZ_WERROR=OFF -DZADIRIZ_SANITIZE=OFF
          -DZADIRIZ_FUZZ=OFF -DZADIRIZ_WINDOW=ON -DZADIRIZ_TESTS=OFF -DZADIRIZ_BENCHMARKS=OFF)
 
+# The web page, with Debian's emscripten (which finds its JavaScript parser
+# through NODE_PATH); -O2 gives a smaller module than -Os here.
+build_web() {
+  export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+  emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+    -DZADIRIZ_WERROR=ON -DZADIRIZ_SANITIZE=OFF -DZADIRIZ_FUZZ=OFF -DZADIRIZ_WINDOW=OFF \
+    -DZADIRIZ_BENCHMARKS=OFF "$@"
+  cmake --build build-web -j"$jobs"
+}
+
 case "$mode" in
+  web)
+    build_web -DZADIRIZ_TESTS=OFF
+    exec python3 tools/serve_page.py build-web/page "$@"
+    ;;
   run)
     cmake -S . -B build-run "${release[@]}"
     cmake --build build-run -j"$jobs" --target zadiriz
@@ -112,6 +131,14 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZADIRIZ_WERROR=ON -DZADI
   -DZADIRIZ_FUZZ=OFF -DZADIRIZ_WINDOW=ON -DZADIRIZ_TESTS=ON -DZADIRIZ_BENCHMARKS=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure --no-tests=error -j"$jobs"
+
+# The same tests compiled to WebAssembly, under Node (whose own fetch, on by
+# default, cannot load the module from a file: hence --no-experimental-fetch).
+build_web -DZADIRIZ_TESTS=ON
+node --no-experimental-fetch build-web/tests/zadiriz_tests.js --gtest_brief=1
+# The page itself in the system's Chromium, against the headless build's pictures.
+[ -d tests/web/node_modules/playwright-core ] || npm ci --prefix tests/web --no-audit --no-fund
+node tests/web/page_test.mjs build-web/page build/zadiriz
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DZADIRIZ_WERROR=ON -DZADIRIZ_SANITIZE=ON \
   -DZADIRIZ_FUZZ=OFF -DZADIRIZ_WINDOW=ON -DZADIRIZ_TESTS=ON -DZADIRIZ_BENCHMARKS=OFF

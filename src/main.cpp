@@ -4,6 +4,7 @@
 #include <csignal>
 #include <iostream>
 
+#include "convert/conversion.h"
 #include "host/program_host.h"
 #include "platform/command_line.h"
 
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
         std::cout << "zadiriz " << ZADIRIZ_VERSION << '\n';
         return 0;
     }
+
+    if (options.conversion) return run_conversion(*options.conversion, std::cout, std::cerr);
 
     Drives drives;
     mount_drives(options, drives);

@@ -32,12 +32,21 @@ if [ "$1" = --build ]; then
   printf "#!%s\necho \"program in \$PWD with \$*\" >>\"\$STUB_DIR/log\"\n" "$BASH" >"$2/zadiriz"
   chmod +x "$2/zadiriz"
 fi'
+stub emcmake '"$@"'
+stub node 'echo "node $*" >>"$STUB_DIR/log"'
+stub npm 'echo "npm $*" >>"$STUB_DIR/log"'
+stub python3 'echo "python3 $*" >>"$STUB_DIR/log"'
 stub cpack 'echo "cpack $*" >>"$STUB_DIR/log"
 while [ $# -gt 0 ]; do [ "$1" = -B ] && mkdir -p "$2" && touch "$2/zadiriz_1.0_amd64.deb"; shift; done'
 
+# Any other command build.sh may come to call is written down and succeeds.
+command_not_found_handle() { echo "other $*" >>"$STUB_DIR/log"; return 0; }
+export -f command_not_found_handle
+
 all_packages="build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev
 xvfb xdotool python3 xauth clang dpkg-dev file git hershey-fonts-data lintian libclang-rt-14-dev
-clang-format-14"
+clang-format-14 desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin
+emscripten nodejs npm chromium"
 
 # run_case NAME UID CLANG_VERSION INSTALLED OFFERED MODE [ARGS...]: a fresh
 # copy of the checkout, build.sh called from a folder beside it.
@@ -89,10 +98,20 @@ while read -r line; do
   grep -q -- '--no-tests=error' <<<"$line" || fail "test: a ctest run that finds no tests passes: $line"
 done < <(grep '^ctest' <<<"$log")
 grep -q '^fuzzers' <<<"$log" || fail "test: the fuzzers did not run"
+grep -q '^node .*zadiriz_tests.js' <<<"$log" || fail "test: the WebAssembly tests did not run"
+grep -q '^node tests/web/page_test.mjs build-web/page build/zadiriz' <<<"$log" ||
+  fail "test: the page was not tested in the browser"
 
 run_case run-mode 0 14.0.6 "$all_packages" "" run --keys my.keys --dump-pic out.pic
 grep -qx "program in $STUB_DIR/elsewhere with --keys my.keys --dump-pic out.pic" <<<"$log" ||
   fail "run: the program did not start in the caller's folder with its arguments: $log"
+
+run_case web-mode 0 14.0.6 "$all_packages" "" web 9000
+[ "$status" -eq 0 ] || fail "web: exit status $status: $(cat "$STUB_DIR/err")"
+check_configurations web
+grep -q -- '-B build-web' <<<"$log" || fail "web: not built in build-web: $log"
+grep -qx "python3 tools/serve_page.py build-web/page 9000" <<<"$log" ||
+  fail "web: the page is not served with the port asked for: $log"
 
 run_case package-mode 0 14.0.6 "$all_packages" "" package
 ls "$STUB_DIR"/checkout/zadiriz_*.deb >/dev/null 2>&1 || fail "package: no .deb in the checkout"

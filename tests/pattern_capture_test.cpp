@@ -22,7 +22,7 @@ TEST(PatternTool, CapturesTheRectangleInEitherCornerOrderAndSavesItsExactBytes) 
             << selections[i];
         EXPECT_TRUE(std::all_of(file.begin() + 6, file.end(), [](auto b) { return b == 0; }));
         const ProgramState& state = session->program.state;
-        EXPECT_EQ(Point(state.cursor_x, state.cursor_y), anchors[i]) << "back at the anchor";
+        EXPECT_EQ((Point{state.cursor_x, state.cursor_y}), anchors[i]) << "back at the anchor";
         EXPECT_EQ(state.active_tool, ActiveTool::none);
         EXPECT_EQ(session->row(25).substr(0, 21), "1.GREEN 2.RED 3.BROWN");
     }
@@ -76,7 +76,7 @@ TEST(PatternTool, EscCapturesNothingAndReturnsToTheAnchor) {
     const auto session = run_from_loop("<Right*3><Alt+S><Right*4><Down*2><Esc>");
     const ProgramState& state = session->program.state;
     EXPECT_EQ(state.pattern_buffer[0], 0);
-    EXPECT_EQ(Point(state.cursor_x, state.cursor_y), Point(3, 0));
+    EXPECT_EQ((Point{state.cursor_x, state.cursor_y}), (Point{3, 0}));
     EXPECT_EQ(session->pixel(3, 0), 3) << "the cursor shows at the anchor";
     EXPECT_EQ(session->pixel(7, 2), 0) << "and nowhere else";
 }

@@ -190,7 +190,7 @@ TEST(Spray, AConfirmedSprayKeepsItsDotsAndTheCursor) {
     const std::string start = closed_square + go_to(113, 63);
     VideoMemory dots{};
     ASSERT_TRUE(sprays_as_the_walk({"", start, 113, 63, 2, 1, 'L'}, &dots));
-    set_pixel(dots, 113, 63, 2 ^ 3);  // the cursor shows on its dot
+    set_pixel(dots, 113, 63, 0x2 ^ 0x3);  // the cursor shows on its dot
     for (const char* answer : {"Y<Enter>", "<Enter>", "Q<Enter>"}) {
         const auto session = run_from_loop(start + "<F9>2<Enter>1<Enter>L<Enter>" + answer);
         EXPECT_TRUE(same_drawing_area(dots, session->screen().video)) << answer;

@@ -20,6 +20,9 @@ constexpr int free_space_foreground = 10;
 constexpr int key_prompt_foreground = 30;  // yellow, blinking
 constexpr int entry_width = 13;            // 12 characters and a blank
 constexpr int bytes_per_sector = 512;
+// Rows of entries on one screen: below them stay the empty row, the
+// free-space row and the key prompt on row 25.
+constexpr int listing_rows = 22;
 
 // Pictures, patterns and any other extension that begins with P.
 bool listed(const std::string& name) {
@@ -27,6 +30,18 @@ bool listed(const std::string& name) {
     return dot != std::string::npos && dot + 1 < name.size() && name[dot + 1] == 'P';
 }
 
+// The blinking prompt on row 25, then any key.
+void wait_for_any_key(Program& program) {
+    Platform& platform = program.platform;
+    platform.set_text_colours(key_prompt_foreground, std::nullopt, std::nullopt);
+    (void)platform.tone(970, 5);
+    program.print_at(25, 27, "PRESS ANY KEY TO CONTINUE");
+    platform.set_text_colours(listing_foreground, std::nullopt, std::nullopt);
+    platform.wait_key();
+}
+
+// A list longer than one screen is shown a screen at a time, each ended by
+// the key prompt, so that no row runs into the prompt.
 void list_drive(Program& program, char letter) {
     Platform& platform = program.platform;
     FileList files = platform.list_files(letter, "");
@@ -39,12 +54,19 @@ void list_drive(Program& program, char letter) {
         program.fail(files.failure, FailureSite::directory_listing);
         return;
     }
-    for (const std::string& name : files.names) {
-        platform.print(directory_entry(name));
-        if (platform.current_column() + entry_width < text_columns)
+    int rows = 0;
+    for (std::size_t i = 0; i < files.names.size(); ++i) {
+        platform.print(directory_entry(files.names[i]));
+        if (platform.current_column() + entry_width < text_columns) {
             platform.print(" ");
-        else
-            platform.new_line();
+            continue;
+        }
+        platform.new_line();
+        if (++rows == listing_rows && i + 1 < files.names.size()) {
+            wait_for_any_key(program);
+            platform.clear_screen();
+            rows = 0;
+        }
     }
     if (platform.current_column() != 1) platform.new_line();
 }
@@ -129,11 +151,7 @@ ResumePoint directory_command(Program& program) {
         show_free_space(program, letter);
     }
 
-    platform.set_text_colours(key_prompt_foreground, std::nullopt, std::nullopt);
-    (void)platform.tone(970, 5);
-    program.print_at(25, 27, "PRESS ANY KEY TO CONTINUE");
-    platform.set_text_colours(listing_foreground, std::nullopt, std::nullopt);
-    platform.wait_key();
+    wait_for_any_key(program);
 
     platform.set_graphics_mode();
     program.restore_snapshot();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "host/program_host.h"
 
+#include <cctype>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -71,6 +72,8 @@ fs::path find_data_folder() {
 
 void mount_drives(const CommandLine& options, Drives& drives) {
     for (const auto& [letter, folder] : options.drives) drives.mount(letter, folder);
+    // Started with a picture: its folder is drive C.
+    if (options.picture_file) drives.mount('C', fs::absolute(*options.picture_file).parent_path());
     drives.set_data_folder(find_data_folder());
 }
 
@@ -129,6 +132,13 @@ int run_program(const CommandLine& options, Backend& backend, Drives& drives, st
     }
     Platform platform(backend, drives, platform_options);
     Program program(platform);
+    // Started with a picture: the setup dialog offers its name.
+    if (options.picture_file) {
+        std::string start_name = fs::path(*options.picture_file).stem().string();
+        for (char& c : start_name)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (!start_name.empty()) program.state.start_name = start_name;
+    }
     if (attach) attach(program);
     program.run();
     return write_dumps(options, platform.screen(), errors);

@@ -22,7 +22,8 @@ class Program;
 // build tree: the source tree's data folder. Empty when neither is there.
 std::filesystem::path find_data_folder();
 
-// The drives the command line mounts, and the data folder.
+// The drives the command line mounts (a picture's folder is drive C), and
+// the data folder.
 void mount_drives(const CommandLine& options, Drives& drives);
 
 // The back-end the command line asks for: headless on its key script, or

@@ -232,11 +232,13 @@ std::uint8_t Platform::read_char() { return wait_key().character; }
 int Platform::tone(int frequency_hz, int ticks) {
     if (frequency_hz < 37 || frequency_hz > 32767 || ticks < 0)
         return failure_codes::illegal_function_call;
-    const double now = backend_.now_seconds();
-    if (now < tone_busy_until_) backend_.pass_time(screen_, tone_busy_until_ - now);
     const double seconds = ticks / ticks_per_second;
-    backend_.start_tone(frequency_hz, seconds);
-    tone_busy_until_ = backend_.now_seconds() + seconds;
+    if (backend_.tones_take_time()) {
+        const double now = backend_.now_seconds();
+        if (now < tone_busy_until_) backend_.pass_time(screen_, tone_busy_until_ - now);
+        backend_.start_tone(frequency_hz, seconds);
+        tone_busy_until_ = backend_.now_seconds() + seconds;
+    }
     tones_.push_back({frequency_hz, ticks});
     if (options_.tone_log) *options_.tone_log << frequency_hz << ' ' << ticks << '\n' << std::flush;
     return 0;

@@ -121,7 +121,8 @@ class Platform {
 
     // ---- Sound and time --------------------------------------------------
     // Frequency at least 37 Hz, duration in clock ticks of 1/18.2 s. Waits
-    // for the previous tone to end, starts this one and returns at once.
+    // for the previous tone to end, starts this one and returns at once;
+    // when the back-end sounds nothing, tones take no time at all.
     // Below 37 Hz, above 32767 or a negative duration: failure 5, nothing
     // sounds.
     [[nodiscard]] int tone(int frequency_hz, int ticks);

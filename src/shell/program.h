@@ -83,6 +83,9 @@ struct ProgramState {
     std::array<std::uint8_t, snapshot_size> screen_snapshot{};
 
     std::string picture_name = "DEFAULT.PIC";
+    // The name Enter gives at the setup dialog's first question, without
+    // extension: DEFAULT, or the picture the program was started with.
+    std::string start_name = "DEFAULT";
     std::string pattern_file_name;
     int help_page = 1;
     int disk_failed = 0;

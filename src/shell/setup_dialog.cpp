@@ -11,7 +11,11 @@ namespace zadiriz {
 
 namespace {
 
-const std::string load_prompt = "      ENTER FILE NAME NO EXTENTION :<ENTER = DEFAULT.PIC> ";
+// The name the prompt offers is the start name (DEFAULT unless the program
+// was started with a picture).
+std::string load_prompt(const std::string& start_name) {
+    return "      ENTER FILE NAME NO EXTENTION :<ENTER = " + start_name + ".PIC> ";
+}
 const std::string load_question = "DO YOU WANT TO LOAD A DRAWING NOW? <Y/N> [ENTER = Y] ";
 const std::string save_question_1 = "DO YOU WANT TO ENTER A DIFFERENT NAME";
 const std::string save_question_2 = "            FOR SAVING THE DRAWING <Y/N>: [ENTER = N] ";
@@ -58,9 +62,10 @@ SetupAnswers ask_questions(Program& program) {
         platform.new_line();
 
         SetupAnswers answers;
-        const std::string typed = ask_name(program, 6, load_prompt);
-        answers.load_name = typed.empty() ? "DEFAULT" : typed;
-        program.print_at(6, 1, load_prompt + answers.load_name);
+        const std::string prompt = load_prompt(state.start_name);
+        const std::string typed = ask_name(program, 6, prompt);
+        answers.load_name = typed.empty() ? state.start_name : typed;
+        program.print_at(6, 1, prompt + answers.load_name);
         platform.new_line();
         answers.load_name += ".PIC";
         program.click();
