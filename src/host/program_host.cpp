@@ -137,7 +137,7 @@ int run_program(const CommandLine& options, Backend& backend, Drives& drives, st
         std::string start_name = fs::path(*options.picture_file).stem().string();
         for (char& c : start_name)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (!start_name.empty()) program.state.start_name = start_name;
+        if (!start_name.empty()) program.picture.start_name = start_name;
     }
     if (attach) attach(program);
     program.run();
