@@ -251,6 +251,23 @@ elif command == 'sound':
         ms = rate // 1000
         check(max(abs(v) for v in tone[:ms]) < peak / 2, 'the tone starts with a click')
         check(max(abs(v) for v in tone[-ms:]) < peak / 2, 'the tone ends with a click')
+elif command == 'tones':
+    # tones FILE RATE: how many tones the audio device got (32-bit float
+    # samples, one channel), each ended by 10 ms of silence.
+    rate = int(sys.argv[3])
+    data = open(sys.argv[2], 'rb').read()
+    samples = struct.unpack('<%df' % (len(data) // 4), data[:len(data) // 4 * 4])
+    count, quiet, sounding = 0, 0, False
+    for v in samples:
+        if abs(v) > 1e-6:
+            if not sounding:
+                count += 1
+            sounding, quiet = True, 0
+        else:
+            quiet += 1
+            if quiet > rate // 100:
+                sounding = False
+    print(count)
 elif command == 'same-picture':
     # same-picture SHOT REFERENCE: the same size and, pixel by pixel, the
     # same colours; the first difference is named.

@@ -24,7 +24,7 @@ start() {
     cd "$work/c" || exit 1
     "$program" --drive C="$work/c" --mute "$@" >"$work/stdout" 2>"$work/stderr" &
     program_pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program_pid" --name '^ZADIRIZ$' \
+    window=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$program_pid" --name '^ZADIRIZ$' \
         2>/dev/null | head -n1)
     [ -n "$window" ] || give_up "no window called ZADIRIZ appeared"
     sleep 1

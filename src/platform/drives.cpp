@@ -302,7 +302,9 @@ int Drives::write_in_folder(int folder_fd, const fs::path& folder, const fs::pat
                             std::span<const std::uint8_t> bytes, FileOperation& step) const {
     const SaveTarget save = save_target(folder_fd, folder, target.filename().string());
     if (save.failure != 0) return save.failure;
-    if (save.exists && ::faccessat(folder_fd, save.leaf.c_str(), W_OK, AT_EACCESS) != 0)
+    // The program is not set-id, so the real ids that faccessat checks are
+    // the ones the save runs with.
+    if (save.exists && ::faccessat(folder_fd, save.leaf.c_str(), W_OK, 0) != 0)
         return failure_from_errno(errno, false);
     std::string temporary;
     const int fd = create_temporary(folder_fd, save.leaf, 0666, temporary);

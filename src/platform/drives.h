@@ -102,11 +102,13 @@ class Drives {
     // Writes a new file of a name of its own, which the listing never shows,
     // beside the old file and replaces it only when the new one is whole and
     // synced, then syncs the folder so that the replacement survives a power
-    // cut. A failure leaves the old file exactly as it was and removes the
-    // new one; two programs saving the same name at once each replace it
-    // whole. `failed_at` learns the step that failed: `list` or `open_write`
-    // while the file was being opened (a name or drive refused included),
-    // later ones once writing had begun.
+    // cut. A failure before the rename leaves the old file exactly as it was
+    // and removes the new one (a failing sync of the folder comes after it:
+    // the new file is in place, but may not last); two programs saving the
+    // same name at once each replace it whole. `failed_at` learns the step
+    // that failed: `list` or `open_write` while the file was being opened (a
+    // name, drive or file refused included), later ones once writing had
+    // begun.
     int write_file(std::string_view name, std::span<const std::uint8_t> bytes,
                    FileOperation* failed_at = nullptr) const;
     // Names in the drive's folder (letter 0 = current) that the program can

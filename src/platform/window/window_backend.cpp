@@ -206,6 +206,8 @@ class WindowBackend final : public Backend {
     std::unique_ptr<TonePlayer> tones_;
     // Full screen made by hand, and the window's place and size before it.
     bool filled_by_hand_ = false;
+    // Alt+Tab let the keyboard go; Tab is passed on when it is let go.
+    bool tab_to_pass_on_ = false;
     SDL_Rect windowed_{0, 0, 0, 0};
     // When the title goes back to the program's name; negative when it is.
     double title_back_at_ = -1;
@@ -452,6 +454,10 @@ void WindowBackend::handle(const SDL_Event& event, const ScreenState& screen) {
             break;
         case SDL_KEYDOWN: handle_key_down(event.key, screen); break;
         case SDL_KEYUP:
+            if (event.key.keysym.scancode == SDL_SCANCODE_TAB && tab_to_pass_on_) {
+                tab_to_pass_on_ = false;
+                x11_replay_tab(window_);
+            }
             if ((event.key.keysym.scancode == SDL_SCANCODE_LALT ||
                  event.key.keysym.scancode == SDL_SCANCODE_RALT) &&
                 alt_number_) {
@@ -570,11 +576,11 @@ void WindowBackend::fill_display_by_hand() {
 
 void WindowBackend::switch_away() {
     // Under the keyboard grab the desktop never saw its Alt+Tab: the grab
-    // is let go and Tab pressed again for it, Alt being still held. The
-    // grab comes back with the focus.
+    // is let go, and once Tab is up it is pressed again for the desktop,
+    // Alt being still held. The grab comes back with the focus.
     if (options_.no_grab || !SDL_GetWindowKeyboardGrab(window_)) return;
     set_keyboard_grab(false);
-    x11_replay_tab(window_);
+    tab_to_pass_on_ = true;
 }
 
 void WindowBackend::put_title_back_if_due() {

@@ -52,13 +52,18 @@ bool x11_replay_tab(SDL_Window* window) {
     void* const library = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
     if (!library) return false;
     const auto fake = reinterpret_cast<FakeKey>(dlsym(library, "XTestFakeKeyEvent"));
-    const KeyCode tab = XKeysymToKeycode(display, XK_Tab);
+    // The window's own connection first lets go of the keyboard; the key
+    // goes through a connection of its own, as any other input would.
+    XSync(display, False);
+    Display* const other = XOpenDisplay(XDisplayString(display));
+    const KeyCode tab = other ? XKeysymToKeycode(other, XK_Tab) : 0;
     const bool sent = fake && tab != 0;
     if (sent) {
-        fake(display, tab, True, 0);
-        fake(display, tab, False, 0);
-        XFlush(display);
+        fake(other, tab, True, 0);
+        fake(other, tab, False, 0);
+        XSync(other, False);
     }
+    if (other) XCloseDisplay(other);
     dlclose(library);
     return sent;
 #else

@@ -14,7 +14,7 @@ namespace zadiriz {
 // The window's size on the X server; nothing when it is not on one.
 std::optional<std::pair<int, int>> x11_window_size(SDL_Window* window);
 
-// Presses and lets go of Tab again as the keyboard does, so that a desktop
+// Presses and lets go of Tab as the keyboard does, so that a desktop
 // whose Alt+Tab the window held while it had the keyboard gets it now.
 // False when the X server cannot be asked to (no XTest).
 bool x11_replay_tab(SDL_Window* window);
