@@ -205,12 +205,20 @@ void Platform::print(std::string_view text) {
     changed();
 }
 
+void Platform::end_if_signalled() const {
+    if (!options_.ending_signal) return;
+    if (const int signal = options_.ending_signal->load(); signal != 0)
+        throw ProgramSignalled{signal};
+}
+
 std::optional<HostEvent> Platform::next_event(bool wait) {
     for (;;) {
+        end_if_signalled();
         auto event = backend_.next_event(screen_, wait);
+        end_if_signalled();
         if (!event) return std::nullopt;
         if (event->kind == HostEvent::Kind::key) return event;
-        if (close_handler_) close_handler_();
+        if (event->kind == HostEvent::Kind::close_requested && close_handler_) close_handler_();
         if (!wait) return std::nullopt;
     }
 }
@@ -235,7 +243,10 @@ int Platform::tone(int frequency_hz, int ticks) {
     const double seconds = ticks / ticks_per_second;
     if (backend_.tones_take_time()) {
         const double now = backend_.now_seconds();
-        if (now < tone_busy_until_) backend_.pass_time(screen_, tone_busy_until_ - now);
+        if (now < tone_busy_until_) {
+            backend_.pass_time(screen_, tone_busy_until_ - now);
+            end_if_signalled();
+        }
         backend_.start_tone(frequency_hz, seconds);
         tone_busy_until_ = backend_.now_seconds() + seconds;
     }
@@ -244,7 +255,10 @@ int Platform::tone(int frequency_hz, int ticks) {
     return 0;
 }
 
-void Platform::message_pause() { backend_.pass_time(screen_, backend_.message_pause_seconds()); }
+void Platform::message_pause() {
+    backend_.pass_time(screen_, backend_.message_pause_seconds());
+    end_if_signalled();
+}
 
 void Platform::terminate() { throw ProgramEnded{}; }
 
