@@ -141,6 +141,8 @@ const Press presses[] = {
     {"Alt+SysRq", SDL_SCANCODE_SYSREQ, SDLK_SYSREQ, alt, "", Kind::print_screen, {}},
     {"F11", SDL_SCANCODE_F11, SDLK_F11, ctrl, "", Kind::toggle_fullscreen, {}},
     {"Alt+Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, alt, "", Kind::toggle_fullscreen, {}},
+    {"Alt+F4", SDL_SCANCODE_F4, SDLK_F4, alt, "", Kind::close_window, {}},
+    {"Ctrl+Alt+F4", SDL_SCANCODE_F4, SDLK_F4, ctrl | alt, "", Kind::keys, {ext(107)}},
     {"Ctrl+Alt+Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, ctrl | alt, "", Kind::keys, {chr(10)}},
 };
 
