@@ -119,6 +119,9 @@ TEST(ConvertCommand, BadInputOrOutputSaysSoOnceAndLeavesNothingHalfWritten) {
     folder.write("text.png", {'h', 'e', 'l', 'l', 'o', '\n'});
     folder.write("huge.png", png_claiming_size(100000, 100000));
     folder.write("old.png", {'o', 'l', 'd'});
+    // Endless files: only what a picture can hold, or a PNG's signature, is read.
+    std::filesystem::create_symlink("/dev/zero", folder.path() / "zero.pic");
+    std::filesystem::create_symlink("/dev/urandom", folder.path() / "noise.png");
     std::filesystem::create_directory(folder.path() / "locked");
     ::chmod((folder.path() / "locked").c_str(), 0555);
     const bool root = ::geteuid() == 0;
@@ -134,6 +137,8 @@ TEST(ConvertCommand, BadInputOrOutputSaysSoOnceAndLeavesNothingHalfWritten) {
         {"--convert in.pic no/such/folder/out.png", "out.png: cannot write"},
         {"--thumbnail text.pic out.png 128", "text.pic: not a picture file"},
         {"--convert text.pic old.png", "not a picture file"},
+        {"--convert zero.pic out.png", "zero.pic: not a picture file"},
+        {"--convert noise.png out.pic", "noise.png: not a PNG file"},
     };
     for (const auto& [arguments, words] : cases) {
         const Outcome outcome = run_binary(arguments, folder);
@@ -150,8 +155,9 @@ TEST(ConvertCommand, BadInputOrOutputSaysSoOnceAndLeavesNothingHalfWritten) {
     EXPECT_EQ(folder.read("old.png"), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
     EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "locked"));
     EXPECT_EQ(names_in(folder),
-              (std::vector<std::string>{"empty.pic", "huge.png", "in.pic", "locked", "old.png",
-                                        "short.pic", "short.png", "text.pic", "text.png"}));
+              (std::vector<std::string>{"empty.pic", "huge.png", "in.pic", "locked", "noise.png",
+                                        "old.png", "short.pic", "short.png", "text.pic", "text.png",
+                                        "zero.pic"}));
 }
 
 TEST(ConvertCommand, RefusesRequestsThatDoNotMakeSense) {

@@ -19,16 +19,23 @@ namespace zadiriz {
 
 namespace {
 
-// Larger inputs are refused rather than read: a picture file is 16392
-// bytes, and a PNG within the reader's limits is far smaller than this.
-constexpr std::size_t max_input_bytes = std::size_t{1} << 30;
+// A larger PNG is refused rather than read: one within the reader's
+// limits is far smaller.
+constexpr std::size_t max_png_bytes = std::size_t{1} << 30;
+// Of a picture file only the header and the display memory are read, so
+// an endless file ends there too.
+constexpr std::size_t picture_bytes_read = picture_header_size + video_memory_size;
 
 struct FileBytes {
     std::vector<std::uint8_t> bytes;
     std::string error;
 };
 
-FileBytes read_input(const std::string& path, std::size_t limit) {
+// At most `limit` bytes; with `longer_is_error`, a file with more is refused.
+// A file that does not start with `start` is read no further than that, so
+// that the reader can refuse it at once.
+FileBytes read_input(const std::string& path, std::size_t limit, bool longer_is_error,
+                     std::span<const std::uint8_t> start = {}) {
     FileBytes file;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -38,13 +45,19 @@ FileBytes read_input(const std::string& path, std::size_t limit) {
     constexpr std::size_t chunk = 1 << 16;
     while (in) {
         const std::size_t had = file.bytes.size();
-        if (had >= limit) {
-            file.error = "the file is larger than any that is read";
+        if (had == limit) {
+            if (longer_is_error && in.peek() != std::char_traits<char>::eof())
+                file.error = "the file is larger than any that is read";
             return file;
         }
-        file.bytes.resize(had + chunk);
-        in.read(reinterpret_cast<char*>(file.bytes.data() + had), chunk);
+        const std::size_t wanted = std::min(chunk, limit - had);
+        file.bytes.resize(had + wanted);
+        in.read(reinterpret_cast<char*>(file.bytes.data() + had),
+                static_cast<std::streamsize>(wanted));
         file.bytes.resize(had + static_cast<std::size_t>(in.gcount()));
+        if (had == 0 && file.bytes.size() >= start.size() &&
+            !std::equal(start.begin(), start.end(), file.bytes.begin()))
+            return file;
     }
     if (in.bad()) file.error = std::strerror(errno);
     return file;
@@ -244,7 +257,7 @@ int run_conversion(const ConversionRequest& request, std::ostream& out, std::ost
         return 0;
     };
     const auto read_picture = [&](PictureDecoding& picture) {
-        FileBytes file = read_input(request.input, max_input_bytes);
+        FileBytes file = read_input(request.input, picture_bytes_read, false);
         if (!file.error.empty()) return fail(request.input, "cannot read: " + file.error);
         picture = read_picture_file(file.bytes);
         if (!picture.error.empty()) return fail(request.input, picture.error);
@@ -270,7 +283,9 @@ int run_conversion(const ConversionRequest& request, std::ostream& out, std::ost
     }
     if (from == FileKind::png && to == FileKind::picture) {
         if (request.scale != 0) return refuse("--scale is for converting a picture to PNG");
-        FileBytes file = read_input(request.input, max_input_bytes);
+        static constexpr std::uint8_t png_signature[] = {0x89, 'P',  'N',  'G',
+                                                         '\r', '\n', 0x1A, '\n'};
+        FileBytes file = read_input(request.input, max_png_bytes, true, png_signature);
         if (!file.error.empty()) return fail(request.input, "cannot read: " + file.error);
         const PngConversion picture =
             png_to_picture(file.bytes, request.palette, request.background,
