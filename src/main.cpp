@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
     }
     Platform platform(*backend, drives, platform_options);
     Program program(platform);
-    if (!start_name.empty()) program.state.start_name = start_name;
+    if (!start_name.empty()) program.picture.start_name = start_name;
     program.run();
     return write_dumps(options, platform.screen());
 }

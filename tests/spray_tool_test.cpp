@@ -63,7 +63,12 @@ struct WalkCase {
     const auto session = run_from_loop(c.picture + "<F9>" + answers);
     if (session->row(25) != "SPRAY JOB OK  (Y/N)")
         return ::testing::AssertionFailure() << "no confirmation: " << session->row(25);
-    VideoMemory expected = snapshot_picture(session->program.state);
+    // The picture the tool saw: the screen as the last answer is typed (its
+    // band included, which can stop the walk), the cursor's mark taken off.
+    const std::string before_enter =
+        answers.substr(0, answers.size() - std::string("<Enter>").size());
+    VideoMemory expected = run_from_loop(c.picture + "<F9>" + before_enter)->screen().video;
+    set_pixel(expected, c.x, c.y, read_pixel(expected, c.x, c.y) ^ 3);
     reference_walk(expected, c.x, c.y, c.colour, c.border, spacing_of(c.density));
     if (result) *result = session->screen().video;
     return same_drawing_area(expected, session->screen().video);

@@ -2,83 +2,85 @@
 
 #include "files/file_names.h"
 #include "shell/commands.h"
-#include "shell/program.h"
 
 namespace zadiriz {
 
 using namespace failure_codes;
 
-void save_picture(Program& program, const std::string& name, const VideoMemory& video,
+bool save_picture(const Services& s, const std::string& name, const VideoMemory& video,
                   FailureSite site) {
-    const int failure = program.platform.write_file(name, picture_file_bytes(video));
+    const int failure = s.platform.write_file(name, picture_file_bytes(video));
     if (failure == 0) {
-        program.mark_drawing_saved();
-        return;
+        s.picture.mark_saved(s.platform.video());
+        return true;
     }
-    program.fail(failure, site);
+    return s.failures.report(failure, site) != FailureOutcome::disk_failed;
 }
 
-void save_picture(Program& program, const std::string& name) {
-    save_picture(program, name, program.platform.video());
+bool save_picture(const Services& s, const std::string& name) {
+    return save_picture(s, name, s.platform.video());
 }
 
-void load_picture(Program& program, const std::string& name, FailureSite site) {
-    const FileRead file = program.platform.read_file(name, picture_file_size);
+void load_picture(const Services& s, const std::string& name, FailureSite site) {
+    const FileRead file = s.platform.read_file(name, picture_file_size);
     PictureImage decoded = decode_picture(file.bytes);
     // The host reads the whole file at once; a read that failed midway
     // still counts up to the bytes it delivered.
     if (decoded.failure == input_past_end && file.failure != 0) decoded.failure = file.failure;
-    program.platform.write_video(0, decoded.image);
+    s.platform.write_video(0, decoded.image);
     if (decoded.failure != 0) {
-        program.fail(decoded.failure, site);
+        s.failures.report(decoded.failure, site);
         return;
     }
-    program.mark_drawing_saved();
+    s.picture.mark_saved(s.platform.video());
 }
 
-bool rename_dialog(Program& program) {
-    auto& state = program.state;
+bool rename_dialog(const Services& s) {
     for (;;) {
-        program.clear_status_band();
-        const std::string stem = state.picture_name.substr(0, state.picture_name.find('.'));
-        program.print_at(25, 1, "[" + stem + "] - RENAME FILE <Y/N> ");
-        const std::string answer = program.read_status_line(1);
+        s.band.beep_and_clear();
+        const std::string& name = s.picture.name;
+        const std::string stem = name.substr(0, name.find('.'));
+        s.band.print_at(25, 1, "[" + stem + "] - RENAME FILE <Y/N> ");
+        const std::string answer = s.input.read_status_line(1);
         if (is_escape(answer)) {
-            program.toggle_cursor();
-            program.reset_status_band();
+            s.cursor.toggle();
+            s.band.beep_and_reset();
             return false;
         }
         if (answer == "N") return true;
-        program.clear_status_band();
-        program.print_at(25, 1, "FILE NAME ");
-        const FileNameAnswer name = parse_file_name(program);
-        if (name.outcome != FileNameAnswer::Outcome::accepted) continue;
-        state.picture_name = name.base_name + ".PIC";
+        s.band.beep_and_clear();
+        s.band.print_at(25, 1, "FILE NAME ");
+        const FileNameAnswer file_name = parse_file_name(s.input);
+        if (file_name.outcome != FileNameAnswer::Outcome::accepted) continue;
+        s.picture.name = file_name.base_name + ".PIC";
         return true;
     }
 }
 
-ResumePoint load_command(Program& program) {
+ResumePoint load_command(const Services& s) {
     for (;;) {
-        if (!confirmed(program, "LOAD A FILE <Y/N> ")) {
-            program.show_palette_legend();
+        if (!s.input.confirmed("LOAD A FILE <Y/N> ")) {
+            s.band.show_palette_legend();
             return ResumePoint::show_readout;
         }
-        program.clear_status_band();
-        program.print_at(25, 1, "FILE NAME ");
-        const FileNameAnswer name = parse_file_name(program);
+        s.band.beep_and_clear();
+        s.band.print_at(25, 1, "FILE NAME ");
+        const FileNameAnswer name = parse_file_name(s.input);
         if (name.outcome != FileNameAnswer::Outcome::accepted) continue;
         // Kept even when the load fails, so a later save goes to this name.
-        program.state.picture_name = name.base_name + ".PIC";
+        s.picture.name = name.base_name + ".PIC";
         try {
-            program.toggle_cursor();
-            load_picture(program, program.state.picture_name, FailureSite::picture_load);
-            program.toggle_cursor();
+            s.cursor.toggle();
+            load_picture(s, s.picture.name, FailureSite::picture_load);
+            s.cursor.toggle();
         } catch (const CommandUnwind& unwind) {
             if (unwind.to != FailureResume::load_command_start) throw;
+            // The handler has shown ".PIC FILE NOT FOUND!"; the cursor comes
+            // back before the question is asked again.
+            s.cursor.toggle();
             continue;
         }
-        program.show_palette_legend();
+        s.band.show_palette_legend();
         return ResumePoint::show_readout;
     }
 }

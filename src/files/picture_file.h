@@ -1,5 +1,5 @@
-// The commands that save and load whole pictures; the file format itself is
-// formats/picture_format.h.
+// The commands that save and load whole pictures, and the picture being
+// worked on; the file format itself is formats/picture_format.h.
 #pragma once
 
 #include <cstdint>
@@ -12,26 +12,38 @@
 
 namespace zadiriz {
 
-class Program;
+struct Services;
+
+// The picture's file name, and the picture as it stood when it was last
+// saved or loaded (to tell whether closing the window would lose anything).
+struct PictureFile {
+    std::string name = "DEFAULT.PIC";
+    // The name Enter gives at the setup dialog's first question, without
+    // extension: DEFAULT, or the picture the program was started with.
+    std::string start_name = "DEFAULT";
+    std::vector<std::uint8_t> saved_drawing;
+    void mark_saved(const VideoMemory& video) { saved_drawing.assign(video.begin(), video.end()); }
+};
 
 // Writes `video` to the named file, replacing an old one only when the new
 // one is whole. A failure goes to the failure handler at `site`; on success
-// the drawing counts as saved.
-void save_picture(Program& program, const std::string& name, const VideoMemory& video,
+// the drawing counts as saved. False when the handler reported a disk
+// failure.
+bool save_picture(const Services& s, const std::string& name, const VideoMemory& video,
                   FailureSite site = FailureSite::picture_save);
 // The whole display memory as it stands.
-void save_picture(Program& program, const std::string& name);
+bool save_picture(const Services& s, const std::string& name);
 
 // Reads the named picture file into display memory as decode_picture says.
 // A file without the marker fails with 54 before anything changes; a file
 // that ends early fails with 62 (or the host's read failure) and leaves the
 // bytes read so far on the screen. Failures go to the failure handler at
 // `site`.
-void load_picture(Program& program, const std::string& name, FailureSite site);
+void load_picture(const Services& s, const std::string& name, FailureSite site);
 
-// Asks whether picture_name is to be changed before a save. False when the
-// user pressed Esc: the caller's command is abandoned (the cursor has been
-// taken off and the legend put back; the caller resumes at show_cursor).
-bool rename_dialog(Program& program);
+// Asks whether the picture's name is to be changed before a save. False when
+// the user pressed Esc: the caller's command is abandoned (the cursor has
+// been taken off and the legend put back; the caller resumes at show_cursor).
+bool rename_dialog(const Services& s);
 
 }  // namespace zadiriz

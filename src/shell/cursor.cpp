@@ -1,5 +1,5 @@
-// The eight cursor moves and the continuation of a tool after a move.
-#include "shell/program.h"
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "shell/cursor.h"
 
 namespace zadiriz {
 
@@ -7,7 +7,7 @@ namespace {
 constexpr int right_edge = screen_width - 1;
 }
 
-bool Program::is_move_code(int code) {
+bool Cursor::is_move(int code) {
     using namespace key_codes;
     switch (code) {
         case up:
@@ -22,12 +22,11 @@ bool Program::is_move_code(int code) {
     }
 }
 
-// A position that passes an edge goes to the opposite edge exactly; the
-// diagonals always move two across and one up or down, whatever the step.
-void Program::move_cursor(int code) {
-    int& x = state.cursor_x;
-    int& y = state.cursor_y;
-    const int step = state.step_size;
+void Cursor::toggle() { (void)platform_.put_block(x, y, sprite, BlockAction::exclusive_or); }
+
+void Cursor::plot(int colour) { platform_.set_pixel(x, y, colour); }
+
+void Cursor::move(int code) {
     switch (code) {
         case key_codes::up:
             y -= step;
@@ -87,27 +86,6 @@ void Program::move_cursor(int code) {
             break;
         default: break;
     }
-}
-
-ToolContinue Program::after_move_step() const {
-    switch (state.active_tool) {
-        case ActiveTool::line:
-        case ActiveTool::box:
-        case ActiveTool::text: return ToolContinue::after_move;
-        default: return ToolContinue::key_wait;
-    }
-}
-
-ToolContinue Program::tool_key_handler() {
-    if (is_move_code(state.key_code)) {
-        move_cursor(state.key_code);
-        return after_move_step();
-    }
-    if (state.key_code == key_codes::f7) {
-        step_rate_command();
-        return after_move_step();
-    }
-    return ToolContinue::key_wait;
 }
 
 }  // namespace zadiriz
