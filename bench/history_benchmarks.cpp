@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "interaction/picture_history.h"
+#include "interaction/undo_history.h"
 
 namespace zadiriz {
 namespace {
@@ -16,7 +16,7 @@ void two_hundred_full_screen_paints(benchmark::State& state) {
     const bool busy = state.range(0) != 0;
     std::size_t memory = 0;
     for (auto _ : state) {
-        PictureHistory history;
+        UndoHistory history;
         std::mt19937 random(1);
         VideoMemory picture{};
         for (int i = 0; i < 200; ++i) {
@@ -34,7 +34,7 @@ void two_hundred_full_screen_paints(benchmark::State& state) {
 BENCHMARK(two_hundred_full_screen_paints)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void undo_and_redo_a_full_screen_step(benchmark::State& state) {
-    PictureHistory history;
+    UndoHistory history;
     std::mt19937 random(2);
     VideoMemory before{}, picture{};
     for (auto& byte : before) byte = static_cast<std::uint8_t>(random());

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The picture's history: the kept changes to the drawing area, so that they
+// The steps of undo and redo: the kept changes to the drawing area, so that they
 // can be taken back and done again many steps deep.
 //
 // A step is stored as the exclusive or of the drawing area before and after
@@ -19,7 +19,7 @@
 
 namespace zadiriz {
 
-class PictureHistory {
+class UndoHistory {
   public:
     // The most a step can take: every byte of the drawing area a literal,
     // plus one record header for each 255-byte stretch.
@@ -31,7 +31,7 @@ class PictureHistory {
     static constexpr std::size_t default_memory_limit = 4 * 1024 * 1024;
     static_assert(default_memory_limit >= guaranteed_steps * largest_step_bytes);
 
-    explicit PictureHistory(std::size_t memory_limit_bytes = default_memory_limit);
+    explicit UndoHistory(std::size_t memory_limit_bytes = default_memory_limit);
 
     // A command kept a change. Compares the drawing areas and, when they
     // differ, drops the steps that could have been redone and stores the

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "interaction/picture_history.h"
+#include "interaction/undo_history.h"
 
 #include <algorithm>
 #include <cassert>
@@ -12,7 +12,7 @@ namespace {
 // a repeat the one byte repeated and for a literal the count bytes.
 enum RecordKind : std::uint8_t { unchanged = 0, repeated = 1, literal = 2 };
 
-constexpr std::size_t half_bytes = PictureHistory::drawing_area_bytes / 2;
+constexpr std::size_t half_bytes = UndoHistory::drawing_area_bytes / 2;
 constexpr std::size_t longest_record = 255;
 // Shorter runs go into literals: a run record then never costs more than
 // the bytes it covers plus the literal header it splits off, which keeps
@@ -26,10 +26,10 @@ std::size_t video_index(std::size_t area_index) {
 
 }  // namespace
 
-PictureHistory::PictureHistory(std::size_t memory_limit_bytes)
+UndoHistory::UndoHistory(std::size_t memory_limit_bytes)
     : memory_limit_(memory_limit_bytes) {}
 
-PictureHistory::Step PictureHistory::encode_difference(const VideoMemory& before,
+UndoHistory::Step UndoHistory::encode_difference(const VideoMemory& before,
                                                        const VideoMemory& after) {
     std::array<std::uint8_t, drawing_area_bytes> difference{};
     for (std::size_t i = 0; i < drawing_area_bytes; ++i) {
@@ -80,7 +80,7 @@ PictureHistory::Step PictureHistory::encode_difference(const VideoMemory& before
     return step;
 }
 
-void PictureHistory::apply(const Step& step, VideoMemory& picture) {
+void UndoHistory::apply(const Step& step, VideoMemory& picture) {
     std::size_t area_index = 0;
     std::size_t at = 0;
     while (at + 1 < step.size()) {
@@ -102,7 +102,7 @@ void PictureHistory::apply(const Step& step, VideoMemory& picture) {
     }
 }
 
-bool PictureHistory::record(const VideoMemory& before, const VideoMemory& after) {
+bool UndoHistory::record(const VideoMemory& before, const VideoMemory& after) {
     bool differs = false;
     for (std::size_t i = 0; i < drawing_area_bytes && !differs; ++i)
         differs = before[video_index(i)] != after[video_index(i)];
@@ -124,21 +124,21 @@ bool PictureHistory::record(const VideoMemory& before, const VideoMemory& after)
     return true;
 }
 
-bool PictureHistory::undo(VideoMemory& picture) {
+bool UndoHistory::undo(VideoMemory& picture) {
     if (next_step_ == 0) return false;
     --next_step_;
     apply(steps_[next_step_], picture);
     return true;
 }
 
-bool PictureHistory::redo(VideoMemory& picture) {
+bool UndoHistory::redo(VideoMemory& picture) {
     if (next_step_ == steps_.size()) return false;
     apply(steps_[next_step_], picture);
     ++next_step_;
     return true;
 }
 
-void PictureHistory::clear() {
+void UndoHistory::clear() {
     steps_.clear();
     next_step_ = 0;
     memory_bytes_ = 0;

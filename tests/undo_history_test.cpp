@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The picture's history against the obvious slow one: a list of whole
 // copies of the drawing area.
-#include "interaction/picture_history.h"
+#include "interaction/undo_history.h"
 
 #include <gtest/gtest.h>
 
@@ -43,10 +43,10 @@ void random_change(VideoMemory& picture, std::mt19937& random) {
     }
 }
 
-TEST(PictureHistory, WalksBackAndForthAsWholeCopiesWould) {
+TEST(UndoHistory, WalksBackAndForthAsWholeCopiesWould) {
     std::mt19937 random(20261222);
     // Room for every step: dropping the oldest is checked on its own below.
-    PictureHistory history(64 * 1024 * 1024);
+    UndoHistory history(64 * 1024 * 1024);
     VideoMemory picture{};
     std::vector<VideoMemory> copies{picture};  // copies[i] after i kept changes
     std::size_t position = 0;
@@ -75,8 +75,8 @@ TEST(PictureHistory, WalksBackAndForthAsWholeCopiesWould) {
     }
 }
 
-TEST(PictureHistory, TheStatusBandIsNoneOfItsBusiness) {
-    PictureHistory history;
+TEST(UndoHistory, TheStatusBandIsNoneOfItsBusiness) {
+    UndoHistory history;
     VideoMemory before{}, after{};
     fill_box(after, 0, 192, screen_width - 1, screen_height - 1, 3);
     EXPECT_FALSE(history.record(before, after));
@@ -89,8 +89,8 @@ TEST(PictureHistory, TheStatusBandIsNoneOfItsBusiness) {
     EXPECT_EQ(read_pixel(picture, 5, 195), 3);
 }
 
-TEST(PictureHistory, EndsLeaveThePictureAlone) {
-    PictureHistory history;
+TEST(UndoHistory, EndsLeaveThePictureAlone) {
+    UndoHistory history;
     VideoMemory picture{};
     set_pixel(picture, 1, 1, 3);
     const VideoMemory untouched = picture;
@@ -99,8 +99,8 @@ TEST(PictureHistory, EndsLeaveThePictureAlone) {
     EXPECT_EQ(picture, untouched);
 }
 
-TEST(PictureHistory, KeepsTwoHundredOfTheLargestStepsAndDropsTheOldestBeyondItsMemory) {
-    PictureHistory history;
+TEST(UndoHistory, KeepsTwoHundredOfTheLargestStepsAndDropsTheOldestBeyondItsMemory) {
+    UndoHistory history;
     std::mt19937 random(7);
     VideoMemory picture{};
     std::vector<VideoMemory> copies{picture};
@@ -109,17 +109,17 @@ TEST(PictureHistory, KeepsTwoHundredOfTheLargestStepsAndDropsTheOldestBeyondItsM
         for (auto& byte : picture) byte = static_cast<std::uint8_t>(random());
         ASSERT_TRUE(history.record(before, picture));
         copies.push_back(picture);
-        ASSERT_LE(history.memory_bytes(), PictureHistory::default_memory_limit);
+        ASSERT_LE(history.memory_bytes(), UndoHistory::default_memory_limit);
     }
-    ASSERT_GE(history.undo_steps(), PictureHistory::guaranteed_steps);
+    ASSERT_GE(history.undo_steps(), UndoHistory::guaranteed_steps);
     const std::size_t steps = history.undo_steps();
     for (std::size_t i = 0; i < steps; ++i) ASSERT_TRUE(history.undo(picture));
     EXPECT_FALSE(history.undo(picture));
     EXPECT_EQ(first_drawing_difference(copies[copies.size() - 1 - steps], picture), "");
 }
 
-TEST(PictureHistory, APaintOfTheWholeAreaCostsLittle) {
-    PictureHistory history;
+TEST(UndoHistory, APaintOfTheWholeAreaCostsLittle) {
+    UndoHistory history;
     VideoMemory picture{};
     for (int i = 0; i < 200; ++i) {
         const VideoMemory before = picture;
