@@ -9,7 +9,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
 #include "shell/program.h"
-#include "text/font_file.h"
+#include "text/fonts.h"
 #include "tools/spray_tool.h"
 
 namespace zadiriz {
@@ -26,8 +26,8 @@ void take_and_restore_snapshot(benchmark::State& state) {
     Machine machine;
     machine.platform.set_graphics_mode();
     for (auto _ : state) {
-        machine.program.take_snapshot();
-        machine.program.restore_snapshot();
+        machine.program.history.mark();
+        machine.program.history.take_back();
         benchmark::DoNotOptimize(machine.platform.video().data());
     }
 }
@@ -61,7 +61,7 @@ void paint_full_screen(benchmark::State& state) {
     machine.platform.set_graphics_mode();
     int colour = 1;
     for (auto _ : state) {
-        machine.program.take_snapshot();
+        machine.program.history.mark();
         machine.platform.flood_fill(160, 100, colour, 3);
         colour = colour == 1 ? 2 : 1;
         benchmark::DoNotOptimize(machine.platform.video().data());
@@ -76,7 +76,7 @@ void spray_dark_drawing_area(benchmark::State& state) {
     machine.platform.set_graphics_mode();
     machine.platform.draw_box(0, 0, screen_width - 1, drawing_area_bottom, 3);
     for (auto _ : state) {
-        machine.program.take_snapshot();
+        machine.program.history.mark();
         spray_walk(machine.platform, 160, 100, 1, 3, 2);
         benchmark::DoNotOptimize(machine.platform.video().data());
     }
@@ -114,7 +114,8 @@ std::string load_largest_font(Program& program) {
     std::string chosen;
     std::size_t most = 0;
     for (int n = 1; n <= 8; ++n) {
-        const FileRead file = program.platform.read_data_file(font_file_name(std::to_string(n)));
+        const FileRead file =
+            program.platform.read_data_file(font_file_name(std::to_string(n)), 64 * 1024);
         if (file.failure != 0) continue;
         GlyphTable glyphs;
         AdvanceTable advances{};
@@ -124,19 +125,19 @@ std::string load_largest_font(Program& program) {
         if (length <= most) continue;
         most = length;
         chosen = font_file_name(std::to_string(n));
-        program.state.glyph_table = glyphs;
-        program.state.advance_table = advances;
-        program.state.font_number = std::to_string(n);
+        program.fonts.glyphs = glyphs;
+        program.fonts.advances = advances;
+        program.fonts.number = std::to_string(n);
     }
     if (!chosen.empty()) return chosen;
     // Letters some 40 pixels high of about 30 strokes each.
     for (int i = 0; i < glyph_count; ++i) {
-        program.state.glyph_table[static_cast<std::size_t>(i)] =
+        program.fonts.glyphs[static_cast<std::size_t>(i)] =
             "S16A0BU1U10E2R4F2D10BL8NR8BU4E1R2F1BD6G2L2H2NU3BR8D5NL8BR1M+2,-4H3G3U2R" +
             std::to_string(i % 7 + 1);
-        program.state.advance_table[static_cast<std::size_t>(i)] = 8;
+        program.fonts.advances[static_cast<std::size_t>(i)] = 8;
     }
-    program.state.font_number = "4";
+    program.fonts.number = "4";
     return "made-up large font";
 }
 
@@ -152,10 +153,10 @@ void line_of_forty_glyphs(benchmark::State& state) {
         int x = 0;
         for (const char c : text) {
             const int index = glyph_index(c);
-            program.state.draw_state.pen_x = static_cast<std::int16_t>(x);
-            program.state.draw_state.pen_y = 120;
-            benchmark::DoNotOptimize(draw_glyph(program, index, colour));
-            x = (x + program.state.advance_table[static_cast<std::size_t>(index)]) % screen_width;
+            program.fonts.pen.pen_x = static_cast<std::int16_t>(x);
+            program.fonts.pen.pen_y = 120;
+            benchmark::DoNotOptimize(program.fonts.draw_glyph(index, colour));
+            x = (x + program.fonts.advances[static_cast<std::size_t>(index)]) % screen_width;
         }
         colour = colour % 3 + 1;
         benchmark::DoNotOptimize(machine.platform.video().data());

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "formats/draw_language.h"
 #include "platform/video_memory.h"
-#include "text/draw_commands.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <span>
 
+#include "formats/draw_language.h"
+#include "formats/font_format.h"
 #include "platform/video_memory.h"
-#include "text/draw_commands.h"
-#include "text/font_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zadiriz;

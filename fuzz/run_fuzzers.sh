@@ -33,8 +33,9 @@ for fuzzer in "${fuzzers[@]}"; do
   [ -d "$seeds" ] || seeds=$work
   # The words of the input's language, where mutating bytes rarely finds them.
   case $name in
-    key_script) dict=(-dict=fuzz/key_script.dict) ;;
+    key_script | file_kinds) dict=(-dict=fuzz/key_script.dict) ;;
     draw_commands | font | text_font) dict=(-dict=fuzz/draw_commands.dict) ;;
+    png) dict=(-dict=fuzz/png.dict) ;;
     *) dict=() ;;
   esac
   "$fuzzer" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 -print_final_stats=1 \

@@ -2,17 +2,20 @@
 // picks the back-end, runs the program and writes the dumps.
 #include <unistd.h>
 
+#include <cctype>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 
+#include "convert/conversion.h"
 #include "files/picture_file.h"
 #include "platform/command_line.h"
 #include "platform/frame.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/headless/key_script_file.h"
 #include "platform/png_writer.h"
 #include "platform/text_dump.h"
 #include "platform/window/window_backend.h"
@@ -78,6 +81,9 @@ int write_dumps(const CommandLine& options, const ScreenState& screen) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit (ulimit -f) would otherwise kill the program in the
+    // middle of a save; ignored, the write fails with EFBIG, a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
     const CommandLineResult parsed =
         parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
@@ -94,29 +100,36 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (options.conversion) return run_conversion(*options.conversion, std::cout, std::cerr);
+
     Drives drives;
     for (const auto& [letter, folder] : options.drives) drives.mount(letter, folder);
+    // Started with a picture: its folder is drive C, and the setup dialog
+    // offers its name.
+    std::string start_name;
+    if (options.picture_file) {
+        const fs::path picture = fs::absolute(*options.picture_file);
+        drives.mount('C', picture.parent_path());
+        start_name = picture.stem().string();
+        for (char& c : start_name)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
     drives.set_data_folder(find_data_folder());
 
     std::unique_ptr<Backend> backend;
     if (options.keys_file || options.headless) {
         std::vector<ScriptItem> script;
         if (options.keys_file) {
-            std::string text;
-            if (*options.keys_file == "-") {
-                text.assign(std::istreambuf_iterator<char>(std::cin), {});
-            } else {
-                std::ifstream in(*options.keys_file, std::ios::binary);
-                if (!in) {
-                    std::cerr << "zadiriz: cannot read the key script " << *options.keys_file
-                              << '\n';
-                    return 2;
-                }
-                text.assign(std::istreambuf_iterator<char>(in), {});
+            std::string why;
+            const std::optional<std::string> text = read_key_script_file(*options.keys_file, why);
+            if (!text) {
+                std::cerr << "zadiriz: cannot read the key script " << *options.keys_file << ": "
+                          << why << '\n';
+                return 2;
             }
             try {
                 script = parse_key_script(
-                    text, *options.keys_file == "-" ? "<stdin>" : *options.keys_file);
+                    *text, *options.keys_file == "-" ? "<stdin>" : *options.keys_file);
             } catch (const KeyScriptError& error) {
                 std::cerr << "zadiriz: " << error.what() << '\n';
                 return 2;
@@ -152,6 +165,7 @@ int main(int argc, char** argv) {
     }
     Platform platform(*backend, drives, platform_options);
     Program program(platform);
+    if (!start_name.empty()) program.picture.start_name = start_name;
     program.run();
     return write_dumps(options, platform.screen());
 }

@@ -17,10 +17,10 @@ std::string legend_and_readout(int x, int y) {
 
 // Every pixel of the drawing area but the cursor's is 0; the cursor's is 3.
 ::testing::AssertionResult only_the_cursor_shows(const Session& session) {
-    const auto& state = session.program.state;
+    const Program& program = session.program;
     for (int y = 0; y <= drawing_area_bottom; ++y)
         for (int x = 0; x < 320; ++x) {
-            const int expected = x == state.cursor_x && y == state.cursor_y ? 3 : 0;
+            const int expected = x == program.cursor.x && y == program.cursor.y ? 3 : 0;
             if (session.pixel(x, y) != expected)
                 return ::testing::AssertionFailure()
                        << "pixel (" << x << ", " << y << ") is " << session.pixel(x, y);
@@ -76,10 +76,10 @@ TEST(EveryWayOut, LeavesTheCursorShownOnceAndTheLegendBack) {
     };
     for (const WayOut& way : ways) {
         const auto session = run_from_loop(std::string("<Ctrl+PgDn>") + way.keys);
-        EXPECT_EQ(session->program.state.active_tool, ActiveTool::none) << way.keys;
+        EXPECT_TRUE(session->in_command_loop()) << way.keys;
         EXPECT_TRUE(only_the_cursor_shows(*session)) << way.keys;
-        EXPECT_EQ(session->row(25), legend_and_readout(session->program.state.cursor_x,
-                                                       session->program.state.cursor_y))
+        EXPECT_EQ(session->row(25),
+                  legend_and_readout(session->program.cursor.x, session->program.cursor.y))
             << way.keys;
     }
 }
@@ -118,7 +118,7 @@ TEST(EveryWayOut, AfterAReportedFailureTheCursorShowsOnce) {
         };
         const auto session = run_from_loop(std::string("<Ctrl+PgDn>") + c.keys, options);
         EXPECT_EQ(session->messages().empty(), !c.status_message) << c.keys;
-        EXPECT_EQ(session->program.state.active_tool, ActiveTool::none) << c.keys;
+        EXPECT_TRUE(session->in_command_loop()) << c.keys;
         EXPECT_TRUE(only_the_cursor_shows(*session)) << c.keys;
         EXPECT_EQ(session->row(25), legend_and_readout(160, 100)) << c.keys;
     }
@@ -184,9 +184,10 @@ TEST(EveryWayOut, RandomCommandPathsKeepTheCursorAndTheBand) {
     int faults_seen = 0;
     for (int run = 0; run < 1500 && faults_seen < 10; ++run) {
         std::string script = "<Ctrl+PgDn>";
-        for (int command = 1 + random() % 3; command > 0; --command) {
+        for (int command = 1 + static_cast<int>(random() % 3); command > 0; --command) {
             script += pick(commands);
-            for (int answer = random() % 9; answer > 0; --answer) script += pick(answers);
+            for (int answer = static_cast<int>(random() % 9); answer > 0; --answer)
+                script += pick(answers);
             for (int i = 0; i < 6; ++i) script += "<Esc>n<Enter>";
         }
         RunOptions options;
@@ -202,18 +203,19 @@ TEST(EveryWayOut, RandomCommandPathsKeepTheCursorAndTheBand) {
         // The program may have ended (F6, F2 and N, the last resort).
         if (session->screen().mode != ScreenMode::graphics) continue;
 
-        const auto& state = session->program.state;
-        std::string band = state.legend_texts[static_cast<std::size_t>(state.palette_choice)];
+        const Program& program = session->program;
+        std::string band(
+            StatusBand::legend_texts[static_cast<std::size_t>(session->screen().palette)]);
         char readout[32];
-        std::snprintf(readout, sizeof readout, "X%3d Y%3d |%2d", state.cursor_x, state.cursor_y,
-                      state.step_size);
+        std::snprintf(readout, sizeof readout, "X%3d Y%3d |%2d", program.cursor.x, program.cursor.y,
+                      program.cursor.step);
         band += readout;
         // F7 blanks columns 23 to 25, the end of the second legend.
         std::string band_after_f7 = band;
         band_after_f7.replace(22, 3, "   ");
         const bool band_right = session->row(25) == band || session->row(25) == band_after_f7;
         const auto cursor_alone = only_the_cursor_shows(*session);
-        if (band_right && cursor_alone && state.active_tool == ActiveTool::none) continue;
+        if (band_right && cursor_alone && session->in_command_loop()) continue;
         ++faults_seen;
         ADD_FAILURE() << script << (failing ? " with a failing file operation" : "") << ": "
                       << cursor_alone.message() << " band " << session->row(25);

@@ -39,14 +39,13 @@ TEST(CircleTool, DrawsFromTheRadiusRuleAndTheAnswers) {
             run_from_loop(centre + "<Alt+3>" + c.moves + "<Enter>" + c.answers + "y<Enter>");
         auto baseline = run_from_loop(centre + c.moves);
         const VideoMemory expected = with_figure(*baseline, [&](Platform& p) {
-            ASSERT_EQ(p.draw_arc(160, 100, c.radius, session->program.state.tool_colour, c.start,
-                                 c.stop, c.aspect),
+            ASSERT_EQ(p.draw_arc(160, 100, c.radius, c.answers[0] - '0', c.start, c.stop, c.aspect),
                       0);
         });
         EXPECT_TRUE(same_pixels(expected, session->screen().video));
-        EXPECT_EQ(session->program.state.cursor_x, baseline->program.state.cursor_x);
-        EXPECT_EQ(session->program.state.cursor_y, baseline->program.state.cursor_y);
-        EXPECT_EQ(session->program.state.active_tool, ActiveTool::none);
+        EXPECT_EQ(session->program.cursor.x, baseline->program.cursor.x);
+        EXPECT_EQ(session->program.cursor.y, baseline->program.cursor.y);
+        EXPECT_TRUE(session->in_command_loop());
     }
 }
 
@@ -123,8 +122,8 @@ TEST(CircleTool, EscAnywhereOrNAtTheEndLeavesThePictureAsItWas) {
     for (const char* keys : ways_out) {
         const auto session = run_from_loop(picture + "<Alt+3><Right*25>" + keys);
         EXPECT_TRUE(same_pixels(baseline->screen().video, session->screen().video)) << keys;
-        EXPECT_EQ(session->program.state.active_tool, ActiveTool::none) << keys;
-        EXPECT_EQ(session->program.state.cursor_x, 185) << keys;
+        EXPECT_TRUE(session->in_command_loop()) << keys;
+        EXPECT_EQ(session->program.cursor.x, 185) << keys;
     }
 }
 
@@ -133,7 +132,7 @@ TEST(CircleTool, TheRadiusStageMovesTheCursorAndKeepsItShown) {
     EXPECT_EQ(session->row(25), title_and_readout("DEFINE RADIUS", "X  3 Y  0 | 1"));
     EXPECT_EQ(session->pixel(3, 0), 3);
     EXPECT_EQ(session->pixel(0, 0), 0);
-    EXPECT_EQ(session->program.state.active_tool, ActiveTool::circle);
+    EXPECT_FALSE(session->in_command_loop());
     // F7 sets the step, any other key only shows the cursor again.
     const auto stepped = run_from_loop("<Alt+3><F7>4<Enter><Right><F1>");
     EXPECT_EQ(stepped->row(25), title_and_readout("DEFINE RADIUS", "X  4 Y  0 | 4"));

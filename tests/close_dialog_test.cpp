@@ -105,7 +105,7 @@ TEST(CloseDialog, NothingDrawnEndsAtOnce) {
 TEST(CloseDialog, GoBackAndDiscardDoWhatTheySay) {
     ClosingRun back(draw_a_pixel, CloseChoice::go_back, "<Right>");
     EXPECT_EQ(back.backend.asked, 1);
-    EXPECT_EQ(back.program.state.cursor_x, 2) << "drawing goes on";
+    EXPECT_EQ(back.program.cursor.x, 2) << "drawing goes on";
     EXPECT_EQ(back.platform.screen().mode, ScreenMode::graphics);
 
     ClosingRun discard(draw_a_pixel, CloseChoice::discard, "<Right>");
@@ -137,7 +137,7 @@ TEST(CloseDialog, InsideACommandSavesThePictureAsTheCommandFoundIt) {
         ClosingRun run(draw_a_pixel + inside, CloseChoice::save, "", nullptr,
                        {{"CUT.PIC", short_file}});
         EXPECT_EQ(run.backend.asked, 1) << inside;
-        const std::string name = run.program.state.picture_name;
+        const std::string name = run.program.picture.name;
         EXPECT_EQ(run.folder.read(name), file_with_one_pixel()) << inside << " into " << name;
     }
 }
@@ -149,7 +149,7 @@ TEST(CloseDialog, AFailedSaveReportsAndPutsTheScreenBack) {
     ClosingRun in_loop(draw_a_pixel, CloseChoice::save, "<Right>", full);
     EXPECT_EQ(in_loop.backend.paused_bands, std::vector<std::string>{"DISK FULL!!"});
     EXPECT_TRUE(in_loop.folder.read("DEFAULT.PIC").empty());
-    EXPECT_EQ(in_loop.program.state.cursor_x, 2) << "drawing goes on";
+    EXPECT_EQ(in_loop.program.cursor.x, 2) << "drawing goes on";
     EXPECT_EQ(in_loop.band(), "1.GREEN 2.RED 3.BROWN    X  2 Y  0 | 1");
     EXPECT_EQ(in_loop.platform.read_pixel(0, 0), 3);
     EXPECT_EQ(in_loop.platform.read_pixel(2, 0), 3);

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -16,10 +18,16 @@ struct Outcome {
     std::string error_output;
 };
 
-Outcome run_binary(const std::string& arguments, const TempFolder& folder) {
+// Builds without a program binary to start (WebAssembly) skip these tests.
+bool has_binary() { return std::string_view(ZADIRIZ_BINARY).size() > 0; }
+
+// `shell_first` runs in the same shell just before the program.
+Outcome run_binary(const std::string& arguments, const TempFolder& folder,
+                   const std::string& shell_first = "") {
     const std::string errors = (folder.path() / "stderr.txt").string();
-    const std::string command = "cd '" + folder.path().string() + "' && '" ZADIRIZ_BINARY "' " +
-                                arguments + " </dev/null >/dev/null 2>'" + errors + "'";
+    const std::string command = "cd '" + folder.path().string() + "' && " + shell_first + "'" +
+                                ZADIRIZ_BINARY "' " + arguments + " </dev/null >/dev/null 2>'" +
+                                errors + "'";
     const int raw = std::system(command.c_str());
     std::ifstream in(errors);
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1,
@@ -27,6 +35,7 @@ Outcome run_binary(const std::string& arguments, const TempFolder& folder) {
 }
 
 TEST(CommandLine, RefusesBadOptionsWithOneLineAndStatusTwo) {
+    if (!has_binary()) GTEST_SKIP() << "no program binary in this build";
     TempFolder folder;
     folder.write("bad.keys", {'a', '\n', '<', 'N', 'o', 'p', 'e', '>'});
     const std::pair<const char*, const char*> cases[] = {
@@ -38,6 +47,8 @@ TEST(CommandLine, RefusesBadOptionsWithOneLineAndStatusTwo) {
         {"--scale 0", "--scale"},
         {"--keys bad.keys", "bad.keys:2:2:"},
         {"--keys missing.keys", "cannot read the key script"},
+        {"--keys .", "cannot read the key script .: it is a folder"},
+        {"--keys /dev/zero", "longer than 16777216 bytes"},
     };
     for (const auto& [arguments, words] : cases) {
         const Outcome outcome = run_binary(arguments, folder);
@@ -50,6 +61,7 @@ TEST(CommandLine, RefusesBadOptionsWithOneLineAndStatusTwo) {
 }
 
 TEST(CommandLine, WritesTheFourDumpsWhenTheScriptEnds) {
+    if (!has_binary()) GTEST_SKIP() << "no program binary in this build";
     TempFolder folder;
     const std::string keys = start_keys + "<Right>";
     folder.write("k.keys", std::vector<std::uint8_t>(keys.begin(), keys.end()));
@@ -81,6 +93,7 @@ TEST(CommandLine, WritesTheFourDumpsWhenTheScriptEnds) {
 }
 
 TEST(CommandLine, TheTitleDumpsAsUnicodeText) {
+    if (!has_binary()) GTEST_SKIP() << "no program binary in this build";
     TempFolder folder;
     const Outcome outcome = run_binary("--headless --dump-text title.txt", folder);
     EXPECT_EQ(outcome.status, 0);
@@ -90,7 +103,31 @@ TEST(CommandLine, TheTitleDumpsAsUnicodeText) {
     EXPECT_NE(dump.find("PRESS  ANY  KEY  TO  CONTINUE\n"), std::string::npos);
 }
 
+// Under a file-size limit below a picture's size the save is a full disk:
+// the program goes on, the old file stays and nothing is left beside it.
+TEST(CommandLine, AFileSizeLimitIsAFullDisk) {
+    if (!has_binary()) GTEST_SKIP() << "no program binary in this build";
+    TempFolder folder;
+    const std::vector<std::uint8_t> old_picture(16392, 0x55);
+    folder.write("DEFAULT.PIC", old_picture);
+    const std::string keys = start_keys + "<F1><Right><F2>n<Enter><Right><Right>";
+    folder.write("k.keys", std::vector<std::uint8_t>(keys.begin(), keys.end()));
+    const Outcome outcome =
+        run_binary("--keys k.keys --dump-text out.txt", folder, "ulimit -f 8 && ");
+    EXPECT_EQ(outcome.status, 0) << outcome.error_output;
+    EXPECT_EQ(folder.read("DEFAULT.PIC"), old_picture);
+    const auto text = folder.read("out.txt");
+    EXPECT_NE(std::string(text.begin(), text.end()).find("X  3 Y  0"), std::string::npos)
+        << "the keys after the save move the cursor";
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"DEFAULT.PIC", "k.keys", "out.txt", "stderr.txt"}));
+}
+
 TEST(CommandLine, ADumpThatCannotBeWrittenIsStatusOne) {
+    if (!has_binary()) GTEST_SKIP() << "no program binary in this build";
     TempFolder folder;
     const Outcome outcome = run_binary("--headless --dump-pic /no/such/folder/x.pic", folder);
     EXPECT_EQ(outcome.status, 1);

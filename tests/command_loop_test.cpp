@@ -45,8 +45,8 @@ class Moves : public ::testing::TestWithParam<MoveCase> {};
 TEST_P(Moves, FollowTheEdgeRules) {
     const MoveCase& c = GetParam();
     const auto session = run_from_loop(std::string(c.setup) + c.key);
-    EXPECT_EQ(session->program.state.cursor_x, c.x);
-    EXPECT_EQ(session->program.state.cursor_y, c.y);
+    EXPECT_EQ(session->program.cursor.x, c.x);
+    EXPECT_EQ(session->program.cursor.y, c.y);
     EXPECT_EQ(session->pixel(c.x, c.y), 3) << "the cursor shows at its new place";
 }
 

@@ -1,6 +1,7 @@
 // The directory command: its listing, its three messages and the way back.
 #include "files/directory_listing.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 
@@ -40,8 +41,10 @@ TEST(SinglePrecisionPrint, PlainBelowTenMillionElseExponent) {
 
 TEST(DirectoryCommand, ListsOnlyTheNamesTheProgramCanOpen) {
     TempFolder drive;
-    for (const char* name : {"HOUSE.PIC", "X.PTN", "lower.pic", "B.P", "C.PAT", "D.PIC", "E.PIC",
-                             "NOEXT", "READ.TXT", "LONGNAME9.PIC", "TOO.PICX", "PIC"})
+    // lower.pic in three cases is one name to the program, listed once.
+    for (const char* name :
+         {"HOUSE.PIC", "X.PTN", "lower.pic", "LOWER.PIC", "LoWeR.pIc", "B.P", "C.PAT", "D.PIC",
+          "E.PIC", "NOEXT", "READ.TXT", "LONGNAME9.PIC", "TOO.PICX", "PIC"})
         drive.write(name, {1, 2, 3});
     fs::create_directory(drive.path() / "DIR.PIC");
     RunOptions options;
@@ -78,6 +81,44 @@ TEST(DirectoryCommand, SixEntriesFillARowExactly) {
     EXPECT_EQ(session->row(1).size(), 77u);
     EXPECT_EQ(session->row(2), "") << "no second line end after a full row";
     EXPECT_TRUE(is_free_space_row(session->row(3), 'B')) << session->row(3);
+}
+
+// 22 rows of six entries fill a screen; a longer list goes on after the
+// key prompt on a cleared screen, and only its last screen has the free
+// space below it.
+TEST(DirectoryCommand, ALongListIsShownAScreenAtATime) {
+    const auto entry = [](int n) {
+        const std::string digits = std::to_string(1000 + n);
+        return "P" + digits.substr(1) + ".PIC";
+    };
+    const std::string prompt = std::string(26, ' ') + "PRESS ANY KEY TO CONTINUE";
+    for (const int count : {132, 133, 200}) {
+        RunOptions options;
+        for (int n = 0; n < count; ++n) options.files.push_back({entry(n), {}});
+        const int pages = (count + 131) / 132;
+        for (int page = 0; page < pages; ++page) {
+            const std::string what = std::to_string(count) + " files, page " + std::to_string(page);
+            const auto session = run_from_loop("<Alt+D>C<Enter>" + std::string(page, 'x'), options);
+            ASSERT_EQ(session->screen().mode, ScreenMode::text) << what;
+            const int first = page * 132;
+            const int on_page = std::min(132, count - first);
+            const int rows = (on_page + 5) / 6;
+            EXPECT_EQ(session->row(1).substr(0, 12), directory_entry(entry(first))) << what;
+            EXPECT_EQ(session->row(rows).substr((on_page - 1) % 6 * 13, 12),
+                      directory_entry(entry(first + on_page - 1)))
+                << what;
+            EXPECT_EQ(session->row(rows + 1), "") << what;
+            if (page + 1 < pages) {
+                EXPECT_EQ(session->row(24), "") << what << ": no free space yet";
+            } else {
+                EXPECT_TRUE(is_free_space_row(session->row(rows + 2), 'C'))
+                    << what << ": " << session->row(rows + 2);
+            }
+            EXPECT_EQ(session->row(25), prompt) << what;
+        }
+        const auto after = run_from_loop("<Alt+D>C<Enter>" + std::string(pages, 'x'), options);
+        EXPECT_EQ(after->screen().mode, ScreenMode::graphics) << count << " files";
+    }
 }
 
 TEST(DirectoryCommand, ShowsItsMessages) {

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "harness.h"
+#include "pattern_fixtures.h"
 #include "platform/headless/key_script.h"
 
 namespace zadiriz::testing {
@@ -283,7 +284,6 @@ TEST(DiskFaults, SavingAPictureKeepsTheOldFile) {
                 }
                 EXPECT_EQ(run.backend.messages, std::vector<std::string>{disk_message(e.writing)})
                     << what;
-                EXPECT_EQ(run.program.state.disk_failed, 1) << what;
                 EXPECT_EQ(run.after_command().row(25), readout(1))
                     << what << ": no restart question";
                 EXPECT_EQ(run.screen().mode, ScreenMode::graphics) << what;
@@ -348,7 +348,7 @@ TEST(DiskFaults, TheLoadCommandAsksAgain) {
                 << what;
             EXPECT_EQ(run.after_command().row(25), "LOAD A FILE <Y/N>") << what;
             EXPECT_EQ(run.row(25), readout(2)) << what;
-            EXPECT_EQ(run.program.state.picture_name, "OLD.PIC") << what;
+            EXPECT_EQ(run.program.picture.name, "OLD.PIC") << what;
         }
     }
 }
@@ -419,8 +419,8 @@ TEST(DiskFaults, LoadingAPatternKeepsTheBufferOrAsksAgain) {
             const std::string what = std::string(fault.name) + " " + e.name;
             const FaultRun run(script, fault, e.error, {{"OLD.PTN", file}});
             ASSERT_EQ(run.fired, 1) << what;
-            const auto& buffer = run.program.state.pattern_buffer;
-            EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](auto w) { return w == 0; }))
+            const auto& buffer = run.program.patterns.buffer;
+            EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](auto b) { return b == 0; }))
                 << what;
             if (table_row(Step::pattern_load, e.reading) == Row::disk) {
                 EXPECT_EQ(run.backend.messages, std::vector<std::string>{disk_message(e.reading)})
@@ -438,7 +438,8 @@ TEST(DiskFaults, LoadingAPatternKeepsTheBufferOrAsksAgain) {
     const FaultRun late(script, {FileOperation::read, 2, "late read"}, EIO, {{"OLD.PTN", file}});
     ASSERT_EQ(late.fired, 1);
     EXPECT_TRUE(late.backend.messages.empty());
-    EXPECT_EQ(late.program.state.pattern_buffer[0], file[0] | (file[1] << 8));
+    EXPECT_EQ(late.program.patterns.buffer[0], file[0]);
+    EXPECT_EQ(late.program.patterns.buffer[1], file[1]);
 }
 
 // Alt+T: a missing font and the disk rows ask for the font again; any other

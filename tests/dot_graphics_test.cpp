@@ -9,12 +9,11 @@ TEST(DotGraphics, TheTrailIsThePixelsTheCursorLeft) {
     // Colour 0 until Alt+D, seen here on a colour-2 screen.
     const auto plain = run_from_loop(fill_screen(2) + go_to(10, 40) + "<Alt+G><Right*3>");
     EXPECT_TRUE(pixels_match(*plain, 9, 40, {"200012"})) << "the cursor shows 2 XOR 3 at x = 13";
-    EXPECT_EQ(plain->program.state.cursor_x, 13);
+    EXPECT_EQ(plain->program.cursor.x, 13);
     EXPECT_EQ(plain->row(25), "DOT x DOT GRAPHICS       X 13 Y 40 | 1");
 
     const auto coloured = run_from_loop(go_to(10, 40) + "<Alt+G><Alt+D>2<Enter><Right*3>");
     EXPECT_TRUE(pixels_match(*coloured, 9, 40, {"022230"})) << "pixel 13 is only the cursor";
-    EXPECT_EQ(coloured->program.state.draw_colour, 2);
 }
 
 TEST(DotGraphics, MovesAsTheCursorDoesAndDotsWhereItWas) {
@@ -35,9 +34,9 @@ TEST(DotGraphics, MovesAsTheCursorDoesAndDotsWhereItWas) {
     for (const Case& c : cases) {
         const auto session =
             run_from_loop(std::string(c.start) + "<Alt+G><Alt+D>1<Enter>" + c.moves);
-        const ProgramState& state = session->program.state;
-        EXPECT_EQ(state.cursor_x, c.x) << c.moves;
-        EXPECT_EQ(state.cursor_y, c.y) << c.moves;
+        const Program& program = session->program;
+        EXPECT_EQ(program.cursor.x, c.x) << c.moves;
+        EXPECT_EQ(program.cursor.y, c.y) << c.moves;
         EXPECT_EQ(session->pixel(c.x, c.y), 3) << c.moves << ": the cursor, never a dot";
         int dots = 0;
         for (int y = 0; y <= drawing_area_bottom; ++y)
@@ -60,8 +59,8 @@ TEST(DotGraphics, NRemovesEveryDotAndLeavesTheCursorWhereItStopped) {
     const std::string drawing = "<Alt+G><Alt+D>3<Enter><Right*20><Down*5><End*3>";
     const auto stopped = run_from_loop(picture + drawing + "<Esc>N<Enter>");
     const auto untouched = run_from_loop(picture + keys("Right", 14) + keys("Down", 8));
-    EXPECT_EQ(stopped->program.state.cursor_x, 124);
-    EXPECT_EQ(stopped->program.state.cursor_y, 68);
+    EXPECT_EQ(stopped->program.cursor.x, 124);
+    EXPECT_EQ(stopped->program.cursor.y, 68);
     EXPECT_TRUE(same_pixels(untouched->screen().video, stopped->screen().video));
     for (const char* answer : {"n<Enter>", "<Esc>"}) {
         const auto session = run_from_loop(picture + drawing + "<Esc>" + answer);
@@ -93,18 +92,24 @@ TEST(DotGraphics, AltDAsksForTheDotColourBesideTheLegend) {
     };
     for (const Case& c : cases) {
         const auto session = run_from_loop(std::string("<Alt+G>") + c.keys);
-        EXPECT_EQ(session->program.state.draw_colour, c.colour) << c.keys;
         EXPECT_EQ(session->row(25), c.band) << c.keys;
+        // Once answered, a move leaves a dot of the colour behind.
+        if (std::string_view(c.band).starts_with("DOT x")) {
+            const auto moved = run_from_loop(std::string("<Alt+G>") + c.keys + "<Right>");
+            EXPECT_EQ(moved->pixel(0, 0), c.colour) << c.keys;
+        }
     }
     // Every start goes back to colour 0.
-    const auto again = run_from_loop("<Alt+G><Alt+D>2<Enter><Esc>Y<Enter><Alt+G>");
-    EXPECT_EQ(again->program.state.draw_colour, 0);
+    const auto again =
+        run_from_loop("<Ctrl+End><Alt+G><Alt+D>2<Enter><Esc>Y<Enter><Ctrl+Home><Alt+G><Right>");
+    EXPECT_EQ(again->pixel(0, 0), 0);
+    EXPECT_EQ(again->pixel(1, 0), 3) << "the cursor";
 }
 
 TEST(DotGraphics, F7SetsTheStepAndOtherExtendedKeysAreIgnored) {
     const auto session = run_from_loop("<Alt+G><F7>4<Enter><Alt+D>1<Enter><Right*2><F1><F10>");
-    EXPECT_EQ(session->program.state.step_size, 4);
-    EXPECT_EQ(session->program.state.cursor_x, 8);
+    EXPECT_EQ(session->program.cursor.step, 4);
+    EXPECT_EQ(session->program.cursor.x, 8);
     EXPECT_TRUE(pixels_match(*session, 0, 0, {"100010003"}));
     EXPECT_EQ(session->row(25), "DOT x DOT GRAPHICS       X  8 Y  0 | 4");
     EXPECT_EQ(run_from_loop("<Alt+G><F7>")->row(25), "DOT x DOT GRAPHICS       STEP RATE");
@@ -112,7 +117,8 @@ TEST(DotGraphics, F7SetsTheStepAndOtherExtendedKeysAreIgnored) {
 
 TEST(DotGraphics, AltHOpensHelpPageSix) {
     const auto session = run_from_loop("<Alt+G><Right*2><Alt+H>");
-    EXPECT_EQ(session->program.state.help_page, 6);
+    EXPECT_EQ(session->screen().mode, ScreenMode::text);
+    EXPECT_EQ(session->row(25).substr(0, 11), "PAGE 6 OF 8");
 }
 
 // Help keeps the picture in the snapshot that a refusal restores. Whatever
@@ -122,8 +128,8 @@ TEST(DotGraphics, ARefusalAfterHelpShowsTheCursorOnce) {
     for (const char* after_help : {"<Esc><Right*2><Esc>N<Enter>", "<Esc><Esc>N<Enter>"}) {
         const auto session =
             run_from_loop(std::string("<Alt+G><Alt+D>2<Enter><Right*3><Alt+H>") + after_help);
-        const ProgramState& state = session->program.state;
-        EXPECT_EQ(session->pixel(state.cursor_x, state.cursor_y), 3) << after_help;
+        const Program& program = session->program;
+        EXPECT_EQ(session->pixel(program.cursor.x, program.cursor.y), 3) << after_help;
         int marks = 0;
         for (int y = 0; y <= drawing_area_bottom; ++y)
             for (int x = 0; x < screen_width; ++x) marks += session->pixel(x, y) == 3;

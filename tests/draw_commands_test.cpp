@@ -1,11 +1,10 @@
 // The glyph language on a bare display memory: each string must give
 // exactly the lines listed, leave the pen where it says, and refuse what
 // breaks the language after keeping what it drew before.
-#include "text/draw_commands.h"
-
 #include <string>
 #include <vector>
 
+#include "formats/draw_language.h"
 #include "harness.h"
 
 namespace zadiriz::testing {
@@ -149,17 +148,6 @@ TEST(DrawCommands, ScaleAngleAndColourCarryIntoLaterStrings) {
     ASSERT_EQ(run_draw_commands(video, state, "S4A0S0"), 5);
     EXPECT_EQ(state.scale, 4);
     EXPECT_EQ(state.angle, 0);
-}
-
-TEST(DrawCommands, OnTheProgramScreenARefusedStringGoesToTheFailureHandler) {
-    const auto session = run_from_loop("");
-    Program& program = session->program;
-    program.state.draw_state = {10, 10, 1, 0, 0};
-    run_draw_commands(program, "S8R5");
-    EXPECT_TRUE(pixels_match(*session, 10, 10, {"11111111111"}));
-    EXPECT_EQ(program.state.draw_state.scale, 8);
-    EXPECT_THROW(run_draw_commands(program, "D5K"), CommandUnwind);
-    EXPECT_EQ(session->pixel(20, 20), 1) << "what came before the bad command stays";
 }
 
 }  // namespace

@@ -29,9 +29,9 @@ TEST(EllipseTool, TheCursorMarksACornerOfTheBoundingBox) {
         // ... and the final figure, with the cursor back at the centre.
         const auto kept = run_from_loop(rubber_band + "<Enter>y<Enter>");
         EXPECT_EQ(drawn_extent(*kept), box);
-        EXPECT_EQ(kept->program.state.cursor_x, 160);
-        EXPECT_EQ(kept->program.state.cursor_y, 100);
-        EXPECT_EQ(kept->program.state.active_tool, ActiveTool::none);
+        EXPECT_EQ(kept->program.cursor.x, 160);
+        EXPECT_EQ(kept->program.cursor.y, 100);
+        EXPECT_TRUE(kept->in_command_loop());
         if (c.across == 0 || c.down == 0) {
             // A stroke through the centre, or the centre alone: every pixel of it.
             for (int y = box.top; y <= box.bottom; ++y)
@@ -62,7 +62,7 @@ TEST(EllipseTool, NOrEscBringsThePictureBackAndTheCursorToTheCentre) {
         const auto session =
             run_from_loop(picture + "<F3>3<Enter><Right*40><Down*10><Left*5><F1><Enter>" + answer);
         EXPECT_TRUE(same_pixels(baseline->screen().video, session->screen().video)) << answer;
-        EXPECT_EQ(session->program.state.active_tool, ActiveTool::none) << answer;
+        EXPECT_TRUE(session->in_command_loop()) << answer;
     }
     const auto escaped = run_from_loop(picture + "<Right*4><F3><Esc>");
     const auto moved = run_from_loop(picture + "<Right*4>");

@@ -11,10 +11,11 @@ const std::string coloured = fill_screen(2) + go_to(100, 60);
 int blank_pixels(const Session& session, int* left, int* top, int* right, int* bottom) {
     int count = 0;
     *left = 320, *top = 200, *right = -1, *bottom = -1;
-    const ProgramState& state = session.program.state;
+    const Program& program = session.program;
     for (int y = 0; y <= drawing_area_bottom; ++y)
         for (int x = 0; x < screen_width; ++x) {
-            if ((x == state.cursor_x && y == state.cursor_y) || session.pixel(x, y) != 0) continue;
+            if ((x == program.cursor.x && y == program.cursor.y) || session.pixel(x, y) != 0)
+                continue;
             ++count;
             *left = std::min(*left, x), *right = std::max(*right, x);
             *top = std::min(*top, y), *bottom = std::max(*bottom, y);
@@ -33,10 +34,10 @@ TEST(Erase, PartErasesTheRectangleBetweenAnchorAndCursorCornersIncluded) {
     EXPECT_EQ(top, 50);
     EXPECT_EQ(bottom, 60);
     EXPECT_EQ(session->pixel(100, 60), 3);
-    const ProgramState& state = session->program.state;
-    EXPECT_EQ(state.cursor_x, 100);
-    EXPECT_EQ(state.cursor_y, 60);
-    EXPECT_EQ(state.active_tool, ActiveTool::none);
+    const Program& program = session->program;
+    EXPECT_EQ(program.cursor.x, 100);
+    EXPECT_EQ(program.cursor.y, 60);
+    EXPECT_TRUE(session->in_command_loop());
     EXPECT_EQ(session->row(25), "1.GREEN 2.RED 3.BROWN    X100 Y 60 | 1");
 }
 
@@ -56,7 +57,7 @@ TEST(Erase, SpanningShowsAnOutlineOfColour3WithTheCursorOnIt) {
     EXPECT_TRUE(pixels_match(*session, 95, 60, {"333333", "300003", "300003", "300003", "033333"}));
     EXPECT_EQ(session->pixel(101, 61), 2);
     EXPECT_EQ(session->row(25), "E  R  A  S  E  !         X 95 Y 64 | 1");
-    EXPECT_EQ(session->program.state.active_tool, ActiveTool::erase);
+    EXPECT_FALSE(session->in_command_loop());
     // Moving back leaves colour 0 where the earlier outline was, until the
     // confirmation repairs it.
     const auto back = run_from_loop(coloured + "<Alt+E>P<Enter><Left*5><Down*4><Up*2>");
@@ -73,7 +74,7 @@ TEST(Erase, KeysThatAreNoMovesRedrawTheOutlineAndF7SetsTheStep) {
     EXPECT_EQ(f1->pixel(95, 60), 0) << "with the cursor on it";
     const auto stepped =
         run_from_loop(coloured + "<Alt+E>P<Enter><F7>5<Enter><Left*2><Enter>Y<Enter>");
-    EXPECT_EQ(stepped->program.state.step_size, 5);
+    EXPECT_EQ(stepped->program.cursor.step, 5);
     int left, top, right, bottom;
     EXPECT_EQ(blank_pixels(*stepped, &left, &top, &right, &bottom), 10);
     EXPECT_EQ(left, 90);
@@ -105,9 +106,9 @@ TEST(Erase, EscAndRefusalsLeaveThePictureAndTheCursorExactly) {
           "<Alt+E>P<Enter><Right*7><Enter>n<Enter>", "<Alt+E><Enter><Down*3><Enter><Esc>"}) {
         const auto session = run_from_loop(coloured + keys);
         EXPECT_TRUE(same_pixels(untouched->screen().video, session->screen().video)) << keys;
-        EXPECT_EQ(session->program.state.cursor_x, 100) << keys;
-        EXPECT_EQ(session->program.state.cursor_y, 60) << keys;
-        EXPECT_EQ(session->program.state.active_tool, ActiveTool::none) << keys;
+        EXPECT_EQ(session->program.cursor.x, 100) << keys;
+        EXPECT_EQ(session->program.cursor.y, 60) << keys;
+        EXPECT_TRUE(session->in_command_loop()) << keys;
     }
 }
 

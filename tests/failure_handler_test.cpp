@@ -11,7 +11,7 @@ struct DiskRow {
     const char* message;
 };
 
-TEST(FailureHandler, DiskRowsReportSetDiskFailedAndGoOn) {
+TEST(FailureHandler, DiskRowsReportADiskFailureAndGoOn) {
     const DiskRow rows[] = {{disk_full, "DISK FULL!!"},
                             {device_unavailable, "DEVICE NOT AVAILABLE!!"},
                             {write_protected, "DISK WRITE PROTECTED!!"},
@@ -24,10 +24,10 @@ TEST(FailureHandler, DiskRowsReportSetDiskFailedAndGoOn) {
                                        FailureSite::pattern_load, FailureSite::font_open}) {
             auto session = run_from_loop("");
             Program& program = session->program;
-            program.state.disk_failed = 0;
             const std::size_t tones_before = session->tones().size();
-            EXPECT_NO_THROW(program.fail(row.code, site)) << row.message;
-            EXPECT_EQ(program.state.disk_failed, 1);
+            FailureOutcome outcome = FailureOutcome::go_on;
+            EXPECT_NO_THROW(outcome = program.failures.report(row.code, site)) << row.message;
+            EXPECT_EQ(outcome, FailureOutcome::disk_failed);
             EXPECT_EQ(session->row(25), row.message);
             ASSERT_EQ(session->tones().size(), tones_before + 1);
             EXPECT_EQ(session->tones().back().ticks, 5) << "the message comes after a beep";
@@ -66,7 +66,7 @@ TEST(FailureHandler, SiteRowsResumeAtTheirPoints) {
     for (const UnwindRow& row : rows) {
         auto session = run_from_loop("");
         try {
-            session->program.fail(row.code, row.site);
+            session->program.failures.report(row.code, row.site);
             ADD_FAILURE() << "went on after code " << row.code;
         } catch (const CommandUnwind& unwind) {
             EXPECT_EQ(unwind.to, row.resume) << "code " << row.code;
@@ -78,7 +78,7 @@ TEST(FailureHandler, SiteRowsResumeAtTheirPoints) {
 TEST(FailureHandler, TheStartUpLoadGoesBackToTheSetupScreen) {
     auto session = run_from_loop("");
     try {
-        session->program.fail(device_io_error, FailureSite::startup_load);
+        session->program.failures.report(device_io_error, FailureSite::startup_load);
         ADD_FAILURE();
     } catch (const CommandUnwind& unwind) {
         EXPECT_EQ(unwind.to, FailureResume::setup_dialog_restart);
@@ -92,7 +92,8 @@ TEST(FailureHandler, TheDirectoryRowPrintsWhereTheListingStands) {
     auto session = run_from_loop("");
     session->platform.set_text_mode();
     session->platform.locate(4, 1);
-    EXPECT_NO_THROW(session->program.fail(file_not_found, FailureSite::directory_listing));
+    EXPECT_NO_THROW(
+        session->program.failures.report(file_not_found, FailureSite::directory_listing));
     EXPECT_EQ(session->row(4), "NO  [Picture  or  Pattern]  FILES FOUND!!");
     EXPECT_EQ(session->platform.current_row(), 5);
 }
@@ -100,7 +101,8 @@ TEST(FailureHandler, TheDirectoryRowPrintsWhereTheListingStands) {
 TEST(FailureHandler, AHelpFileThatWillNotOpenShowsThreeLinesAndWaits) {
     auto session = run_from_loop("");
     session->platform.set_text_mode();
-    EXPECT_THROW(session->program.fail(file_not_found, FailureSite::help_open), InputExhausted)
+    EXPECT_THROW(session->program.failures.report(file_not_found, FailureSite::help_open),
+                 InputExhausted)
         << "it waits for a key";
     EXPECT_EQ(session->row(12), "HELP FILE NOT FOUND!");
     EXPECT_EQ(session->row(14), "HELP FILES MUST BE ON DEFAULT DRIVE!!");
@@ -110,10 +112,10 @@ TEST(FailureHandler, AHelpFileThatWillNotOpenShowsThreeLinesAndWaits) {
 TEST(FailureHandler, AnythingElseEndsTheProgramThroughFatalExit) {
     const std::pair<int, FailureSite> cases[] = {{device_io_error, FailureSite::picture_save},
                                                  {file_not_found, FailureSite::picture_save},
-                                                 {input_past_end, FailureSite::help_read}};
+                                                 {input_past_end, FailureSite::pattern_capture}};
     for (const auto& [code, site] : cases) {
         auto session = run_from_loop("");
-        EXPECT_THROW(session->program.fail(code, site), InputExhausted);
+        EXPECT_THROW(session->program.failures.report(code, site), InputExhausted);
         EXPECT_EQ(session->screen().mode, ScreenMode::text);
         EXPECT_EQ(session->row(12), "ERROR " + std::to_string(code) + "  IN LINE " +
                                         std::to_string(site_number(site)));

@@ -28,7 +28,7 @@ TEST(FileNames, AcceptsRejectsAndEscapesAsTyped) {
         Platform platform(backend, drives, {});
         Program program(platform);
         platform.set_graphics_mode();
-        const FileNameAnswer answer = parse_file_name(program);
+        const FileNameAnswer answer = parse_file_name(program.input);
         EXPECT_EQ(answer.outcome, c.outcome) << c.keys;
         EXPECT_EQ(answer.base_name, c.base_name) << c.keys;
     }

@@ -1,10 +1,9 @@
 // Reading font files: the record forms, partial loads and bad bytes.
-#include "text/font_file.h"
-
 #include <random>
 #include <string>
 #include <vector>
 
+#include "formats/font_format.h"
 #include "harness.h"
 
 namespace zadiriz::testing {
@@ -73,7 +72,7 @@ TEST(FontFile, ShortFilesLoadWhatTheyHoldAndLongOnesAreCut) {
         Tables t;
         const FontReadResult result = read_font(bytes_of(plain_records(100)), t.glyphs, t.advances);
         EXPECT_EQ(result.failure, failure_codes::input_past_end);
-        EXPECT_EQ(result.site, FailureSite::font_width_read);
+        EXPECT_EQ(result.item, FontItem::advance);
         EXPECT_EQ(t.glyphs[99], "R99");
         EXPECT_EQ(t.advances[99], 99);
         EXPECT_EQ(t.glyphs[100], "OLD") << "later entries keep the previous font's";
@@ -85,7 +84,7 @@ TEST(FontFile, ShortFilesLoadWhatTheyHoldAndLongOnesAreCut) {
         const FontReadResult result =
             read_font(bytes_of(plain_records(100) + "100"), t.glyphs, t.advances);
         EXPECT_EQ(result.failure, failure_codes::input_past_end);
-        EXPECT_EQ(result.site, FailureSite::font_glyph_read);
+        EXPECT_EQ(result.item, FontItem::glyph);
         EXPECT_EQ(t.advances[100], 100);
         EXPECT_EQ(t.glyphs[100], "OLD");
     }
@@ -113,7 +112,7 @@ TEST(FontFile, OverlongAndOutOfRangeItems) {
     result = read_font(bytes_of("-32768,R\n40000,R\n"), t.glyphs, t.advances);
     EXPECT_EQ(t.advances[0], -32768);
     EXPECT_EQ(result.failure, failure_codes::input_past_end);
-    EXPECT_EQ(result.site, FailureSite::font_width_read);
+    EXPECT_EQ(result.item, FontItem::advance);
     EXPECT_EQ(result.entry, 1);
 }
 

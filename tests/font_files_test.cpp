@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/draw_language.h"
+#include "formats/font_format.h"
 #include "platform/video_memory.h"
-#include "text/draw_commands.h"
-#include "text/font_file.h"
 
 namespace zadiriz::testing {
 namespace {

@@ -2,10 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+
+#include "shell/command_loop.h"
 
 namespace zadiriz::testing {
 
@@ -50,7 +53,8 @@ void MessageRecorder::pass_time(const ScreenState& screen, double seconds) {
 }
 
 Session::Session(std::string_view script, RunOptions options)
-    : backend(parse_key_script(script, "test script")),
+    : items(parse_key_script(script, "test script")),
+      backend(items),
       platform(recorder, drives, platform_options(options)),
       program(platform) {
     drives.mount('C', folder.path());
@@ -58,6 +62,16 @@ Session::Session(std::string_view script, RunOptions options)
     drives.set_data_folder(options.data_folder.value_or(ZADIRIZ_SOURCE_DATA_DIR));
     for (const auto& [name, bytes] : options.files) folder.write(name, bytes);
     drives.fault = std::move(options.fault);
+    // The command loop passes over the keys that name no command.
+    program.after_command = [this](const Program&) {
+        ended_in_command_loop =
+            std::all_of(items.end() - static_cast<std::ptrdiff_t>(backend.keys_left()), items.end(),
+                        [](const ScriptItem& item) {
+                            return item.kind == ScriptItem::Kind::wait || !item.key.extended() ||
+                                   find_command(item.key.code) == nullptr;
+                        });
+    };
+    if (options.before_run) options.before_run(program);
     program.run();
 }
 

@@ -52,6 +52,8 @@ struct RunOptions {
     // Installed as Drives::fault before the run (a non-zero errno makes that
     // host file operation fail).
     std::function<int(FileOperation, const std::filesystem::path&)> fault = nullptr;
+    // Called with the program just before it runs.
+    std::function<void(Program&)> before_run = nullptr;
 };
 
 // Stands between the platform and a back-end and keeps the status band as
@@ -91,13 +93,18 @@ class Session {
     const std::vector<ToneRecord>& tones() const { return platform.tones(); }
     // The status band during each message pause, in order.
     const std::vector<std::string>& messages() const { return recorder.messages; }
+    // Whether the run ended where the command loop waits for a command key:
+    // no tool, question or other screen was still open.
+    bool in_command_loop() const { return ended_in_command_loop; }
 
     TempFolder folder;
     Drives drives;
+    std::vector<ScriptItem> items;
     HeadlessBackend backend;
     MessageRecorder recorder{backend};
     Platform platform;
     Program program;
+    bool ended_in_command_loop = false;
 };
 
 inline std::unique_ptr<Session> run(std::string_view script, RunOptions options = {}) {

@@ -11,8 +11,9 @@ trap 'rm -rf "$work"' EXIT
 
 check_installed() {
   local prefix=$1
-  for file in bin/zadiriz share/applications/zadiriz.desktop share/man/man1/zadiriz.1 \
-              share/icons/hicolor/scalable/apps/zadiriz.svg; do
+  for file in bin/zadiriz share/applications/zadiriz.desktop share/man/man1/zadiriz.1.gz \
+              share/doc/zadiriz/copyright share/icons/hicolor/scalable/apps/zadiriz.svg \
+              share/mime/packages/zadiriz.xml share/thumbnailers/zadiriz.thumbnailer; do
     [ -e "$prefix/$file" ] || { echo "missing after install: $file"; exit 1; }
   done
   [ -d "$prefix/share/zadiriz" ] || { echo "missing after install: share/zadiriz"; exit 1; }

@@ -51,10 +51,12 @@ TEST(KeyScript, MalformedTokensNameLineAndColumn) {
         const char* script;
         int line, column;
     };
-    const Case cases[] = {{"<Enter", 1, 1},     {"ab\n  <Bogus>", 2, 4}, {"<>", 1, 2},
-                          {"<Right*x>", 1, 8},  {"<Code:300>", 1, 7},    {"x\n<Wait:>", 2, 7},
-                          {"<Ctrl+F11>", 1, 2}, {"<Alt+Enter>", 1, 2},   {"<Enter\n>", 1, 1},
-                          {"<Shift+1>", 1, 2}};
+    const Case cases[] = {
+        {"<Enter", 1, 1},     {"ab\n  <Bogus>", 2, 4}, {"<>", 1, 2},
+        {"<Right*x>", 1, 8},  {"<Code:300>", 1, 7},    {"x\n<Wait:>", 2, 7},
+        {"<Ctrl+F11>", 1, 2}, {"<Alt+Enter>", 1, 2},   {"<Enter\n>", 1, 1},
+        {"<Shift+1>", 1, 2},  {"<Right*-5>", 1, 8},    {"<Right*-99999999>", 1, 8},
+        {"<Code:-0>", 1, 7}};
     for (const Case& c : cases) {
         try {
             parse_key_script(c.script, "keys.txt");

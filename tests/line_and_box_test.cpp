@@ -37,15 +37,15 @@ TEST(LineAndBox, EveryAnswerButNKeepsTheFigureAndNBringsThePictureBack) {
         for (const char* answer : keep) {
             const auto session = run_from_loop(start + f.tool_keys + answer);
             EXPECT_TRUE(same_pixels(kept, session->screen().video)) << f.name << " " << answer;
-            EXPECT_EQ(session->program.state.cursor_x, f.cursor_x) << f.name;
-            EXPECT_EQ(session->program.state.cursor_y, f.cursor_y) << f.name;
-            EXPECT_EQ(session->program.state.active_tool, ActiveTool::none) << f.name;
+            EXPECT_EQ(session->program.cursor.x, f.cursor_x) << f.name;
+            EXPECT_EQ(session->program.cursor.y, f.cursor_y) << f.name;
+            EXPECT_TRUE(session->in_command_loop()) << f.name;
         }
         for (const char* answer : discard) {
             const auto session = run_from_loop(start + f.tool_keys + answer);
             EXPECT_TRUE(same_pixels(untouched, session->screen().video)) << f.name << " " << answer;
-            EXPECT_EQ(session->program.state.cursor_x, f.cursor_x) << f.name;
-            EXPECT_EQ(session->program.state.cursor_y, f.cursor_y) << f.name;
+            EXPECT_EQ(session->program.cursor.x, f.cursor_x) << f.name;
+            EXPECT_EQ(session->program.cursor.y, f.cursor_y) << f.name;
         }
     }
 }
@@ -66,7 +66,7 @@ TEST(LineAndBox, EscAtTheColourQuestionChangesNothing) {
         const auto before = run_from_loop("<Right*3><Down*4>");
         const auto after = run_from_loop(std::string("<Right*3><Down*4>") + keys);
         EXPECT_TRUE(same_pixels(before->screen().video, after->screen().video)) << keys;
-        EXPECT_EQ(after->program.state.active_tool, ActiveTool::none) << keys;
+        EXPECT_TRUE(after->in_command_loop()) << keys;
     }
 }
 
@@ -104,8 +104,8 @@ TEST(LineAndBox, AKeyThatDoesNotMoveErasesThePreview) {
         const std::string drawn = std::string("<Down*3>") + tool + "1<Enter><Right*4><Down>";
         const auto preview = run_from_loop(drawn);
         EXPECT_EQ(drawn_extent(*preview), (Extent{0, 3, 4, 4})) << tool;
-        EXPECT_EQ(preview->program.state.active_tool,
-                  std::string(tool) == "<F10>" ? ActiveTool::line : ActiveTool::box);
+        EXPECT_EQ(preview->row(25).substr(0, 5), std::string(tool) == "<F10>" ? "L I N" : "B O X")
+            << "the tool goes on";
         const auto erased = run_from_loop(drawn + "<F1>");
         EXPECT_EQ(drawn_extent(*erased), Extent{}) << tool;
         const auto back = run_from_loop(drawn + "<F1><Right>");

@@ -23,11 +23,9 @@ TEST(Paint, FillsUpToTheBorderAndLeavesTheCursorWhereItWas) {
     EXPECT_EQ(session->pixel(100, 60), 1) << "the border stays";
     EXPECT_EQ(session->pixel(99, 60), 0) << "nothing outside";
     EXPECT_EQ(session->pixel(121, 71), 0);
-    const ProgramState& state = session->program.state;
-    EXPECT_EQ(state.cursor_x, 110);
-    EXPECT_EQ(state.cursor_y, 60);
-    EXPECT_EQ(state.tool_colour, 2);
-    EXPECT_EQ(state.border_colour, 1);
+    const Program& program = session->program;
+    EXPECT_EQ(program.cursor.x, 110);
+    EXPECT_EQ(program.cursor.y, 60);
     EXPECT_EQ(session->row(25), "1.GREEN 2.RED 3.BROWN    X110 Y 60 | 1");
 }
 
@@ -61,7 +59,7 @@ TEST(Paint, EscAtEitherQuestionAndARefusalLeaveThePictureExactly) {
           "<F5>2<Enter>1<Enter>n<Enter>", "<F5>2<Enter>1<Enter><Esc>"}) {
         const auto session = run_from_loop(boxed + keys);
         EXPECT_TRUE(same_pixels(untouched->screen().video, session->screen().video)) << keys;
-        EXPECT_EQ(session->program.state.cursor_x, 110) << keys;
+        EXPECT_EQ(session->program.cursor.x, 110) << keys;
     }
 }
 
@@ -75,7 +73,6 @@ TEST(Paint, AnyOtherAnswerKeepsTheFill) {
 TEST(Paint, RefusesColoursOtherThanTheFourDigits) {
     const auto session = run_from_loop(boxed + "<F5>4<Enter>X<Enter>-<Enter>3<Enter>1<Enter>");
     EXPECT_EQ(session->row(25), "PAINT JOB OK  (Y/N)");
-    EXPECT_EQ(session->program.state.tool_colour, 3);
     EXPECT_EQ(session->pixel(111, 61), 3);
     const auto waiting = run_from_loop(boxed + "<F5>2<Enter>9<Enter>");
     EXPECT_EQ(waiting->row(25), "1.GREEN 2.RED 3.BROWN BORDER COLOR?") << "asks again, blank";
@@ -85,8 +82,6 @@ TEST(Paint, AsksForConfirmationEvenWhenNothingChanges) {
     // Enter alone twice: colour 0 up to a border of colour 0, on colour 0.
     const auto blank = run_from_loop("<Ctrl+PgDn><F5><Enter><Enter>");
     EXPECT_EQ(blank->row(25), "PAINT JOB OK  (Y/N)");
-    EXPECT_EQ(blank->program.state.tool_colour, 0);
-    EXPECT_EQ(blank->program.state.border_colour, 0);
     // Standing on the border: nothing is filled.
     const auto on_border = run_from_loop(square(100, 50, 20, 1) + "<Right*5><F5>2<Enter>1<Enter>");
     EXPECT_EQ(on_border->row(25), "PAINT JOB OK  (Y/N)");

@@ -21,9 +21,9 @@ TEST(PatternTool, CapturesTheRectangleInEitherCornerOrderAndSavesItsExactBytes) 
         EXPECT_EQ(head, (std::vector<std::uint8_t>{0x06, 0x00, 0x02, 0x00, 0x6C, 0xC4}))
             << selections[i];
         EXPECT_TRUE(std::all_of(file.begin() + 6, file.end(), [](auto b) { return b == 0; }));
-        const ProgramState& state = session->program.state;
-        EXPECT_EQ(Point(state.cursor_x, state.cursor_y), anchors[i]) << "back at the anchor";
-        EXPECT_EQ(state.active_tool, ActiveTool::none);
+        const Program& program = session->program;
+        EXPECT_EQ((Point{program.cursor.x, program.cursor.y}), anchors[i]) << "back at the anchor";
+        EXPECT_TRUE(session->in_command_loop());
         EXPECT_EQ(session->row(25).substr(0, 21), "1.GREEN 2.RED 3.BROWN");
     }
 }
@@ -34,49 +34,48 @@ TEST(PatternTool, LeavesTheBufferAfterTheNewImageAsItWas) {
     const auto session = run_from_loop(
         paint_keys(5, 5, 2) + "<Ctrl+F3>full<Enter>" + cursor_to(5, 5) + "<Alt+S><Enter>",
         std::move(options));
-    const auto& buffer = session->program.state.pattern_buffer;
-    EXPECT_EQ(buffer[0], 2);
-    EXPECT_EQ(buffer[1], 1);
+    const Patterns& patterns = session->program.patterns;
+    EXPECT_EQ(pattern_word(patterns, 0), 2);
+    EXPECT_EQ(pattern_word(patterns, 1), 1);
     // The one row byte (pixel 2 in the high bits) replaces only the low byte.
-    EXPECT_EQ(buffer[2], 0x5580);
-    EXPECT_EQ(buffer[3], 0x5555);
-    EXPECT_EQ(buffer[3999], 0x5555);
+    EXPECT_EQ(pattern_word(patterns, 2), 0x5580);
+    EXPECT_EQ(pattern_word(patterns, 3), 0x5555);
+    EXPECT_EQ(pattern_word(patterns, 3999), 0x5555);
 }
 
 TEST(PatternTool, RefusesARectangleWhoseEstimateIsAbove4000) {
     // Left from x 0 wraps to 319: the selection is 320 pixels wide.
     const auto fifty_rows = run_from_loop("<Alt+S><Left><Down*49><Enter>");
-    EXPECT_EQ(fifty_rows->program.state.pattern_buffer[0], 640);
-    EXPECT_EQ(fifty_rows->program.state.pattern_buffer[1], 50);
+    EXPECT_EQ(pattern_word(fifty_rows->program.patterns, 0), 640);
+    EXPECT_EQ(pattern_word(fifty_rows->program.patterns, 1), 50);
 
     const auto fifty_one = run_from_loop("<Alt+S><Left><Down*50><Enter>");
-    const ProgramState& refused = fifty_one->program.state;
-    EXPECT_EQ(refused.pattern_buffer[0], 0);
-    EXPECT_EQ(refused.active_tool, ActiveTool::pattern_definition) << "the selection goes on";
+    EXPECT_EQ(pattern_word(fifty_one->program.patterns, 0), 0);
+    EXPECT_FALSE(fifty_one->in_command_loop()) << "the selection goes on";
     EXPECT_EQ(fifty_one->row(25), "DEFINE PATTERN           X319 Y 50 | 1");
     EXPECT_EQ(fifty_one->tones().end()[-2].ticks, 10) << "the long tone, then the band's beep";
 
     const auto shrunk = run_from_loop("<Alt+S><Left><Down*50><Enter><Up><Enter>");
-    EXPECT_EQ(shrunk->program.state.pattern_buffer[1], 50);
-    EXPECT_EQ(shrunk->program.state.cursor_y, 0);
+    EXPECT_EQ(pattern_word(shrunk->program.patterns, 1), 50);
+    EXPECT_EQ(shrunk->program.cursor.y, 0);
 
     // 36 bytes a row times 111 rows, plus 4: exactly 4000 is accepted.
     const auto at_limit = run_from_loop("<Alt+S><Right*141><Down*111><Enter>");
-    EXPECT_EQ(at_limit->program.state.pattern_buffer[0], 284);
+    EXPECT_EQ(pattern_word(at_limit->program.patterns, 0), 284);
     const auto past_limit = run_from_loop("<Alt+S><Right*141><Down*112><Enter>");
-    EXPECT_EQ(past_limit->program.state.pattern_buffer[0], 0);
+    EXPECT_EQ(pattern_word(past_limit->program.patterns, 0), 0);
 
     // One pixel wide: the estimate is 4 whatever the height.
     const auto column = run_from_loop("<Alt+S><Up><Enter>");
-    EXPECT_EQ(column->program.state.pattern_buffer[0], 2);
-    EXPECT_EQ(column->program.state.pattern_buffer[1], 192);
+    EXPECT_EQ(pattern_word(column->program.patterns, 0), 2);
+    EXPECT_EQ(pattern_word(column->program.patterns, 1), 192);
 }
 
 TEST(PatternTool, EscCapturesNothingAndReturnsToTheAnchor) {
     const auto session = run_from_loop("<Right*3><Alt+S><Right*4><Down*2><Esc>");
-    const ProgramState& state = session->program.state;
-    EXPECT_EQ(state.pattern_buffer[0], 0);
-    EXPECT_EQ(Point(state.cursor_x, state.cursor_y), Point(3, 0));
+    const Program& program = session->program;
+    EXPECT_EQ(pattern_word(program.patterns, 0), 0);
+    EXPECT_EQ(program.cursor.position(), (Point{3, 0}));
     EXPECT_EQ(session->pixel(3, 0), 3) << "the cursor shows at the anchor";
     EXPECT_EQ(session->pixel(7, 2), 0) << "and nowhere else";
 }
@@ -104,20 +103,20 @@ TEST(BlockTool, SetsTheSameBlockFromEitherCornerAndLeavesTheCursorOpposite) {
                              "<Right*110><Down*70><Ctrl+F7><Left*100><Up*50><Enter>"};
     for (const char* script : scripts) {
         const auto session = run_from_loop(script);
-        const ProgramState& state = session->program.state;
-        EXPECT_EQ(state.block_left, 10) << script;
-        EXPECT_EQ(state.block_top, 20) << script;
-        EXPECT_EQ(state.block_right, 110) << script;
-        EXPECT_EQ(state.block_bottom, 70) << script;
-        EXPECT_EQ(state.block_width, 100) << script;
-        EXPECT_EQ(state.block_height, 50) << script;
-        EXPECT_EQ(state.active_tool, ActiveTool::none);
+        const Program& program = session->program;
+        EXPECT_EQ(program.patterns.block.left, 10) << script;
+        EXPECT_EQ(program.patterns.block.top, 20) << script;
+        EXPECT_EQ(program.patterns.block.right, 110) << script;
+        EXPECT_EQ(program.patterns.block.bottom, 70) << script;
+        EXPECT_EQ(program.patterns.block.width, 100) << script;
+        EXPECT_EQ(program.patterns.block.height, 50) << script;
+        EXPECT_TRUE(session->in_command_loop());
         // The outline is gone: only the cursor shows in the drawing area.
         int shown = 0;
         for (int y = 0; y <= drawing_area_bottom; ++y)
             for (int x = 0; x < screen_width; ++x) shown += session->pixel(x, y) != 0;
         EXPECT_EQ(shown, 1) << script;
-        EXPECT_EQ(session->pixel(state.cursor_x, state.cursor_y), 3) << script;
+        EXPECT_EQ(session->pixel(program.cursor.x, program.cursor.y), 3) << script;
     }
 }
 
@@ -129,11 +128,11 @@ TEST(BlockTool, ShowsTheOutlineWhileItRunsAndEscKeepsTheOldBlock) {
     const std::string first_block = block_keys(5, 5, 8, 9);
     const auto before = run_from_loop(first_block + "<Right*20>");
     const auto escaped = run_from_loop(first_block + "<Ctrl+F7><Right*20><Esc>");
-    const ProgramState& state = escaped->program.state;
-    EXPECT_EQ(state.block_left, 5);
-    EXPECT_EQ(state.block_width, 3);
-    EXPECT_EQ(state.block_height, 4);
-    EXPECT_EQ(state.cursor_x, 28) << "the cursor stays where it was moved";
+    const Program& program = escaped->program;
+    EXPECT_EQ(program.patterns.block.left, 5);
+    EXPECT_EQ(program.patterns.block.width, 3);
+    EXPECT_EQ(program.patterns.block.height, 4);
+    EXPECT_EQ(program.cursor.x, 28) << "the cursor stays where it was moved";
     EXPECT_TRUE(same_pixels(before->screen().video, escaped->screen().video));
 }
 

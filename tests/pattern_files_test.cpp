@@ -28,11 +28,11 @@ TEST(PatternFiles, SaveAndLoadCarryAll4000WordsUnchanged) {
     options.files = {{"src.ptn", words}};
     const auto session =
         run_from_loop("<Ctrl+F3>src<Enter><Ctrl+F4>copy<Enter>", std::move(options));
-    const ProgramState& state = session->program.state;
+    const Program& program = session->program;
     for (std::size_t i = 0; i < 4000; ++i)
-        ASSERT_EQ(state.pattern_buffer[i], word_at(words, i)) << "word " << i;
+        ASSERT_EQ(pattern_word(program.patterns, i), word_at(words, i)) << "word " << i;
     EXPECT_EQ(session->folder.read("COPY.PTN"), words);
-    EXPECT_EQ(state.pattern_file_name, "COPY.PTN");
+    EXPECT_EQ(program.patterns.file_name, "COPY.PTN");
     EXPECT_EQ(session->row(25).substr(0, legend.size()), legend);
 }
 
@@ -43,7 +43,8 @@ TEST(PatternFiles, SavingOverAnOldFileKeepsWhatLiesAfterTheFirst8000Bytes) {
                      {"SHORT.PTN", std::vector<std::uint8_t>(100, 0xAB)}};
     const auto session =
         run_from_loop(capture + "<Ctrl+F4>long<Enter><Ctrl+F4>short<Enter>", std::move(options));
-    const std::vector<std::uint8_t> buffer = pattern_bytes(session->program.state);
+    const auto& patterns = session->program.patterns;
+    const std::vector<std::uint8_t> buffer(patterns.buffer.begin(), patterns.buffer.end());
     const std::vector<std::uint8_t> longer = session->folder.read("LONG.PTN");
     ASSERT_EQ(longer.size(), 9000u);
     EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), longer.begin()));
@@ -56,10 +57,10 @@ TEST(PatternFiles, AShortFileFillsTheRestOfTheBufferWithZeros) {
     options.files = {{"FULL.PTN", random_bytes(8000)}, {"FOUR.PTN", {0x06, 0x00, 0x02, 0x00}}};
     const auto session =
         run_from_loop("<Ctrl+F3>full<Enter><Ctrl+F3>four<Enter>", std::move(options));
-    const auto& buffer = session->program.state.pattern_buffer;
+    const auto& buffer = session->program.patterns.buffer;
     EXPECT_EQ(buffer[0], 6);
-    EXPECT_EQ(buffer[1], 2);
-    EXPECT_TRUE(std::all_of(buffer.begin() + 2, buffer.end(), [](auto w) { return w == 0; }));
+    EXPECT_EQ(buffer[2], 2);
+    EXPECT_TRUE(std::all_of(buffer.begin() + 4, buffer.end(), [](auto b) { return b == 0; }));
 }
 
 TEST(PatternFiles, AMissingFileIsReportedAndTheOldPatternStays) {
@@ -68,11 +69,11 @@ TEST(PatternFiles, AMissingFileIsReportedAndTheOldPatternStays) {
     options.files = {{"KEEP.PTN", words}};
     const auto session =
         run_from_loop("<Ctrl+F3>keep<Enter><Ctrl+F3>nosuch<Enter>", std::move(options));
-    const ProgramState& state = session->program.state;
-    EXPECT_EQ(state.pattern_buffer[0], word_at(words, 0));
-    EXPECT_EQ(state.pattern_buffer[3999], word_at(words, 3999));
-    EXPECT_EQ(state.pattern_file_name, "NOSUCH.PTN");
-    EXPECT_EQ(state.disk_failed, 0);
+    const Program& program = session->program;
+    EXPECT_EQ(pattern_word(program.patterns, 0), word_at(words, 0));
+    EXPECT_EQ(pattern_word(program.patterns, 3999), word_at(words, 3999));
+    EXPECT_EQ(program.patterns.file_name, "NOSUCH.PTN");
+    EXPECT_EQ(session->messages(), std::vector<std::string>{"PATTERN NOT FOUND!"});
     EXPECT_EQ(session->row(25), legend + "    X  0 Y  0 | 1");
 }
 
@@ -91,7 +92,7 @@ TEST(PatternFiles, NamesWithADotAreRefusedAndEscLeavesEverything) {
         const auto session = run_from_loop(c.keys);
         EXPECT_EQ(session->row(25), c.band) << c.keys;
         EXPECT_TRUE(std::filesystem::is_empty(session->folder.path())) << c.keys;
-        EXPECT_EQ(session->program.state.pattern_file_name, "") << c.keys;
+        EXPECT_EQ(session->program.patterns.file_name, "") << c.keys;
     }
     const auto typed = run_from_loop("<Ctrl+F4>house<Enter>");
     EXPECT_EQ(typed->folder.read("HOUSE.PTN").size(), 8000u) << "lower case is read as upper";
@@ -116,7 +117,6 @@ TEST(PatternFiles, ASaveThatFailsOnTheDiskKeepsTheOldFile) {
         };
         const auto session = run_from_loop("<Alt+S><Enter><Ctrl+F4>old<Enter>", std::move(options));
         EXPECT_EQ(session->folder.read("OLD.PTN"), old) << fault.what;
-        EXPECT_EQ(session->program.state.disk_failed, 1) << fault.what;
         EXPECT_EQ(session->row(25), legend + "    X  0 Y  0 | 1") << fault.what;
         std::size_t files = 0;
         for (const auto& entry : std::filesystem::directory_iterator(session->folder.path())) {
@@ -141,7 +141,6 @@ TEST(PatternFiles, ADiskFailureAtTheOpeningAsksForTheNameAgain) {
         return op == FileOperation::open_write ? EROFS : 0;
     };
     const auto refused = run_from_loop("<Ctrl+F4>any<Enter>", std::move(protected_disk));
-    EXPECT_EQ(refused->program.state.disk_failed, 1);
     EXPECT_EQ(refused->messages(), std::vector<std::string>{"DISK WRITE PROTECTED!!"});
     EXPECT_EQ(refused->row(25), "SAVE PATTERN [Name]");
     for (const auto& [keys, band] : cases) {
@@ -149,43 +148,41 @@ TEST(PatternFiles, ADiskFailureAtTheOpeningAsksForTheNameAgain) {
         options.files = {{"ANY.PTN", random_bytes(8000)}};
         options.fault = open_fault;
         const auto session = run_from_loop(keys, std::move(options));
-        EXPECT_EQ(session->program.state.disk_failed, 1) << keys;
         EXPECT_EQ(session->row(25), band) << keys;
-        EXPECT_EQ(session->program.state.pattern_buffer[0], 0) << keys;
+        EXPECT_EQ(pattern_word(session->program.patterns, 0), 0) << keys;
     }
     // A drive that is not mounted is reported the same way.
     const auto no_drive = run_from_loop("<Ctrl+F4>Q:HOUSE<Enter>");
-    EXPECT_EQ(no_drive->program.state.disk_failed, 1);
+    EXPECT_EQ(no_drive->messages(), std::vector<std::string>{"DEVICE NOT AVAILABLE!!"});
     EXPECT_EQ(no_drive->row(25), "SAVE PATTERN [Name]");
 }
 
 TEST(PatternFiles, AFailureWhileReadingKeepsTheWordsReadAndZerosTheRest) {
     auto session = run_from_loop("");
     Program& program = session->program;
-    program.state.pattern_buffer.fill(0x7777);
+    program.patterns.buffer.fill(0x77);
     FileRead partial;
     partial.bytes = {0x06, 0x00, 0x02, 0x00, 0x6C, 0xC4};
     partial.failure = failure_codes::disk_not_ready;
-    store_pattern_records(program, partial);
-    EXPECT_EQ(program.state.disk_failed, 1);
+    store_pattern_records(program.services, partial);
     EXPECT_EQ(session->row(25), "DISK NOT READY!!");
-    EXPECT_EQ(program.state.pattern_buffer[2], 0xC46C);
-    EXPECT_TRUE(std::all_of(program.state.pattern_buffer.begin() + 3,
-                            program.state.pattern_buffer.end(), [](auto w) { return w == 0; }));
+    EXPECT_EQ(pattern_word(program.patterns, 2), 0xC46C);
+    EXPECT_TRUE(std::all_of(program.patterns.buffer.begin() + 6, program.patterns.buffer.end(),
+                            [](auto b) { return b == 0; }));
 
     // Any other failure while reading is the pattern's own.
     partial.failure = failure_codes::device_io_error;
-    EXPECT_THROW(store_pattern_records(program, partial), CommandUnwind);
-    EXPECT_EQ(program.state.pattern_buffer[1], 2) << "the words read are kept";
+    EXPECT_THROW(store_pattern_records(program.services, partial), CommandUnwind);
+    EXPECT_EQ(pattern_word(program.patterns, 1), 2) << "the words read are kept";
 
     // Past the first 8000 bytes nothing is read, so nothing can fail.
     FileRead whole;
     whole.bytes = random_bytes(8192);
     whole.failure = failure_codes::disk_not_ready;
-    program.state.disk_failed = 0;
-    store_pattern_records(program, whole);
-    EXPECT_EQ(program.state.disk_failed, 0);
-    EXPECT_EQ(program.state.pattern_buffer[3999], word_at(whole.bytes, 3999));
+    const std::size_t tones_before = session->tones().size();
+    store_pattern_records(program.services, whole);
+    EXPECT_EQ(session->tones().size(), tones_before) << "nothing is reported";
+    EXPECT_EQ(pattern_word(program.patterns, 3999), word_at(whole.bytes, 3999));
 }
 
 }  // namespace

@@ -6,7 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "patterns/patterns.h"
+
 namespace zadiriz::testing {
+
+// Word i of the pattern buffer, as a pattern file holds it: low byte first.
+inline std::uint16_t pattern_word(const Patterns& patterns, std::size_t i) {
+    return static_cast<std::uint16_t>(patterns.buffer[2 * i] | patterns.buffer[2 * i + 1] << 8);
+}
 
 inline std::string repeat_key(const char* key, int count) {
     if (count <= 0) return "";

@@ -35,7 +35,7 @@ TEST(PatternStamp, CombinesEveryPixelAsItsKeySays) {
                                            with_pattern(pattern_file(pattern)));
         EXPECT_TRUE(pixels_match(*session, 100, 50, c.expected)) << c.keys;
         EXPECT_EQ(session->row(25), "1.GREEN 2.RED 3.BROWN    X319 Y191 | 1") << c.keys;
-        EXPECT_EQ(session->program.state.active_tool, ActiveTool::none);
+        EXPECT_TRUE(session->in_command_loop());
     }
 }
 
@@ -67,7 +67,7 @@ void expect_refused(const std::string& setup, RunOptions (*options)()) {
         EXPECT_EQ(tones.end()[-3].ticks, 5) << key << ": the message's beep";
         EXPECT_EQ(tones.end()[-2].ticks, 5) << key << ": the band's beep";
         EXPECT_EQ(tones.end()[-1].ticks, 1) << key << ": the click";
-        EXPECT_EQ(after->program.state.active_tool, ActiveTool::none);
+        EXPECT_TRUE(after->in_command_loop());
     }
 }
 

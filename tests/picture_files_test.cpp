@@ -95,7 +95,7 @@ TEST(SaveCommand, KeepsTheBytesNeverDisplayedAndRoundTrips) {
     RunOptions options;
     options.files = {{"HAND.PIC", picture_file(0x4000, image)}};
     const auto saved = run(loading("HAND") + "<F2>y<Enter>COPY<Enter>y<Enter>", options);
-    EXPECT_EQ(saved->program.state.picture_name, "COPY.PIC");
+    EXPECT_EQ(saved->program.picture.name, "COPY.PIC");
     const Bytes file = saved->folder.read("COPY.PIC");
     ASSERT_EQ(file.size(), 16392u);
     EXPECT_EQ(Bytes(file.begin(), file.begin() + 7),
@@ -108,7 +108,7 @@ TEST(SaveCommand, KeepsTheBytesNeverDisplayedAndRoundTrips) {
     RunOptions again;
     again.files = {{"COPY.PIC", file}};
     const auto loaded = run_from_loop("<Ctrl+F1>y<Enter>COPY<Enter>", again);
-    EXPECT_EQ(loaded->program.state.picture_name, "COPY.PIC");
+    EXPECT_EQ(loaded->program.picture.name, "COPY.PIC");
     // Byte for byte, the gaps included, but for the legend and the readout.
     const VideoMemory shown = without_band(without_cursor(*loaded));
     EXPECT_TRUE(shown == expected) << "the bytes never displayed too";
@@ -132,7 +132,7 @@ TEST(RenameDialog, EscAbandonsTheSaveWithTheCursorShown) {
 TEST(RenameDialog, ANewNameLastsForLaterSaves) {
     const auto session =
         run_from_loop("<F2>y<Enter>sketch<Enter>y<Enter><Right><F2>n<Enter>y<Enter>");
-    EXPECT_EQ(session->program.state.picture_name, "SKETCH.PIC");
+    EXPECT_EQ(session->program.picture.name, "SKETCH.PIC");
     EXPECT_EQ(folder_names(*session), std::vector<std::string>{"SKETCH.PIC"});
     EXPECT_EQ(session->row(25), "1.GREEN 2.RED 3.BROWN    X  1 Y  0 | 1");
 }
@@ -141,11 +141,11 @@ TEST(RenameDialog, RefusedOrEscapedNamesAskTheRenameQuestionAgain) {
     for (const char* name : {"MY.PIC<Enter>", "ABCDEFGHI<Enter>", "AB<Esc>"}) {
         const auto session = run_from_loop(std::string("<F2><Enter>") + name);
         EXPECT_EQ(session->row(25), "[DEFAULT] - RENAME FILE <Y/N>") << name;
-        EXPECT_EQ(session->program.state.picture_name, "DEFAULT.PIC") << name;
+        EXPECT_EQ(session->program.picture.name, "DEFAULT.PIC") << name;
     }
     // Enter alone at the question means yes; an empty name is accepted.
     const auto empty = run_from_loop("<F2><Enter><Enter>y<Enter>");
-    EXPECT_EQ(empty->program.state.picture_name, ".PIC");
+    EXPECT_EQ(empty->program.picture.name, ".PIC");
     EXPECT_EQ(empty->folder.read(".PIC").size(), 16392u);
 }
 
@@ -215,7 +215,6 @@ TEST(SaveCommand, ADiskThatRefusesKeepsTheOldFileAndGoesBackToDrawing) {
         EXPECT_EQ(failed->folder.read("DEFAULT.PIC"), old_file) << c.message;
         EXPECT_EQ(folder_names(*failed), std::vector<std::string>{"DEFAULT.PIC"})
             << c.message << ": nothing left beside it";
-        EXPECT_EQ(failed->program.state.disk_failed, 1);
         EXPECT_EQ(failed->row(25), "1.GREEN 2.RED 3.BROWN    X  1 Y  0 | 1")
             << c.message << ": no restart question";
         EXPECT_EQ(failed->pixel(1, 0), 3);
@@ -244,7 +243,6 @@ TEST(SaveCommand, AFaultNobodyCanMendEndsTheProgramAndKeepsTheOldFile) {
 TEST(PictureNames, NamesThatLeaveTheDriveFolderAreRefused) {
     for (const char* name : {"/tmp/Q7", "C:/Q7", "\\Q7", "C:\\tmp\\Q7", "A:Q7"}) {
         const auto saved = run_from_loop(std::string("<F2>y<Enter>") + name + "<Enter>");
-        EXPECT_EQ(saved->program.state.disk_failed, 1) << name;
         EXPECT_EQ(saved->messages(), std::vector<std::string>{"DEVICE NOT AVAILABLE!!"}) << name;
         EXPECT_EQ(saved->row(25), legend_and_readout) << name;
         EXPECT_TRUE(folder_names(*saved).empty()) << name;
@@ -263,7 +261,7 @@ TEST(PictureNames, AreMatchedWithoutRegardToCase) {
     options.files = {{"house.pic", picture_file(0x4000, image)}};
     const auto session =
         run_from_loop("<Ctrl+F1>y<Enter>House<Enter><F2>n<Enter>y<Enter>", options);
-    EXPECT_EQ(session->program.state.picture_name, "HOUSE.PIC");
+    EXPECT_EQ(session->program.picture.name, "HOUSE.PIC");
     EXPECT_EQ(folder_names(*session), std::vector<std::string>{"house.pic"})
         << "the save replaced the file rather than making a second one";
     const Bytes file = session->folder.read("house.pic");
@@ -277,7 +275,7 @@ TEST(LoadCommand, NoOrEscLeavesThePictureAsItWas) {
         const auto session = run_from_loop(std::string("<Right><Ctrl+F1>") + answer);
         EXPECT_EQ(session->row(25), "1.GREEN 2.RED 3.BROWN    X  1 Y  0 | 1") << answer;
         EXPECT_EQ(session->pixel(1, 0), 3) << answer;
-        EXPECT_EQ(session->program.state.picture_name, "DEFAULT.PIC");
+        EXPECT_EQ(session->program.picture.name, "DEFAULT.PIC");
     }
     EXPECT_EQ(run_from_loop("<Ctrl+F1>")->row(25), "LOAD A FILE <Y/N>");
     EXPECT_EQ(run_from_loop("<Ctrl+F1><Enter>")->row(25), "FILE NAME");
@@ -288,7 +286,7 @@ TEST(LoadCommand, LoadsAHandMadeFileWithTheCursorOnTop) {
     RunOptions options;
     options.files = {{"HAND.PIC", picture_file(0x4000, image)}};
     const auto session = run_from_loop("<Right*3><Ctrl+F1>y<Enter>hand<Enter>", options);
-    EXPECT_EQ(session->program.state.picture_name, "HAND.PIC");
+    EXPECT_EQ(session->program.picture.name, "HAND.PIC");
     EXPECT_TRUE(
         same_pixels(without_band(as_video(image)), without_band(without_cursor(*session, 3, 0))));
     // The legend and the readout are written over the loaded band.
@@ -319,7 +317,7 @@ TEST(LoadCommand, TheLengthWordSaysHowMuchIsCopied) {
     for (const Case& c : cases) {
         const Bytes image = busy_image(c.image_bytes, 1);
         const auto session = load_over_full(picture_file(c.length_word, image, {0x1A, 0xEE, 0xEE}));
-        EXPECT_EQ(session->program.state.picture_name, "PIECE.PIC") << c.what;
+        EXPECT_EQ(session->program.picture.name, "PIECE.PIC") << c.what;
         EXPECT_EQ(session->row(25).substr(0, 25), "1.GREEN 2.RED 3.BROWN    ")
             << c.what << ": loaded";
         const VideoMemory video = without_cursor(*session);
@@ -365,7 +363,7 @@ TEST(LoadCommand, AFileThatFailsShowsTheMessageAndAsksAgain) {
         if (c.file) options.files.push_back({"PIECE.PIC", *c.file});
         const auto asking = run(loading("FULL") + "<Right><Ctrl+F1>y<Enter>PIECE<Enter>", options);
         EXPECT_EQ(asking->row(25), "LOAD A FILE <Y/N>") << c.what;
-        EXPECT_EQ(asking->program.state.picture_name, "PIECE.PIC")
+        EXPECT_EQ(asking->program.picture.name, "PIECE.PIC")
             << c.what << ": the name that failed is kept";
         EXPECT_EQ(asking->messages(), std::vector<std::string>{".PIC FILE NOT FOUND!"}) << c.what;
 

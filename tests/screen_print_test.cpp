@@ -44,13 +44,12 @@ TEST(PrintCommand, EveryWayOutLeavesTheDrawingAsItWas) {
     }
     // The loop goes on waiting: the next key is a command again.
     const auto moved = run_from_loop(drawing + "<Ctrl+F2><Esc><Right>");
-    EXPECT_EQ(moved->program.state.cursor_x, cursor_x + 1);
+    EXPECT_EQ(moved->program.cursor.x, cursor_x + 1);
 }
 
 TEST(PrintCommand, AltHShowsThePrintingPageAndComesBackToThePrompt) {
     const auto help = run_from_loop(drawing + "<Ctrl+F2><Alt+H>");
     ASSERT_EQ(help->screen().mode, ScreenMode::text);
-    EXPECT_EQ(help->program.state.help_page, 3);
     EXPECT_EQ(help->row(25).substr(0, 11), "PAGE 3 OF 8");
 
     const auto back = run_from_loop(drawing + "<Ctrl+F2><Alt+H><Esc>");

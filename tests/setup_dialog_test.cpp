@@ -94,16 +94,18 @@ TEST(SetupDialog, TheAnswersChooseTheLoadAndTheNameForSaving) {
         options.files = {{"DEFAULT.PIC", era_picture(0xE4)}, {"house.pic", era_picture(0x1B)}};
         const auto session = run("<Space>" + std::string(c.keys) + "<Esc>", options);
         ASSERT_EQ(session->screen().mode, ScreenMode::graphics) << c.keys;
-        const auto& state = session->program.state;
-        EXPECT_EQ(state.picture_name, c.picture_name) << c.keys;
+        const Program& program = session->program;
+        EXPECT_EQ(program.picture.name, c.picture_name) << c.keys;
         // Pixel rows 2 and 21, away from the cursor and the band.
         const std::uint8_t expected = !c.loads ? 0 : c.picture_name[0] == 'D' ? 0xE4 : 0x1B;
         EXPECT_EQ(session->screen().video[100], expected) << c.keys;
         EXPECT_EQ(session->screen().video[8192 + 800], expected) << c.keys;
-        EXPECT_EQ(state.cursor_x, 0);
-        EXPECT_EQ(state.cursor_y, 0);
-        EXPECT_EQ(state.step_size, 1);
-        EXPECT_EQ(state.help_page, 1);
+        EXPECT_EQ(program.cursor.x, 0);
+        EXPECT_EQ(program.cursor.y, 0);
+        EXPECT_EQ(program.cursor.step, 1);
+        EXPECT_EQ(run("<Space>" + std::string(c.keys), options)->row(25).substr(0, 11),
+                  "PAGE 1 OF 8")
+            << c.keys << ": drawing begins behind the first help page";
         EXPECT_EQ(session->row(25).substr(0, 25), "1.GREEN 2.RED 3.BROWN    ") << c.keys;
         EXPECT_FALSE(session->program.drawing_changed_since_saved()) << c.keys;
     }
@@ -136,7 +138,7 @@ TEST(SetupDialog, EscAtTheLastLineAsksEverythingAgain) {
     const auto replaced =
         run("<Space>first<Enter>nyone<Enter><Esc>second<Enter>n<Enter><Enter><Esc>");
     EXPECT_EQ(replaced->screen().mode, ScreenMode::graphics);
-    EXPECT_EQ(replaced->program.state.picture_name, "SECOND.PIC");
+    EXPECT_EQ(replaced->program.picture.name, "SECOND.PIC");
 }
 
 TEST(SetupDialog, XEndsTheProgramOnTheTextScreen) {

@@ -61,12 +61,9 @@ TEST(Soak, RandomKeysKeepTheCommandLoopSound) {
             program.after_command = [&](const Program& p) {
                 ++commands_checked;
                 if (!failure.empty()) return;
-                const ProgramState& state = p.state;
-                if (state.cursor_x < 0 || state.cursor_x > 319 || state.cursor_y < 0 ||
-                    state.cursor_y > 191)
+                const Cursor& cursor = p.cursor;
+                if (cursor.x < 0 || cursor.x > 319 || cursor.y < 0 || cursor.y > 191)
                     failure = "cursor outside the drawing area";
-                else if (state.active_tool != ActiveTool::none)
-                    failure = "a tool is still active in the command loop";
                 else if (p.platform.screen().mode != ScreenMode::graphics)
                     failure = "the command loop is not on the graphics screen";
                 if (!failure.empty())

@@ -63,7 +63,12 @@ struct WalkCase {
     const auto session = run_from_loop(c.picture + "<F9>" + answers);
     if (session->row(25) != "SPRAY JOB OK  (Y/N)")
         return ::testing::AssertionFailure() << "no confirmation: " << session->row(25);
-    VideoMemory expected = snapshot_picture(session->program.state);
+    // The picture the tool saw: the screen as the last answer is typed (its
+    // band included, which can stop the walk), the cursor's mark taken off.
+    const std::string before_enter =
+        answers.substr(0, answers.size() - std::string("<Enter>").size());
+    VideoMemory expected = run_from_loop(c.picture + "<F9>" + before_enter)->screen().video;
+    set_pixel(expected, c.x, c.y, read_pixel(expected, c.x, c.y) ^ 3);
     reference_walk(expected, c.x, c.y, c.colour, c.border, spacing_of(c.density));
     if (result) *result = session->screen().video;
     return same_drawing_area(expected, session->screen().video);
@@ -190,7 +195,7 @@ TEST(Spray, AConfirmedSprayKeepsItsDotsAndTheCursor) {
     const std::string start = closed_square + go_to(113, 63);
     VideoMemory dots{};
     ASSERT_TRUE(sprays_as_the_walk({"", start, 113, 63, 2, 1, 'L'}, &dots));
-    set_pixel(dots, 113, 63, 2 ^ 3);  // the cursor shows on its dot
+    set_pixel(dots, 113, 63, 0x2 ^ 0x3);  // the cursor shows on its dot
     for (const char* answer : {"Y<Enter>", "<Enter>", "Q<Enter>"}) {
         const auto session = run_from_loop(start + "<F9>2<Enter>1<Enter>L<Enter>" + answer);
         EXPECT_TRUE(same_drawing_area(dots, session->screen().video)) << answer;

@@ -17,6 +17,7 @@ const std::map<int, std::pair<int, std::string>> small_font = {
     {'N', {-5, "R1"}},                                       // writes backwards
     {'b', {3, "D2"}},  {'O', {2, "R1"}}, {127, {0, "NU2"}},  // in font 7 the part drawn before B
     {128, {0, "NL2"}},                                       // ... and before O
+    {'s', {2, "U1"}},                                        // two pixels up
 };
 
 std::vector<std::uint8_t> font_bytes(int records = 101) {
@@ -55,18 +56,18 @@ bool last_tone_is_click(const Session& session) {
 
 TEST(TextTool, TypesGlyphsAndAdvances) {
     const auto s = text_run(start("1") + "AB");
-    const ProgramState& state = s->program.state;
+    const Program& program = s->program;
     EXPECT_TRUE(pixels_match(*s, 160, 99, {"........", "222.2..3", "....2...", "....2..."}));
-    EXPECT_EQ(state.cursor_x, 167);
-    EXPECT_EQ(state.cursor_y, 100);
+    EXPECT_EQ(program.cursor.x, 167);
+    EXPECT_EQ(program.cursor.y, 100);
     EXPECT_EQ(s->pixel(167, 100), 3) << "the cursor shows at its new place";
-    EXPECT_EQ(state.active_tool, ActiveTool::text);
+    EXPECT_FALSE(s->in_command_loop());
     EXPECT_EQ(s->row(25), "INSERT TEXT [1] [2]      X167 Y100 | 1");
 
     // Enter alone keeps the text and ends the tool.
     const auto kept = text_run(start("1") + "AB<Esc><Enter>");
     EXPECT_TRUE(pixels_match(*kept, 160, 100, {"222.2", "....2"}));
-    EXPECT_EQ(kept->program.state.active_tool, ActiveTool::none);
+    EXPECT_TRUE(kept->in_command_loop());
     EXPECT_EQ(kept->row(25), "1.GREEN 2.RED 3.BROWN    X167 Y100 | 1");
 }
 
@@ -91,17 +92,17 @@ TEST(TextTool, AdvanceRulesWrapAtTheEdges) {
     };
     for (const Case& c : cases) {
         const auto s = text_run(start(c.font) + c.place + c.typed);
-        EXPECT_EQ(s->program.state.cursor_x, c.x) << c.font << c.place << c.typed;
-        EXPECT_EQ(s->program.state.cursor_y, c.y) << c.font << c.place << c.typed;
+        EXPECT_EQ(s->program.cursor.x, c.x) << c.font << c.place << c.typed;
+        EXPECT_EQ(s->program.cursor.y, c.y) << c.font << c.place << c.typed;
     }
 }
 
 TEST(TextTool, TheEraserRedrawsTheLastCharacterFurtherBackEachTime) {
     // AB, then B erased in colour 0 and redrawn once more, one B back, in 1.
     const auto s = text_run(start("1") + "AB<Backspace>0<Enter><Backspace>1<Enter>");
-    const ProgramState& state = s->program.state;
-    EXPECT_EQ(state.cursor_x, 161);
-    EXPECT_EQ(state.letter_colour, 2) << "the letter colour comes back";
+    const Program& program = s->program;
+    EXPECT_EQ(program.cursor.x, 161);
+    EXPECT_EQ(program.fonts.letter_colour, 2) << "the letter colour comes back";
     EXPECT_TRUE(pixels_match(*s, 160, 101, {".1..0..", ".1..0.."}));
     // The cursor stands on the recoloured pixel (1 XOR 3).
     EXPECT_TRUE(pixels_match(*s, 160, 100, {"222.0.."}));
@@ -109,7 +110,7 @@ TEST(TextTool, TheEraserRedrawsTheLastCharacterFurtherBackEachTime) {
 
     // Esc at the eraser's colour changes nothing.
     const auto esc = text_run(start("1") + "AB<Backspace><Esc>");
-    EXPECT_EQ(esc->program.state.cursor_x, 167);
+    EXPECT_EQ(esc->program.cursor.x, 167);
     EXPECT_TRUE(pixels_match(*esc, 160, 100, {"222.2"}));
 }
 
@@ -128,8 +129,8 @@ TEST(TextTool, TheEraserStopsAtTheEdgesWithoutDrawing) {
     for (const Case& c : cases) {
         const auto s =
             text_run(std::string(c.place) + "<Alt+T>" + c.font + "<Enter>2<Enter>" + c.keys);
-        EXPECT_EQ(s->program.state.cursor_x, c.x) << c.font;
-        EXPECT_EQ(s->program.state.cursor_y, c.y) << c.font;
+        EXPECT_EQ(s->program.cursor.x, c.x) << c.font;
+        EXPECT_EQ(s->program.cursor.y, c.y) << c.font;
         // The typed glyph is still there in colour 2.
         int twos = 0;
         for (int y = 0; y < 192; ++y)
@@ -139,19 +140,41 @@ TEST(TextTool, TheEraserStopsAtTheEdgesWithoutDrawing) {
 }
 
 TEST(TextTool, KeysThatOnlyClick) {
-    // An empty glyph, Enter, Tab, another control character and a code
-    // beyond the table: a click, nothing drawn, the cursor stays.
-    for (const char* key : {"C", "<Enter>", "<Tab>", "<Char:1>", "<Char:200>", "<Char:133>"}) {
+    // An empty glyph, Enter, Tab, another control character and codes
+    // beyond the table that are no letter: a click, nothing drawn, the
+    // cursor stays.
+    for (const char* key : {"C", "<Enter>", "<Tab>", "<Char:1>", "<Char:200>", "<Char:155>"}) {
         const auto before = text_run(start("1"));
         const auto s = text_run(start("1") + key);
         EXPECT_TRUE(same_pixels(before->screen().video, s->screen().video)) << key;
         EXPECT_TRUE(last_tone_is_click(*s)) << key;
-        EXPECT_EQ(s->program.state.cursor_x, 160) << key;
+        EXPECT_EQ(s->program.cursor.x, 160) << key;
     }
     // The empty glyph still counts as the last character: Backspace steps
     // back by its advance. A code beyond the table does not.
-    EXPECT_EQ(text_run(start("1") + "C<Backspace>0<Enter>")->program.state.cursor_x, 154);
-    EXPECT_EQ(text_run(start("1") + "A<Char:200><Backspace>0<Enter>")->program.state.cursor_x, 160);
+    EXPECT_EQ(text_run(start("1") + "C<Backspace>0<Enter>")->program.cursor.x, 154);
+    EXPECT_EQ(text_run(start("1") + "A<Char:200><Backspace>0<Enter>")->program.cursor.x, 160);
+}
+
+// Beyond the table, the letters with a mark write their plain letter, the
+// ligatures two; Backspace then takes back one letter at a time.
+TEST(TextTool, LettersWithMarksWriteTheirPlainLetters) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<Char:142>", "A"}, {"<Char:153>", "O"}, {"<Char:146>", "AE"}, {"<Char:225>", "ss"}};
+    for (const auto& [marked, plain] : cases) {
+        const auto typed = text_run(start("1") + marked);
+        const auto expected = text_run(start("1") + plain);
+        EXPECT_TRUE(same_pixels(expected->screen().video, typed->screen().video)) << marked;
+        EXPECT_EQ(typed->program.cursor.x, expected->program.cursor.x) << marked;
+        // Backspace redraws the same last letter.
+        const std::string redraw = "<Backspace>3<Enter>";
+        EXPECT_TRUE(same_pixels(text_run(start("1") + plain + redraw)->screen().video,
+                                text_run(start("1") + marked + redraw)->screen().video))
+            << marked;
+    }
+    const auto erased = text_run(start("1") + "<Char:225><Backspace>0<Enter><Backspace>0<Enter>");
+    EXPECT_TRUE(same_pixels(text_run(start("1"))->screen().video, erased->screen().video));
+    EXPECT_EQ(erased->program.cursor.x, 160);
 }
 
 TEST(TextTool, FontSevenDrawsTheSharedPartFirst) {
@@ -166,11 +189,11 @@ TEST(TextTool, FontSevenDrawsTheSharedPartFirst) {
 
 TEST(TextTool, ARefusedGlyphIsReportedAndTheTextGoesOn) {
     const auto s = text_run(start("1") + "DA");
-    const ProgramState& state = s->program.state;
+    const Program& program = s->program;
     // D drew its stroke and stopped; the cursor did not move; A followed.
     EXPECT_TRUE(pixels_match(*s, 160, 100, {"222"}));
-    EXPECT_EQ(state.cursor_x, 164);
-    EXPECT_EQ(state.active_tool, ActiveTool::text);
+    EXPECT_EQ(program.cursor.x, 164);
+    EXPECT_FALSE(s->in_command_loop());
     EXPECT_EQ(s->row(25), "INSERT TEXT [1] [2]      X164 Y100 | 1");
 }
 
@@ -178,7 +201,7 @@ TEST(TextTool, MissingAndShortFontsAskAgain) {
     // No file: the question again, the number kept for Enter alone.
     const auto missing = text_run(start("1") + "<Alt+F>9<Enter>");
     EXPECT_EQ(missing->row(25), "ENTER FONT <1 - 8>");
-    EXPECT_EQ(missing->program.state.font_number, "9");
+    EXPECT_EQ(missing->program.fonts.number, "9");
     EXPECT_EQ(missing->messages(), std::vector<std::string>{"FONT FILE NOT FOUND!"});
     const auto previous = text_run(start("1") + "<Alt+F>9<Enter><Enter>A");
     EXPECT_EQ(previous->row(25), "INSERT TEXT [9] [2]      X164 Y100 | 1");
@@ -187,20 +210,20 @@ TEST(TextTool, MissingAndShortFontsAskAgain) {
     for (const char* odd : {"/", "\\", "*", ".", "?"}) {
         const auto s = text_run("<Alt+T>" + std::string(odd) + "<Enter>");
         EXPECT_EQ(s->row(25), "ENTER FONT <1 - 8>") << odd;
-        EXPECT_EQ(s->program.state.font_number, odd);
+        EXPECT_EQ(s->program.fonts.number, odd);
     }
 
     // The very first Enter alone looks for ZIDO-.FNT.
     const auto first = text_run("<Alt+T><Enter>");
     EXPECT_EQ(first->row(25), "ENTER FONT <1 - 8>");
-    EXPECT_EQ(first->program.state.font_number, "");
+    EXPECT_EQ(first->program.fonts.number, "");
 
     // 100 records: the entries read are the new font's, the last the old.
     const auto mixed = text_run("<Alt+T>5<Enter>");
     EXPECT_EQ(mixed->row(25), "ENTER FONT <1 - 8>");
     EXPECT_EQ(mixed->messages(), std::vector<std::string>{"ERROR IN FONT FILE !"});
-    EXPECT_EQ(mixed->program.state.glyph_table[33], "R2");
-    EXPECT_EQ(mixed->program.state.advance_table[33], 4);
+    EXPECT_EQ(mixed->program.fonts.glyphs[33], "R2");
+    EXPECT_EQ(mixed->program.fonts.advances[33], 4);
 }
 
 TEST(TextTool, TheConfirmationKeepsOrUndoes) {
@@ -210,9 +233,9 @@ TEST(TextTool, TheConfirmationKeepsOrUndoes) {
     for (const char* no : {"n<Enter>", "<Esc>"}) {
         const auto s = text_run(start("1") + "AB<Esc>" + no);
         EXPECT_TRUE(pixels_match(*s, 160, 100, {"....."})) << no;
-        EXPECT_EQ(s->program.state.cursor_x, 167) << no;
+        EXPECT_EQ(s->program.cursor.x, 167) << no;
         EXPECT_EQ(s->pixel(167, 100), 3) << no;
-        EXPECT_EQ(s->program.state.active_tool, ActiveTool::none);
+        EXPECT_TRUE(s->in_command_loop());
     }
     // After Alt+F only what was typed with the new font is taken back.
     const auto refont = text_run(start("1") + "A<Alt+F>1<Enter>3<Enter>B<Esc>n<Enter>");
@@ -234,13 +257,12 @@ TEST(TextTool, EnterAloneContinuesWithTheLoadedFont) {
 
 TEST(TextTool, MovesStepRateLetterColourAndHelpInsideTheLoop) {
     const auto s = text_run(start("1") + "<Right><F7>5<Enter><Down>A<Alt+L>1<Enter>A<Alt+H><Esc>A");
-    const ProgramState& state = s->program.state;
-    EXPECT_EQ(state.step_size, 5);
-    EXPECT_EQ(state.help_page, 7);
-    EXPECT_EQ(state.letter_colour, 1);
+    const Program& program = s->program;
+    EXPECT_EQ(program.cursor.step, 5);
+    EXPECT_EQ(program.fonts.letter_colour, 1);
     EXPECT_EQ(s->pixel(160, 100), 0) << "the cursor left no mark behind";
     EXPECT_TRUE(pixels_match(*s, 161, 105, {"2220111.111"}));
-    EXPECT_EQ(state.cursor_x, 173);
+    EXPECT_EQ(program.cursor.x, 173);
     EXPECT_EQ(s->row(25), "INSERT TEXT [1] [1]      X173 Y105 | 5");
 }
 

@@ -13,9 +13,9 @@ namespace zadiriz::testing {
 
 // The screen of `baseline` with `draw` done on it under a hidden cursor.
 inline VideoMemory with_figure(Session& baseline, const std::function<void(Platform&)>& draw) {
-    baseline.program.toggle_cursor();
+    baseline.program.cursor.toggle();
     draw(baseline.platform);
-    baseline.program.toggle_cursor();
+    baseline.program.cursor.toggle();
     return baseline.platform.video();
 }
 

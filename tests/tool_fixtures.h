@@ -35,14 +35,6 @@ inline std::string fill_screen(int colour) {
     return "<F5>" + std::to_string(colour) + "<Enter>3<Enter>Y<Enter>";
 }
 
-// The screen as it was when the last snapshot was taken.
-inline VideoMemory snapshot_picture(const ProgramState& state) {
-    VideoMemory video{};
-    std::copy_n(state.screen_snapshot.begin(), 8000, video.begin());
-    std::copy_n(state.screen_snapshot.begin() + 8000, 8000, video.begin() + odd_rows_offset);
-    return video;
-}
-
 // Compares the drawing area only (rows 0 to 191), naming the first
 // difference.
 inline ::testing::AssertionResult same_drawing_area(const VideoMemory& expected,

@@ -161,20 +161,65 @@ elif command == 'blink':
     counts = []
     for _ in range(15):
         strip = window.grab(left, top, width, height)
-        counts.append(sum(row.count('FFFFFF') for row in strip))
+        # Near white: the edges of letters are smoothed.
+        counts.append(sum(1 for row in strip for c in row if int(c, 16) >= 0xE0E0E0 and
+                          all(int(c[i:i + 2], 16) >= 0xE0 for i in (0, 2, 4))))
         time.sleep(0.1)
     check(max(counts) > 0 and min(counts) == 0, 'the blinking text did not blink: %s' % counts)
 elif command == 'window':
-    # window WID WIDTH HEIGHT then X,Y=RRGGBB checks; also: only the
-    # picture's colours and black appear (nearest-neighbour scaling).
+    # window WID WIDTH HEIGHT then X,Y=RRGGBB checks.
     wid, width, height = map(int, sys.argv[2:5])
     image = Window(wid).grab(0, 0, width, height)
-    colours = set(c for row in image for c in row)
-    check(len(colours) <= 5, 'blurred scaling: %d colours in the window' % len(colours))
     for item in sys.argv[5:]:
         point, want = item.split('=')
         x, y = map(int, point.split(','))
         check(image[y][x] == want, 'window pixel (%d,%d) is %s, not %s' % (x, y, image[y][x], want))
+elif command == 'stripes':
+    # stripes WID WIDTH HEIGHT: the picture of one-pixel stripes (columns
+    # of colour 3 at odd x left of x 160, rows of it at odd y right of it)
+    # must show every stripe the same size: each run of lit screen pixels
+    # holds the share of one picture pixel, within a quarter pixel, and is
+    # sharp, smoothed over no more than its last fraction.
+    wid, width, height = map(int, sys.argv[2:5])
+    image = Window(wid).grab(0, 0, width, height)
+    # The 4:3 picture, centred, as large as fits.
+    pw, ph = (height * 4 // 3, height) if width * 3 > height * 4 else (width, width * 3 // 4)
+    px, py = (width - pw) // 2, (height - ph) // 2
+    lit = lambda colour: int(colour[0:2], 16) / 0xAA
+    def runs(values):
+        found, current = [], None
+        for value in values + [0]:
+            if value > 0.03:
+                current = (current or []) + [value]
+            elif current:
+                found.append(current)
+                current = None
+        return found[1:-1]  # the first and the last may meet the edge
+    def measure(values, share, what):
+        pieces = runs(values)
+        check(len(pieces) > 20, '%s: only %d stripes found' % (what, len(pieces)))
+        for number, piece in enumerate(pieces):
+            ink, sharp = sum(piece), sum(1 for v in piece if v > 0.95)
+            if abs(ink - share) > 0.25 or sharp < int(share) - 1:
+                check(False, '%s: stripe %d is %.2f pixels (%d sharp), not %.2f: %s' % (
+                    what, number, ink, sharp, share, ' '.join('%.2f' % v for v in piece)))
+                break
+    column = px + int(240.5 * pw / 320)
+    down = [lit(image[y][column]) for y in range(py + ph * 2 // 200, py + ph * 190 // 200)]
+    measure(down, ph / 200, 'rows at %dx%d' % (width, height))
+    row = py + int(100.5 * ph / 200)
+    across = [lit(image[row][x]) for x in range(px + pw * 2 // 320, px + pw * 158 // 320)]
+    measure(across, pw / 320, 'columns at %dx%d' % (width, height))
+elif command == 'stripes-picture':
+    # stripes-picture FILE: writes the picture the stripes command measures.
+    video = bytearray(16384)
+    for y in range(192):
+        for x in range(320):
+            if (x < 160 and x % 2) or (x >= 160 and y % 2):
+                at = (y % 2) * 8192 + (y // 2) * 80 + x // 4
+                video[at] |= 3 << (6 - 2 * (x % 4))
+    open(sys.argv[2], 'wb').write(bytes([0xFD, 0x00, 0xB8, 0x00, 0x00, 0x00, 0x40]) + video +
+                                  b'\x1a')
 elif command == 'sound':
     # The title's click, 870 Hz for one clock tick (55 ms), as the audio
     # device got it: 32-bit float samples, one channel.
@@ -206,6 +251,23 @@ elif command == 'sound':
         ms = rate // 1000
         check(max(abs(v) for v in tone[:ms]) < peak / 2, 'the tone starts with a click')
         check(max(abs(v) for v in tone[-ms:]) < peak / 2, 'the tone ends with a click')
+elif command == 'tones':
+    # tones FILE RATE: how many tones the audio device got (32-bit float
+    # samples, one channel), each ended by 10 ms of silence.
+    rate = int(sys.argv[3])
+    data = open(sys.argv[2], 'rb').read()
+    samples = struct.unpack('<%df' % (len(data) // 4), data[:len(data) // 4 * 4])
+    count, quiet, sounding = 0, 0, False
+    for v in samples:
+        if abs(v) > 1e-6:
+            if not sounding:
+                count += 1
+            sounding, quiet = True, 0
+        else:
+            quiet += 1
+            if quiet > rate // 100:
+                sounding = False
+    print(count)
 elif command == 'same-picture':
     # same-picture SHOT REFERENCE: the same size and, pixel by pixel, the
     # same colours; the first difference is named.

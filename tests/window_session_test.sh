@@ -191,10 +191,10 @@ kill -0 "$program_pid" 2>/dev/null || ended_early=1
 # Where the question stood (over the window's centre), the picture is
 # drawn again: black there, no grey left of the question.
 for _ in $(seq 50); do
-    check window "$window" 960 720 480,360=000000 >/dev/null && break
+    check window "$window" 1024 768 512,384=000000 >/dev/null && break
     sleep 0.1
 done
-check window "$window" 960 720 480,360=000000 || fail "the window was not drawn again after the question"
+check window "$window" 1024 768 512,384=000000 || fail "the window was not drawn again after the question"
 # The program goes on with the drawing, and holds the keyboard again.
 timeout 10 xdotool windowfocus --sync "$window" || fail "cannot give the window the focus again"
 sleep 0.5

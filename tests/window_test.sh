@@ -13,14 +13,20 @@ program=${1:?usage: window_test.sh PATH/TO/zadiriz}
 source "$(dirname "$0")/window_common.bash"
 
 # ---- Without a display: one line that says so, exit status 1 ----------
-(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 "$program" --mute \
-    >"$work/stdout" 2>"$work/stderr")
-status=$?
-[ "$status" -eq 1 ] || fail "exit status $status without a display, not 1"
-if [ "$(wc -l <"$work/stderr")" -ne 1 ] || ! grep -q -- --headless "$work/stderr"; then
-    fail "without a display, standard error should be one line suggesting --headless:"
-    cat "$work/stderr"
-fi
+# DISPLAY unset, or set to nothing, which names no display either.
+for display in unset empty; do
+    if [ "$display" = unset ]; then
+        (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 "$program" \
+            --mute >"$work/stdout" 2>"$work/stderr")
+    else
+        (cd "$work" && env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY= timeout 20 "$program" \
+            --mute >"$work/stdout" 2>"$work/stderr")
+    fi
+    status=$?
+    [ "$status" -eq 1 ] || fail "exit status $status with DISPLAY $display, not 1"
+    [ "$(cat "$work/stderr")" = "zadiriz: cannot open a window (no display); try --headless" ] ||
+        fail "with DISPLAY $display, standard error should say there is no display: $(cat "$work/stderr")"
+done
 
 # ---- The virtual X server, on a display it picks itself -----------------
 start_xvfb
@@ -60,12 +66,12 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --name '^ZADIRIZ$' 2>/de
 sleep 1
 timeout 10 xdotool windowfocus --sync "$window" || fail "cannot give the window the focus"
 
-# 320 by 240 times the largest scale within 80% of a 1280 by 1024 screen.
+# The largest 4:3 size within 80% of a 1280 by 1024 screen.
 geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }')
-[ "$geometry" = 960x720 ] || fail "window is $geometry, not 960x720"
+[ "$geometry" = 1024x768 ] || fail "window is $geometry, not 1024x768"
 
-# "PRESS ANY KEY" blinks in the bottom text row (window rows 691..719).
-check blink "$window" 200 696 560 20 || fail "blinking"
+# "PRESS ANY KEY" blinks in the bottom text row (window rows 737..767).
+check blink "$window" 200 742 600 20 || fail "blinking"
 
 # ---- Idle at the first question, with the text cursor blinking ---------
 xdotool key space
@@ -125,14 +131,19 @@ count=$(ls "$work/c" | grep -c '^ZADIRIZ-[0-9][0-9][0-9]\.PNG$')
 [ "$count" = "$(ls "$work/c" | wc -l)" ] || fail "unexpected files: $(ls "$work/c")"
 
 # ---- The window's own pixels -----------------------------------------------
-# 960 by 720 is exactly 4:3: the picture fills it, blue background.
-check window "$window" 960 720 10,10=0000AA 950,400=0000AA || fail "the 960x720 window"
-# A wide window: the 666 by 500 picture centred between black bars. The
-# cursor pixel (160,100) lands at about (501,251).
+# 1024 by 768 is exactly 4:3: the picture fills it, blue background.
+check window "$window" 1024 768 10,10=0000AA 1014,400=0000AA || fail "the 1024x768 window"
+# A wide window: the 666 by 500 picture centred between bars in the border
+# colour, which on the graphics screen is the background's. The cursor
+# pixel (160,100) lands at about (501,251). Then a tall one.
 timeout 10 xdotool windowsize --sync "$window" 1000 500 || fail "cannot resize the window"
 sleep 1
-check window "$window" 1000 500 50,250=000000 950,250=000000 400,250=0000AA 180,20=0000AA \
+check window "$window" 1000 500 50,250=0000AA 950,250=0000AA 400,250=0000AA 180,20=0000AA \
     501,251=AAAAAA || fail "the letterboxed window"
+xdotool key alt+c
+timeout 10 xdotool windowsize --sync "$window" 480 800 || fail "cannot resize the window"
+sleep 1
+check window "$window" 480 800 240,40=00AA00 240,760=00AA00 || fail "the bars after Alt+C"
 
 # ---- A close request (SIGTERM arrives as one): nothing was drawn, so the
 # program ends at once, exit status 0.

@@ -7,8 +7,8 @@ travels with the fonts in data/HERSHEY-FONTS.txt.
 
   file  style                          Hershey source    "H", in pixels
   1     small plain                    futural           8 rows, 7 above the baseline
-  2     font 1 written downwards       futural           9 columns across the line
-  3     font 1 written upwards         futural           9 columns across the line
+  2     font 1 written downwards       font 1, turned    8 columns across the line
+  3     font 1 written upwards         font 1, turned    8 columns across the line
   4     large roman (a little narrow)  timesr            22 rows
   5     script                         scriptc           17 rows
   6     gothic                         gothiceng         18 rows
@@ -26,6 +26,9 @@ row, descenders hang below it.  Fonts 2 and 3 are font 1 turned a quarter
 (the tops of the letters face right when writing downwards, left when writing
 upwards); there the cursor is the top (2) or bottom (3) end of the baseline.
 Keeping the cursor on the baseline lets fonts of any size be mixed on a line.
+Fonts 2 and 3 turn font 1's pixels, not its Hershey shapes: turned shapes
+drawn afresh at that size lose a pixel across each letter to the taller
+pixels, and M, W and B run together.
 
 Every string starts with "S4A0" (scale 1:1, not turned), so no glyph depends
 on what an earlier string set, and then draws in pixel steps: a blank move
@@ -39,7 +42,8 @@ Spacing: most fonts put the ink of a glyph at the cursor column and advance
 by the ink width plus a fixed gap, so the gaps between letters are even.
 The script and the italic keep the Hershey side bearings instead: the
 script's joining strokes then meet, and slanted letters, whose ink boxes
-overlap, do not drift apart.  In font 7 a capital and its part are placed
+overlap, do not drift apart; their digits, which Hershey sets on one wide
+pitch, are spaced by their ink.  tools/font_metrics.py measures the result.  In font 7 a capital and its part are placed
 together, by the ink of the whole letter, so a shared stroke sits at the
 same place in every capital that uses it.
 
@@ -250,8 +254,8 @@ def check_string(text, strokes, origin=(100, 100), start=(0, 0)):
 class Layout:
     """How one font maps Hershey coordinates to pixels and spaces its glyphs."""
 
-    def __init__(self, source, scale, gap=1, space=4, spacing="ink", turn=None, thin=0.0,
-                 width=ASPECT, borrow=None, drawn=None):
+    def __init__(self, source, scale, gap=1, space=4, spacing="ink", thin=0.0, width=ASPECT,
+                 borrow=None, drawn=None, added=None, padded="", wider=None, digit_gap=None):
         self.source = source
         # Characters taken from another Hershey font, where the source draws
         # something else in their place: the script and the triplex roman
@@ -260,29 +264,36 @@ class Layout:
         # Characters drawn here in pixels (font 1 size), where the Hershey
         # shape is too fine to survive at a few pixels.
         self.drawn = drawn or {}
+        # Letters made of another letter of the font and strokes of their
+        # own, in font units: the script's Q is its O with a tail, because
+        # its own Q reads as a 2.
+        self.added = added or {}
+        # Characters with one more blank column on either side: the small
+        # font's stops and commas would otherwise stand in two-pixel cells.
+        self.padded = padded
+        # Blank columns added after characters: after the r, so that "rn"
+        # does not close up into an "m", and after the italic i, whose
+        # serif would touch the next letter.
+        self.wider = wider or {}
+        # Bearing-spaced fonts set their digits on one wide pitch (a "1"
+        # advancing as far as a "0"); given a gap, digits are spaced by their
+        # ink instead, as the upright fonts space their letters.
+        self.digit_gap = digit_gap
         self.sy = scale  # pixels per Hershey unit, down
         # Across: ASPECT keeps the shapes true on 5:6 pixels; fonts drawn with
         # doubled or tripled strokes one unit apart use 1 or less, so that
         # their thick stems stay solid instead of opening into two lines.
         self.sx = scale * width
         self.gap = gap
-        self.space = space  # advance of the blank, in pixels along the line
+        self.space = space  # advance of the blank, in pixels
         self.spacing = spacing  # "ink" or "bearing"
-        self.turn = turn  # None, "down" or "up"
         self.thin = thin  # first simplification tolerance, in pixels
-
-    def cap_height(self):
-        return (HERSHEY_BASELINE - HERSHEY_CAP_TOP) * self.sy
 
     def place(self, strokes, left):
         """Float pixel strokes, before any shift along the line."""
         out = []
         for s in strokes:
             pts = [((x - left) * self.sx, (y - HERSHEY_BASELINE) * self.sy) for x, y in s]
-            if self.turn == "down":
-                pts = [(-y * ASPECT, x / ASPECT) for x, y in pts]
-            elif self.turn == "up":
-                pts = [(y * ASPECT, -x / ASPECT) for x, y in pts]
             xs = [p[0] for p in pts]
             ys = [p[1] for p in pts]
             if max(xs) - min(xs) < 1.5 and max(ys) - min(ys) < 1.5:
@@ -291,28 +302,29 @@ class Layout:
             out.append(pts)
         return out
 
-    def along(self):
-        return 1 if self.turn else 0  # the coordinate that runs along the line
+    def spacing_of(self, char):
+        """The spacing, the gap after the ink, and the blank before it."""
+        if char is not None and char.isdigit() and self.digit_gap is not None:
+            return "ink", self.digit_gap, 0
+        pad = 1 if char is not None and char in self.padded else 0
+        extra = self.wider.get(char, 0)
+        return self.spacing, self.gap + pad + extra, pad
 
-    def shift(self, placed):
-        """Shift along the line that puts the ink at the cursor (ink spacing)."""
-        if self.spacing != "ink" or not placed:
-            return 0.0
-        values = [p[self.along()] for s in placed for p in s]
-        return -max(values) if self.turn == "up" else -min(values)
-
-    def fit(self, strokes, left, right, room=MAX_TEXT, start=(0, 0), whole=None):
-        """Pixel strokes that fit in `room` characters, the advance and the tolerance used.
+    def fit(self, strokes, left, right, room=MAX_TEXT, start=(0, 0), whole=None, char=None):
+        """Pixel strokes that fit in `room` characters, the advance, the
+        tolerance used and the shift along the line.
 
         `whole` is the full letter when `strokes` is only a share of it; the
-        placement and the advance follow the whole letter."""
+        placement and the advance follow the whole letter.  `char` is the
+        character drawn, for the spacing of digits and punctuation."""
+        spacing, gap, before = self.spacing_of(char)
         whole_placed = self.place(whole if whole is not None else strokes, left)
-        shift = self.shift(whole_placed)
-        k = self.along()
+        shift = float(before)
+        if spacing == "ink" and whole_placed:
+            shift -= min(p[0] for s in whole_placed for p in s)
 
         def moved(placed):
-            return [[tuple(c + shift if i == k else c for i, c in enumerate(p)) for p in s]
-                    for s in placed]
+            return [[(x + shift, y) for x, y in s] for s in placed]
 
         placed = moved(self.place(strokes, left))
         tolerance = self.thin
@@ -323,12 +335,11 @@ class Layout:
             if len(text) <= room:
                 break
             tolerance += 0.1
-        if self.spacing == "bearing":
-            advance = int(math.floor((right - left) * self.sx + 0.5))
+        if spacing == "bearing":
+            advance = int(math.floor((right - left) * self.sx + 0.5)) + gap - self.gap + before
         elif whole_placed:
-            values = [p[k] for s in moved(whole_placed) for p in s]
-            extent = -min(values) if self.turn == "up" else max(values)
-            advance = int(math.floor(extent + 0.5)) + 1 + self.gap
+            extent = max(p[0] for s in moved(whole_placed) for p in s)
+            advance = int(math.floor(extent + 0.5)) + 1 + gap
         else:
             advance = self.space
         return pix, advance, tolerance, shift
@@ -347,16 +358,26 @@ SMALL_DRAWN = {
     "`": [[(0, -8), (1, -7), (1, -6)]],
 }
 
+# The script's Q: its O and a tail that sweeps under the bowl to the right.
+SCRIPT_Q_TAIL = [[(-3, 6), (-1, 9), (2, 11), (5, 12), (8, 12), (11, 11)]]
+
 LAYOUTS = {
-    1: Layout("futural", 1 / 3, gap=1, space=4, thin=0.3, drawn=SMALL_DRAWN),
-    2: Layout("futural", 1 / 3, gap=1, space=3, turn="down", thin=0.3, drawn=SMALL_DRAWN),
-    3: Layout("futural", 1 / 3, gap=1, space=3, turn="up", thin=0.3, drawn=SMALL_DRAWN),
+    1: Layout("futural", 1 / 3, gap=1, space=4, thin=0.3, drawn=SMALL_DRAWN, padded=".,;:",
+              wider={"r": 1}),
     4: Layout("timesr", 1.0, gap=2, space=9, width=1.0, borrow={"^": "futural"}),
-    5: Layout("scriptc", 0.75, space=7, spacing="bearing", borrow={"^": "futural"}),
-    6: Layout("gothiceng", 0.8, gap=1, space=8, borrow={"^": "futural"}),
-    7: Layout("rowmant", 5 / 6, gap=1, space=8, width=1.0, borrow={"^": "futural"}),
-    8: Layout("timesi", 0.6, space=5, spacing="bearing", borrow={"^": "futural"}),
+    5: Layout("scriptc", 0.75, space=7, spacing="bearing", borrow={"^": "futural"},
+              added={"Q": ("O", SCRIPT_Q_TAIL)}, digit_gap=2),
+    6: Layout("gothiceng", 0.8, gap=2, space=8, borrow={"^": "futural"}),
+    7: Layout("rowmant", 5 / 6, gap=2, space=8, width=1.0, borrow={"^": "futural"}),
+    8: Layout("timesi", 0.6, space=8, spacing="bearing", borrow={"^": "futural"}, digit_gap=2,
+              padded=".,;:", wider={"i": 1, "r": 2}),
 }
+
+# Fonts 2 and 3 are font 1 turned a quarter, pixel for pixel, so that they
+# read as well as font 1 does: a point (x, y) of font 1 goes to (-y, x)
+# writing downwards (tops to the right) and to (y, -x) writing upwards.
+TURNED = {2: (1, lambda x, y: (-y, x)), 3: (1, lambda x, y: (y, -x))}
+FONT_NUMBERS = sorted(set(LAYOUTS) | set(TURNED))
 
 
 # Accent strokes in Hershey units, relative to the letter's own box:
@@ -412,42 +433,61 @@ def record(text, advance):
     return '%d,"%s"\n' % (advance, text)
 
 
+def blank_record(dx, dy):
+    text = PREFIX + "B" + move_command(dx, dy)
+    check_string(text, [])
+    return text
+
+
 def build_font(number, hershey_dir):
+    """The 101 records (advance, text), the pixel strokes of each entry
+    (None where a font 7 part shares them) and the worst tolerance used."""
     layout = LAYOUTS[number]
     glyphs = parse_jhf(os.path.join(hershey_dir, layout.source + ".jhf"))
     for ch, source in layout.borrow.items():
         glyphs[ord(ch) - 32] = parse_jhf(os.path.join(hershey_dir, source + ".jhf"))[ord(ch) - 32]
     for ch, strokes in layout.drawn.items():
-        # Back to font units, so that they are placed (and turned) like the rest.
+        # Back to font units, so that they are placed like the rest.
         glyphs[ord(ch) - 32] = (0, 0, [[(x / layout.sx, y / layout.sy + HERSHEY_BASELINE)
                                         for x, y in st] for st in strokes])
-    records = []
+    for ch, (base, strokes) in layout.added.items():
+        left, right, own = glyphs[ord(base) - 32]
+        glyphs[ord(ch) - 32] = (left, right, own + strokes)
+    records = [(layout.space, blank_record(layout.space, 0))]
+    shapes = [[]]
     top = xheight_top(glyphs)
     extra = accents(glyphs, top, layout.sy) if number != 7 else []
     worst = 0.0
-    for index in range(101):
-        if index == 0:
-            text = PREFIX + "B" + move_command(*((0, -layout.space) if layout.turn == "up" else
-                                                 (0, layout.space) if layout.turn == "down" else
-                                                 (layout.space, 0)))
-            check_string(text, [])
-            records.append((layout.space, text))
-            continue
+    for index in range(1, 101):
         if index >= 95:
             if number == 7:
                 records.append(None)  # filled in below
+                shapes.append(None)
                 continue
             left, right, strokes = extra[index - 95]
         else:
             left, right, strokes = glyphs[index]
-        pix, advance, tolerance, _ = layout.fit(strokes, left, right)
+        pix, advance, tolerance, _ = layout.fit(strokes, left, right, char=chr(index + 32))
         worst = max(worst, tolerance)
         text, _, drawn = encode(pix)
         check_string(text, drawn)
         records.append((advance, text))
+        shapes.append(pix)
     if number == 7:
         worst = max(worst, composite_parts(layout, glyphs, records))
-    return records, worst
+    return records, shapes, worst
+
+
+def turn_font(records, shapes, turn):
+    """The records of a font whose glyphs are the given ones turned."""
+    space = records[0][0]
+    out = [(space, blank_record(*turn(space, 0)))]
+    for (advance, _), pix in zip(records[1:], shapes[1:]):
+        turned = [[turn(x, y) for x, y in s] for s in pix]
+        text, _, drawn = encode(turned)
+        check_string(text, drawn)
+        out.append((advance, text))
+    return out
 
 
 # Font 7: capitals that draw a shared part first (entry: letters).
@@ -511,8 +551,17 @@ def main():
     parser.add_argument("--output", default=os.path.join(here, "data"))
     args = parser.parse_args()
     os.makedirs(args.output, exist_ok=True)
-    for number in sorted(LAYOUTS):
-        records, worst = build_font(number, args.hershey)
+    built = {}
+    for number in FONT_NUMBERS:
+        if number in TURNED:
+            source, turn = TURNED[number]
+            if source not in built:
+                built[source] = build_font(source, args.hershey)
+            records, shapes, worst = built[source]
+            records = turn_font(records, shapes, turn)
+        else:
+            built[number] = build_font(number, args.hershey)
+            records, _, worst = built[number]
         body = "".join(record(text, advance) for advance, text in records)
         path = os.path.join(args.output, "ZIDO-%d.FNT" % number)
         with open(path, "w", encoding="ascii", newline="\n") as f:

@@ -144,7 +144,8 @@ def lines_for(records, number):
 
 
 def key_script(records, number):
-    keys = ["<Space>"]
+    # The title, the setup questions and help page 1, then steps of one pixel.
+    keys = ["<Space><Enter>n<Enter><Enter><Esc><F7>1<Enter>"]
     first = True
     for x, y, line in lines_for(records, number):
         if not first:

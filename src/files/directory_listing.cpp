@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "interaction/kept_screen.h"
 #include "shell/commands.h"
 
 namespace zadiriz {
@@ -20,6 +21,9 @@ constexpr int free_space_foreground = 10;
 constexpr int key_prompt_foreground = 30;  // yellow, blinking
 constexpr int entry_width = 13;            // 12 characters and a blank
 constexpr int bytes_per_sector = 512;
+// Rows of entries on one screen: below them stay the empty row, the
+// free-space row and the key prompt on row 25.
+constexpr int listing_rows = 22;
 
 // Pictures, patterns and any other extension that begins with P.
 bool listed(const std::string& name) {
@@ -27,8 +31,20 @@ bool listed(const std::string& name) {
     return dot != std::string::npos && dot + 1 < name.size() && name[dot + 1] == 'P';
 }
 
-void list_drive(Program& program, char letter) {
-    Platform& platform = program.platform;
+// The blinking prompt on row 25, then any key.
+void wait_for_any_key(const Services& s) {
+    Platform& platform = s.platform;
+    platform.set_text_colours(key_prompt_foreground, std::nullopt, std::nullopt);
+    (void)platform.tone(970, 5);
+    s.band.print_at(25, 27, "PRESS ANY KEY TO CONTINUE");
+    platform.set_text_colours(listing_foreground, std::nullopt, std::nullopt);
+    platform.wait_key();
+}
+
+// A list longer than one screen is shown a screen at a time, each ended by
+// the key prompt, so that no row runs into the prompt.
+void list_drive(const Services& s, char letter) {
+    Platform& platform = s.platform;
     FileList files = platform.list_files(letter, "");
     if (files.failure == 0) {
         std::erase_if(files.names, [](const std::string& name) { return !listed(name); });
@@ -36,21 +52,28 @@ void list_drive(Program& program, char letter) {
     }
     if (files.failure != 0) {
         // Prints the message on this screen and goes on.
-        program.fail(files.failure, FailureSite::directory_listing);
+        s.failures.report(files.failure, FailureSite::directory_listing);
         return;
     }
-    for (const std::string& name : files.names) {
-        platform.print(directory_entry(name));
-        if (platform.current_column() + entry_width < text_columns)
+    int rows = 0;
+    for (std::size_t i = 0; i < files.names.size(); ++i) {
+        platform.print(directory_entry(files.names[i]));
+        if (platform.current_column() + entry_width < text_columns) {
             platform.print(" ");
-        else
-            platform.new_line();
+            continue;
+        }
+        platform.new_line();
+        if (++rows == listing_rows && i + 1 < files.names.size()) {
+            wait_for_any_key(s);
+            platform.clear_screen();
+            rows = 0;
+        }
     }
     if (platform.current_column() != 1) platform.new_line();
 }
 
-void show_free_space(Program& program, char letter) {
-    Platform& platform = program.platform;
+void show_free_space(const Services& s, char letter) {
+    Platform& platform = s.platform;
     platform.set_text_colours(free_space_foreground, std::nullopt, std::nullopt);
     platform.new_line();
     platform.print(std::string("DIRECTORY FOR DRIVE ") + letter + ":");
@@ -101,22 +124,21 @@ std::string directory_entry(const std::string& name) {
     return entry;
 }
 
-ResumePoint directory_command(Program& program) {
-    Platform& platform = program.platform;
-    ProgramState& state = program.state;
+ResumePoint directory_command(const Services& s) {
+    Platform& platform = s.platform;
     std::string answer;
     do {
-        program.clear_status_band();
-        program.print_at(25, 1, "DIRECTORY FOR DRIVE ");
-        answer = program.read_status_line(1);
+        s.band.beep_and_clear();
+        s.band.print_at(25, 1, "DIRECTORY FOR DRIVE ");
+        answer = s.input.read_status_line(1);
     } while (answer.empty());
     if (is_escape(answer)) {
-        program.reset_status_band();
+        s.band.beep_and_reset();
         return ResumePoint::show_readout;
     }
     const char letter = answer[0];
-    program.toggle_cursor();
-    program.take_snapshot();
+    s.cursor.toggle();
+    const ScreenState kept = platform.screen();
 
     platform.set_text_mode();
     platform.set_text_colours(listing_foreground, listing_background, listing_background);
@@ -125,21 +147,15 @@ ResumePoint directory_command(Program& program) {
         platform.print(std::string(1, letter) + ":  IS NOT A VALID DRIVE!!");
         platform.new_line();
     } else {
-        list_drive(program, letter);
-        show_free_space(program, letter);
+        list_drive(s, letter);
+        show_free_space(s, letter);
     }
 
-    platform.set_text_colours(key_prompt_foreground, std::nullopt, std::nullopt);
-    (void)platform.tone(970, 5);
-    program.print_at(25, 27, "PRESS ANY KEY TO CONTINUE");
-    platform.set_text_colours(listing_foreground, std::nullopt, std::nullopt);
-    platform.wait_key();
+    wait_for_any_key(s);
 
-    platform.set_graphics_mode();
-    program.restore_snapshot();
-    program.toggle_cursor();
-    platform.set_colours(state.background_colour, state.palette_choice);
-    program.reset_status_band();
+    return_to_graphics(platform, kept);
+    s.cursor.toggle();
+    s.band.beep_and_reset();
     return ResumePoint::show_readout;
 }
 

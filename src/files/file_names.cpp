@@ -1,11 +1,11 @@
 #include "files/file_names.h"
 
-#include "shell/program.h"
+#include "interaction/typed_input.h"
 
 namespace zadiriz {
 
-FileNameAnswer parse_file_name(Program& program) {
-    const std::string text = program.read_status_line(10);
+FileNameAnswer parse_file_name(TypedInput& input) {
+    const std::string text = input.read_status_line(10);
     using Outcome = FileNameAnswer::Outcome;
     if (text.size() > 8 && text[1] != ':') return {Outcome::rejected, {}};
     if (text.find('.') != std::string::npos) return {Outcome::rejected, {}};

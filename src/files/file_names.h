@@ -5,7 +5,7 @@
 
 namespace zadiriz {
 
-class Program;
+class TypedInput;
 
 struct FileNameAnswer {
     enum class Outcome { accepted, rejected, escaped };
@@ -19,6 +19,6 @@ struct FileNameAnswer {
 // its prompt) with a 10-character field. More than 8 characters need a
 // drive prefix; a "." anywhere is refused, since the program always
 // supplies the extension itself.
-FileNameAnswer parse_file_name(Program& program);
+FileNameAnswer parse_file_name(TypedInput& input);
 
 }  // namespace zadiriz

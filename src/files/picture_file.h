@@ -1,47 +1,49 @@
-// The picture file: a seven-byte header, the 16384 bytes of display memory
-// and an end-of-file byte, 16392 bytes in all. Also the commands that save
-// and load whole pictures through it.
+// The commands that save and load whole pictures, and the picture being
+// worked on; the file format itself is formats/picture_format.h.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "formats/picture_format.h"
 #include "interaction/failure_handler.h"
 #include "platform/video_memory.h"
 
 namespace zadiriz {
 
-class Program;
+struct Services;
 
-inline constexpr int picture_file_size = 16392;
-inline constexpr int picture_header_size = 7;
-inline constexpr std::uint8_t picture_marker = 0xFD;
-
-// The file image of display memory: FD, segment B800, offset 0, length
-// 16384 (all little-endian words), the memory unchanged, then 1A.
-std::vector<std::uint8_t> picture_file_bytes(const VideoMemory& video);
+// The picture's file name, and the picture as it stood when it was last
+// saved or loaded (to tell whether closing the window would lose anything).
+struct PictureFile {
+    std::string name = "DEFAULT.PIC";
+    // The name Enter gives at the setup dialog's first question, without
+    // extension: DEFAULT, or the picture the program was started with.
+    std::string start_name = "DEFAULT";
+    std::vector<std::uint8_t> saved_drawing;
+    void mark_saved(const VideoMemory& video) { saved_drawing.assign(video.begin(), video.end()); }
+};
 
 // Writes `video` to the named file, replacing an old one only when the new
 // one is whole. A failure goes to the failure handler at `site`; on success
-// the drawing counts as saved.
-void save_picture(Program& program, const std::string& name, const VideoMemory& video,
+// the drawing counts as saved. False when the handler reported a disk
+// failure.
+bool save_picture(const Services& s, const std::string& name, const VideoMemory& video,
                   FailureSite site = FailureSite::picture_save);
 // The whole display memory as it stands.
-void save_picture(Program& program, const std::string& name);
+bool save_picture(const Services& s, const std::string& name);
 
-// Reads the named picture file into display memory. The segment and offset
-// words are ignored; the length word says how many image bytes follow, of
-// which at most the 16384 of display memory are copied (a length of 0
-// copies nothing). Whatever follows the image is never read. A file without
-// the marker fails with 54 before anything changes; a file that ends early
-// fails with 62 and leaves the bytes read so far on the screen. Failures go
-// to the failure handler at `site`.
-void load_picture(Program& program, const std::string& name, FailureSite site);
+// Reads the named picture file into display memory as decode_picture says.
+// A file without the marker fails with 54 before anything changes; a file
+// that ends early fails with 62 (or the host's read failure) and leaves the
+// bytes read so far on the screen. Failures go to the failure handler at
+// `site`.
+void load_picture(const Services& s, const std::string& name, FailureSite site);
 
-// Asks whether picture_name is to be changed before a save. False when the
-// user pressed Esc: the caller's command is abandoned (the cursor has been
-// taken off and the legend put back; the caller resumes at show_cursor).
-bool rename_dialog(Program& program);
+// Asks whether the picture's name is to be changed before a save. False when
+// the user pressed Esc: the caller's command is abandoned (the cursor has
+// been taken off and the legend put back; the caller resumes at show_cursor).
+bool rename_dialog(const Services& s);
 
 }  // namespace zadiriz

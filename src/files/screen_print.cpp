@@ -10,36 +10,35 @@ namespace {
 constexpr int print_help_page = 3;
 }
 
-ResumePoint print_command(Program& program) {
-    Platform& platform = program.platform;
+ResumePoint print_command(const Services& s) {
+    Platform& platform = s.platform;
     for (;;) {
-        program.clear_status_band();
-        program.print_at(25, 1, "Alt H>HELP  Esc>ABORT  Enter>continue");
+        s.band.beep_and_clear();
+        s.band.print_at(25, 1, "Alt H>HELP  Esc>ABORT  Enter>continue");
         const Key key = platform.wait_key();
         if (key.extended() && key.code == alt_letter_code('H')) {
-            program.state.help_page = print_help_page;
-            show_help(program);
+            show_help(s, print_help_page);
             continue;
         }
         if (!key.extended() && key.character == chars::escape) break;
 
-        program.toggle_cursor();
-        program.clear_status_band();
-        program.print_at(25, 1, "READY PRINTER AND PRESS <Enter>");
+        s.cursor.toggle();
+        s.band.beep_and_clear();
+        s.band.print_at(25, 1, "READY PRINTER AND PRESS <Enter>");
         const Key ready = platform.wait_key();
         if (!ready.extended() && ready.character == chars::escape) {
-            program.toggle_cursor();
+            s.cursor.toggle();
             break;
         }
-        program.clear_status_band();
-        program.click();
+        s.band.beep_and_clear();
+        s.band.click();
         platform.wait_key();
-        program.toggle_cursor();
+        s.cursor.toggle();
         break;
     }
-    program.reset_status_band();
-    program.show_cursor_readout();
-    program.click();
+    s.band.beep_and_reset();
+    s.band.show_cursor_readout();
+    s.band.click();
     return ResumePoint::wait_key;
 }
 

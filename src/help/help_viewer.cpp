@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "interaction/kept_screen.h"
 #include "platform/item_reader.h"
 #include "shell/commands.h"
 
@@ -36,14 +37,14 @@ std::string help_file_name(int page) { return "RIR-" + std::to_string(page) + ".
 // wrap onto the next row or scroll the screen.
 std::string_view fitted(std::string_view text) { return text.substr(0, text_columns); }
 
-void blank_page(Program& program) {
-    program.platform.set_text_colours(colour::title, std::nullopt, std::nullopt);
-    program.platform.clear_screen();
-    program.platform.locate(1, 1, false);
+void blank_page(const Services& s) {
+    s.platform.set_text_colours(colour::title, std::nullopt, std::nullopt);
+    s.platform.clear_screen();
+    s.platform.locate(1, 1, false);
 }
 
-void show_body_line(Program& program, int row, std::string_view line) {
-    Platform& platform = program.platform;
+void show_body_line(const Services& s, int row, std::string_view line) {
+    Platform& platform = s.platform;
     const std::string_view shown = fitted(line);
     platform.locate(row, 1, false);
     platform.set_text_colours(colour::key_column, std::nullopt, std::nullopt);
@@ -60,17 +61,19 @@ enum class PageOutcome { shown, disk_failed };
 // whose title and subtitle cannot be read goes to the failure handler,
 // which either reports a disk failure (and the page is tried again) or
 // shows its own screen and unwinds to the viewer's exit.
-PageOutcome show_page(Program& program) {
-    Platform& platform = program.platform;
-    const FileRead file = platform.read_data_file(help_file_name(program.state.help_page));
+PageOutcome show_page(const Services& s, int page) {
+    Platform& platform = s.platform;
+    // Far more than a screen's worth; a bigger file is cut.
+    constexpr std::size_t max_help_file_bytes = 64 * 1024;
+    const FileRead file = platform.read_data_file(help_file_name(page), max_help_file_bytes);
     if (file.failure != 0) {
-        program.fail(file.failure, FailureSite::help_open);
+        s.failures.report(file.failure, FailureSite::help_open);
         return PageOutcome::disk_failed;
     }
     ItemReader reader(file.bytes);
     std::string title, subtitle;
-    program.check(reader.read_text(title), FailureSite::help_open);
-    program.check(reader.read_text(subtitle), FailureSite::help_open);
+    s.failures.check(reader.read_text(title), FailureSite::help_open);
+    s.failures.check(reader.read_text(subtitle), FailureSite::help_open);
 
     platform.print(fitted(title));
     platform.new_line();
@@ -91,16 +94,15 @@ PageOutcome show_page(Program& program) {
             platform.print(fitted(field));
             break;
         }
-        if (row <= body_last_row) show_body_line(program, row++, field);
+        if (row <= body_last_row) show_body_line(s, row++, field);
     }
     return PageOutcome::shown;
 }
 
 // Waits on a shown page: false for Esc, true after paging.
-bool page_keys(Program& program) {
-    int& page = program.state.help_page;
+bool page_keys(const Services& s, int& page) {
     for (;;) {
-        const Key key = program.platform.wait_key();
+        const Key key = s.platform.wait_key();
         if (key.extended()) continue;
         if (key.character == chars::escape) return false;
         if (key.character == '-') {
@@ -116,42 +118,36 @@ bool page_keys(Program& program) {
 
 }  // namespace
 
-void show_help(Program& program) {
-    Platform& platform = program.platform;
-    ProgramState& state = program.state;
-    if (state.help_page < 1 || state.help_page > page_count) state.help_page = 1;
-
-    program.take_snapshot();
+void show_help(const Services& s, int first_page) {
+    Platform& platform = s.platform;
+    int page = first_page < 1 || first_page > page_count ? 1 : first_page;
+    const ScreenState kept = platform.screen();
     platform.set_text_mode();
     platform.set_text_colours(colour::title, colour::background, std::nullopt);
-    blank_page(program);
+    blank_page(s);
     try {
         int failures = 0;
         for (;;) {
-            state.disk_failed = 0;
-            if (show_page(program) == PageOutcome::shown) {
+            if (show_page(s, page) == PageOutcome::shown) {
                 failures = 0;
-                if (!page_keys(program)) break;
+                if (!page_keys(s, page)) break;
             } else if (++failures == disk_attempts) {
                 // Reported on the help screen like any unreadable file; this
                 // ends at the viewer's exit below.
-                program.fail(failure_codes::file_not_found, FailureSite::help_open);
+                s.failures.report(failure_codes::file_not_found, FailureSite::help_open);
             }
-            blank_page(program);
+            blank_page(s);
         }
     } catch (const CommandUnwind& unwind) {
         if (unwind.to != FailureResume::help_exit) throw;
     }
 
-    platform.set_graphics_mode();
-    program.restore_snapshot();
-    platform.set_colours(state.background_colour, state.palette_choice);
-    program.click();
+    return_to_graphics(platform, kept);
+    s.band.click();
 }
 
-ResumePoint help_command(Program& program) {
-    program.state.help_page = 1;
-    show_help(program);
+ResumePoint help_command(const Services& s) {
+    show_help(s, 1);
     return ResumePoint::wait_key;
 }
 

@@ -3,11 +3,11 @@
 
 namespace zadiriz {
 
-class Program;
+struct Services;
 
-// Shows help file RIR-<help_page>.HLP and lets the user page through the
-// eight files; returns with the graphics screen, the picture and the
-// colours restored.
-void show_help(Program& program);
+// Shows help file RIR-<first_page>.HLP (page 1 when out of range) and lets
+// the user page through the eight files; returns with the graphics screen,
+// the picture and the colours as they were.
+void show_help(const Services& s, int first_page);
 
 }  // namespace zadiriz

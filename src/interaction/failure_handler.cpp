@@ -1,10 +1,10 @@
 // The one failure handler. Its rows are tried in order; the first whose code
 // and site match decides what is shown and where the program goes on.
+#include "interaction/failure_handler.h"
+
 #include <array>
 #include <optional>
 #include <string>
-
-#include "shell/program.h"
 
 namespace zadiriz {
 
@@ -12,12 +12,20 @@ namespace {
 
 using namespace failure_codes;
 
-// How a row ends: go on with the next step, or unwind to a resume point.
+// How a row ends: go on with the next step (reporting a disk failure or
+// not), or unwind to a resume point.
 struct RowOutcome {
     std::optional<FailureResume> resume;
+    FailureOutcome outcome = FailureOutcome::go_on;
 };
 
-using RowAction = RowOutcome (*)(Program&);
+// What a row may use.
+struct RowContext {
+    Platform& platform;
+    StatusBand& band;
+};
+
+using RowAction = RowOutcome (*)(const RowContext&);
 
 struct FailureRow {
     // Empty means any code / any site.
@@ -28,20 +36,19 @@ struct FailureRow {
     std::optional<FailureSite> also_site = std::nullopt;
 };
 
-void status_message(Program& program, std::string_view text) {
-    program.clear_status_band();
+void status_message(const RowContext& c, std::string_view text) {
+    c.band.beep_and_clear();
     // A text screen (help, the directory) has no status band; its last row
     // stands in for it, cleared so the message is not read as part of it.
-    if (program.platform.screen().mode == ScreenMode::text)
-        program.print_at(25, 1, std::string(text_columns, ' '));
-    program.print_at(25, 1, text);
+    if (c.platform.screen().mode == ScreenMode::text)
+        c.band.print_at(25, 1, std::string(text_columns, ' '));
+    c.band.print_at(25, 1, text);
 }
 
-RowOutcome disk_row(Program& program, std::string_view message) {
-    status_message(program, message);
-    program.platform.message_pause();
-    program.state.disk_failed = 1;
-    return {};
+RowOutcome disk_row(const RowContext& c, std::string_view message) {
+    status_message(c, message);
+    c.platform.message_pause();
+    return {std::nullopt, FailureOutcome::disk_failed};
 }
 
 // The standard numeric print: a blank for the sign, the digits, a blank.
@@ -53,7 +60,7 @@ const std::array<FailureRow, 13> failure_table = {{
     // 1: the directory finds no matching file.
     {{},
      FailureSite::directory_listing,
-     [](Program& p) {
+     [](const RowContext& p) {
          p.platform.print("NO  [Picture  or  Pattern]  FILES FOUND!!");
          p.platform.new_line();
          return RowOutcome{};
@@ -61,69 +68,70 @@ const std::array<FailureRow, 13> failure_table = {{
     // 2: an image placed where it does not fit, and every other code 5.
     {{illegal_function_call, 0},
      std::nullopt,
-     [](Program& p) {
+     [](const RowContext& p) {
          status_message(p, "NOT ENOUGH ROOM FOR PATTERN TO FIT!!");
          p.platform.message_pause();
-         p.reset_status_band();
-         p.show_cursor_readout();
+         p.band.beep_and_reset();
+         p.band.show_cursor_readout();
          return RowOutcome{FailureResume::pattern_stamp_end};
      }},
     // 3: the start-up load; back to the setup dialog without a message.
     {{},
      FailureSite::startup_load,
-     [](Program& p) {
+     [](const RowContext& p) {
          p.platform.set_text_mode();
          p.platform.set_text_colours(14, 1, 1);
          p.platform.clear_screen();
-         p.click();
+         p.band.click();
          return RowOutcome{FailureResume::setup_dialog_restart};
      }},
     // 4: the load command.
     {{},
      FailureSite::picture_load,
-     [](Program& p) {
+     [](const RowContext& p) {
          status_message(p, ".PIC FILE NOT FOUND!");
          p.platform.message_pause();
-         p.toggle_cursor();
          return RowOutcome{FailureResume::load_command_start};
      }},
-    // 5 to 9: disk failures a user can mend; the command tests disk_failed.
-    {{disk_full, 0}, std::nullopt, [](Program& p) { return disk_row(p, "DISK FULL!!"); }},
+    // 5 to 9: disk failures a user can mend; the command is told so.
+    {{disk_full, 0}, std::nullopt, [](const RowContext& p) { return disk_row(p, "DISK FULL!!"); }},
     {{device_unavailable, 0},
      std::nullopt,
-     [](Program& p) { return disk_row(p, "DEVICE NOT AVAILABLE!!"); }},
+     [](const RowContext& p) { return disk_row(p, "DEVICE NOT AVAILABLE!!"); }},
     {{write_protected, 0},
      std::nullopt,
-     [](Program& p) { return disk_row(p, "DISK WRITE PROTECTED!!"); }},
-    {{disk_not_ready, 0}, std::nullopt, [](Program& p) { return disk_row(p, "DISK NOT READY!!"); }},
+     [](const RowContext& p) { return disk_row(p, "DISK WRITE PROTECTED!!"); }},
+    {{disk_not_ready, 0},
+     std::nullopt,
+     [](const RowContext& p) { return disk_row(p, "DISK NOT READY!!"); }},
     {{too_many_files, path_not_found},
      std::nullopt,
-     [](Program& p) { return disk_row(p, "DEVICE NOT AVAILABLE!!"); }},
+     [](const RowContext& p) { return disk_row(p, "DEVICE NOT AVAILABLE!!"); }},
     // 10: a help file that cannot be opened, shown on the help screen.
     {{},
      FailureSite::help_open,
-     [](Program& p) {
-         p.print_at(12, 1, "HELP FILE NOT FOUND!");
+     [](const RowContext& p) {
+         p.band.print_at(12, 1, "HELP FILE NOT FOUND!");
          p.platform.new_line();
-         p.click();
-         p.print_at(14, 1, "HELP FILES MUST BE ON DEFAULT DRIVE!!");
-         p.print_at(18, 1, "PRESS ANY KEY TO RESUME");
+         p.band.click();
+         p.band.print_at(14, 1, "HELP FILES MUST BE ON DEFAULT DRIVE!!");
+         p.band.print_at(18, 1, "PRESS ANY KEY TO RESUME");
          p.platform.wait_key();
          return RowOutcome{FailureResume::help_exit};
      }},
     // 11: a pattern file that cannot be read.
     {{},
      FailureSite::pattern_load,
-     [](Program& p) {
+     [](const RowContext& p) {
          status_message(p, "PATTERN NOT FOUND!");
          p.platform.message_pause();
-         p.reset_status_band();
+         p.band.beep_and_reset();
          return RowOutcome{FailureResume::command_loop_readout};
      }},
     // 12: a missing font file.
     {{file_not_found, 0},
      FailureSite::font_open,
-     [](Program& p) {
+     [](const RowContext& p) {
          status_message(p, "FONT FILE NOT FOUND!");
          p.platform.message_pause();
          return RowOutcome{FailureResume::font_question};
@@ -131,7 +139,7 @@ const std::array<FailureRow, 13> failure_table = {{
     // 13: a font file with too few entries (the width or the glyph read).
     {{input_past_end, 0},
      FailureSite::font_width_read,
-     [](Program& p) {
+     [](const RowContext& p) {
          status_message(p, "ERROR IN FONT FILE !");
          p.platform.message_pause();
          return RowOutcome{FailureResume::font_question};
@@ -147,32 +155,34 @@ bool row_matches(const FailureRow& row, int code, FailureSite site) {
 
 }  // namespace
 
-void Program::fail(int code, FailureSite site) {
-    if (!state.failure_handler_installed) fatal_exit(code, site);
+FailureOutcome FailureHandler::report(int code, FailureSite site) {
+    if (!installed_) fatal_exit(code, site);
+    const RowContext context{platform_, band_};
     for (const FailureRow& row : failure_table) {
         if (!row_matches(row, code, site)) continue;
-        const RowOutcome outcome = row.act(*this);
+        const RowOutcome outcome = row.act(context);
         if (outcome.resume) throw CommandUnwind{*outcome.resume};
-        return;
+        return outcome.outcome;
     }
     // Row 14: anything else.
     fatal_exit(code, site);
 }
 
-void Program::fatal_exit(int code, FailureSite site) {
-    platform.set_text_mode();
-    platform.set_text_colours(14, 1, 0);
-    platform.clear_screen();
-    print_at(12, 1, "ERROR" + numeric_print(code) + " IN LINE" + numeric_print(site_number(site)));
-    platform.new_line();
-    print_at(15, 24, "PRESS ANY KEY TO RETURN TO SYSTEM");
-    platform.new_line();
-    platform.wait_key();
-    platform.clear_screen();
-    platform.terminate();
+void FailureHandler::fatal_exit(int code, FailureSite site) {
+    platform_.set_text_mode();
+    platform_.set_text_colours(14, 1, 0);
+    platform_.clear_screen();
+    band_.print_at(12, 1,
+                   "ERROR" + numeric_print(code) + " IN LINE" + numeric_print(site_number(site)));
+    platform_.new_line();
+    band_.print_at(15, 24, "PRESS ANY KEY TO RETURN TO SYSTEM");
+    platform_.new_line();
+    platform_.wait_key();
+    platform_.clear_screen();
+    platform_.terminate();
 }
 
-void Program::end_program() {
+void end_program(Platform& platform) {
     platform.set_text_mode();
     platform.set_text_colours(14, 1, 0);
     platform.clear_screen();

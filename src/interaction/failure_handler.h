@@ -1,8 +1,10 @@
-// Failure sites and the points a failure can resume at. The handler itself
-// (Program::fail) is one table in failure_handler.cpp.
+// The one failure handler, every failure site and the points a failure can
+// resume at. The handler's rows are one table in failure_handler.cpp.
 #pragma once
 
-#include <string_view>
+#include "platform/failure_codes.h"
+#include "platform/platform.h"
+#include "shell/status_band.h"
 
 namespace zadiriz {
 
@@ -10,7 +12,7 @@ namespace zadiriz {
 // numbers are grouped by subsystem so that a report names the command:
 //   1000s  sites the handler tells apart (its table matches on them)
 //   2000s  pictures and the window        3000s  patterns and the block
-//   4000s  text and fonts                 5000s  help and directory
+//   4000s  text and fonts
 //   6000s  drawing tools and sound
 enum class FailureSite : int {
     directory_listing = 1000,
@@ -27,11 +29,6 @@ enum class FailureSite : int {
     pattern_save = 3000,
     pattern_stamp = 3100,
     pattern_capture = 3200,
-    draw_commands = 4000,
-    glyph_draw = 4010,
-    help_read = 5000,
-    directory_free_space = 5100,
-    directory_other = 5200,
     arc_draw = 6000,
     tone = 6100,
 };
@@ -54,5 +51,37 @@ enum class FailureResume {
 struct CommandUnwind {
     FailureResume to;
 };
+
+// How a failure that did not unwind ended.
+enum class FailureOutcome {
+    go_on,        // nothing more to do: the next step follows
+    disk_failed,  // a disk failure the user can mend was reported
+};
+
+class FailureHandler {
+  public:
+    FailureHandler(Platform& platform, StatusBand& band) : platform_(platform), band_(band) {}
+
+    // Until the setup dialog installs the handler, every failure is fatal.
+    void install() { installed_ = true; }
+
+    // Hands a failure to the handler's table. Returns when the handler goes
+    // on with the step after the failed one; otherwise it throws to the
+    // resume point its row names (CommandUnwind) or ends the program.
+    FailureOutcome report(int code, FailureSite site);
+    // report() for a platform operation's result when it failed.
+    FailureOutcome check(int code, FailureSite site) {
+        return code == 0 ? FailureOutcome::go_on : report(code, site);
+    }
+    [[noreturn]] void fatal_exit(int code, FailureSite site);
+
+  private:
+    Platform& platform_;
+    StatusBand& band_;
+    bool installed_ = false;
+};
+
+// The common end of the program, and the last resort of the handler.
+[[noreturn]] void end_program(Platform& platform);
 
 }  // namespace zadiriz

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The line editor that reads every typed answer, the colour-digit reader and
 // the yes/no question built on it, and the numeric value of an answer.
+#include "interaction/typed_input.h"
+
 #include <cmath>
 #include <string>
-
-#include "shell/program.h"
 
 namespace zadiriz {
 
@@ -12,54 +13,54 @@ const std::string erase_sequence = {static_cast<char>(chars::cursor_left), ' ',
                                     static_cast<char>(chars::cursor_left)};
 }
 
-std::string Program::read_status_line(int max_length) {
+std::string TypedInput::read_status_line(int max_length) {
     std::string answer;
-    platform.show_text_cursor(true);
-    platform.print(std::string(max_length, ' ') +
-                   std::string(max_length, static_cast<char>(chars::cursor_left)));
+    platform_.show_text_cursor(true);
+    platform_.print(std::string(max_length, ' ') +
+                    std::string(max_length, static_cast<char>(chars::cursor_left)));
     for (;;) {
-        std::uint8_t c = platform.read_char();
+        std::uint8_t c = platform_.read_char();
         if (c > 96 && c < 123) c = static_cast<std::uint8_t>(c - 32);
         if (c == chars::backspace) {
             if (!answer.empty()) {
                 answer.pop_back();
-                platform.print(erase_sequence);
+                platform_.print(erase_sequence);
             }
             continue;
         }
         if (c == chars::escape) {
-            for (std::size_t i = 0; i < answer.size(); ++i) platform.print(erase_sequence);
-            platform.show_text_cursor(false);
+            for (std::size_t i = 0; i < answer.size(); ++i) platform_.print(erase_sequence);
+            platform_.show_text_cursor(false);
             return std::string(1, static_cast<char>(chars::escape));
         }
         if (c == chars::enter) {
-            platform.print(std::string(max_length - answer.size(), ' '));
-            platform.show_text_cursor(false);
+            platform_.print(std::string(max_length - answer.size(), ' '));
+            platform_.show_text_cursor(false);
             return answer;
         }
         if (c < ' ' || c > '~') continue;
         if (static_cast<int>(answer.size()) >= max_length) continue;
         const char typed = static_cast<char>(c);
-        platform.print(std::string_view(&typed, 1));
+        platform_.print(std::string_view(&typed, 1));
         answer.push_back(typed);
     }
 }
 
-std::string Program::read_colour_digit() {
+std::string TypedInput::read_colour_digit() {
     for (;;) {
         std::string answer = read_status_line(1);
         if (is_escape(answer)) return answer;
         if (answer.empty() || std::string_view("0123").find(answer[0]) != std::string_view::npos)
             return answer;
         // Back onto the refused character; the field's blank covers it.
-        platform.print(std::string(1, static_cast<char>(chars::cursor_left)));
+        platform_.print(std::string(1, static_cast<char>(chars::cursor_left)));
     }
 }
 
-bool confirmed(Program& program, std::string_view question) {
-    program.clear_status_band();
-    program.print_at(25, 1, question);
-    const std::string answer = program.read_status_line(1);
+bool TypedInput::confirmed(std::string_view question) {
+    band_.beep_and_clear();
+    band_.print_at(25, 1, question);
+    const std::string answer = read_status_line(1);
     return !is_escape(answer) && answer != "N";
 }
 

@@ -12,60 +12,52 @@ namespace {
 
 const std::string legend_blanks(25, ' ');
 
-void draw_outline(Program& program, int colour) {
-    const ProgramState& state = program.state;
-    program.platform.draw_box(state.anchor.x, state.anchor.y, state.cursor_x, state.cursor_y,
-                              colour);
+void draw_outline(const Services& s, Point anchor, int colour) {
+    s.platform.draw_box(anchor.x, anchor.y, s.cursor.x, s.cursor.y, colour);
 }
 
-void set_block(Program& program) {
-    ProgramState& state = program.state;
-    const Point a = state.anchor;
-    const Point c{state.cursor_x, state.cursor_y};
-    state.block_left = std::min(a.x, c.x);
-    state.block_right = std::max(a.x, c.x);
-    state.block_top = std::min(a.y, c.y);
-    state.block_bottom = std::max(a.y, c.y);
-    state.block_width = std::abs(c.x - a.x);
-    state.block_height = std::abs(c.y - a.y);
+void set_block(const Services& s, Point a) {
+    const Point c{s.cursor.x, s.cursor.y};
+    s.patterns.block.left = std::min(a.x, c.x);
+    s.patterns.block.right = std::max(a.x, c.x);
+    s.patterns.block.top = std::min(a.y, c.y);
+    s.patterns.block.bottom = std::max(a.y, c.y);
+    s.patterns.block.width = std::abs(c.x - a.x);
+    s.patterns.block.height = std::abs(c.y - a.y);
 }
 
 }  // namespace
 
-ResumePoint block_tool(Program& program) {
-    ProgramState& state = program.state;
-    state.anchor = {state.cursor_x, state.cursor_y};
-    program.print_at(25, 1, legend_blanks);
-    state.active_tool = ActiveTool::block_definition;
-    program.beep();
-    program.print_at(25, 1, "DEFINE BLOCK");
-    program.toggle_cursor();
-    program.take_snapshot();
+ResumePoint block_tool(const Services& s) {
+    const Point anchor = s.cursor.position();
+    s.band.print_at(25, 1, legend_blanks);
+    s.band.beep();
+    s.band.print_at(25, 1, "DEFINE BLOCK");
+    s.cursor.toggle();
+    s.history.mark();
     for (;;) {
-        const Key key = program.platform.wait_key();
+        const Key key = s.platform.wait_key();
         if (key.extended()) {
-            draw_outline(program, 0);
-            state.key_code = key.code;
+            draw_outline(s, anchor, 0);
             // Every key leads back to the same redraw.
-            (void)program.tool_key_handler();
-            draw_outline(program, 3);
-            program.show_cursor_readout();
+            (void)follow_cursor_key(s, key.code);
+            draw_outline(s, anchor, 3);
+            s.band.show_cursor_readout();
         } else if (key.character == chars::enter) {
-            program.restore_snapshot();
-            set_block(program);
-            program.print_at(25, 1, legend_blanks);
-            program.click();
-            program.print_at(25, 1, "BLOCK HAS BEEN SET!!");
-            program.platform.message_pause();
+            s.history.take_back();
+            set_block(s, anchor);
+            s.band.print_at(25, 1, legend_blanks);
+            s.band.click();
+            s.band.print_at(25, 1, "BLOCK HAS BEEN SET!!");
+            s.platform.message_pause();
             break;
         } else if (key.character == chars::escape) {
-            program.restore_snapshot();
+            s.history.take_back();
             break;
         }
     }
-    program.reset_status_band();
-    program.toggle_cursor();
-    state.active_tool = ActiveTool::none;
+    s.band.beep_and_reset();
+    s.cursor.toggle();
     return ResumePoint::show_readout;
 }
 

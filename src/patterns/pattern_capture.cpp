@@ -8,63 +8,59 @@ namespace zadiriz {
 
 namespace {
 
-void show_selection_status(Program& program) {
-    program.print_at(25, 1, "DEFINE PATTERN");
-    program.show_cursor_readout();
+void show_selection_status(const Services& s) {
+    s.band.print_at(25, 1, "DEFINE PATTERN");
+    s.band.show_cursor_readout();
 }
 
 // False when the rectangle is too large; the selection then goes on.
-bool capture(Program& program) {
-    ProgramState& state = program.state;
-    const Point cursor{state.cursor_x, state.cursor_y};
-    if (pattern_size_estimate(state.anchor, cursor) > pattern_estimate_limit) {
-        (void)program.platform.tone(870, 10);
-        program.print_at(25, 1, "PATTERN TOO LARGE!");
-        program.platform.message_pause();
-        program.clear_status_band();
-        show_selection_status(program);
+bool capture(const Services& s, Point anchor) {
+    const Point cursor = s.cursor.position();
+    if (pattern_size_estimate(anchor, cursor) > pattern_estimate_limit) {
+        (void)s.platform.tone(870, 10);
+        s.band.print_at(25, 1, "PATTERN TOO LARGE!");
+        s.platform.message_pause();
+        s.band.beep_and_clear();
+        show_selection_status(s);
         return false;
     }
-    program.toggle_cursor();
+    s.cursor.toggle();
     std::vector<std::uint8_t> image;
-    program.check(program.platform.get_block(state.anchor.x, state.anchor.y, cursor.x, cursor.y,
-                                             pattern_buffer_bytes, image),
-                  FailureSite::pattern_capture);
+    s.failures.check(
+        s.platform.get_block(anchor.x, anchor.y, cursor.x, cursor.y, pattern_buffer_bytes, image),
+        FailureSite::pattern_capture);
     // Only the new image's bytes change: what lies after it in the buffer
     // is kept, and is saved with the buffer.
-    store_pattern_bytes(state, image);
-    program.beep();
-    program.print_at(25, 1, "PATTERN HAS BEEN SET!");
-    program.platform.message_pause();
-    program.toggle_cursor();
+    store_pattern_bytes(s.patterns, image);
+    s.band.beep();
+    s.band.print_at(25, 1, "PATTERN HAS BEEN SET!");
+    s.platform.message_pause();
+    s.cursor.toggle();
     return true;
 }
 
 }  // namespace
 
-ResumePoint pattern_tool(Program& program) {
-    ProgramState& state = program.state;
-    state.anchor = {state.cursor_x, state.cursor_y};
-    program.clear_status_band();
-    show_selection_status(program);
-    state.active_tool = ActiveTool::pattern_definition;
+ResumePoint pattern_tool(const Services& s) {
+    const Point anchor = s.cursor.position();
+    s.band.beep_and_clear();
+    show_selection_status(s);
     for (;;) {
-        const Key key = program.platform.wait_key();
+        const Key key = s.platform.wait_key();
         if (key.extended()) {
-            program.toggle_cursor();
-            state.key_code = key.code;
+            s.cursor.toggle();
             // Every key leads back to the same redraw.
-            (void)program.tool_key_handler();
-            program.toggle_cursor();
-            program.show_cursor_readout();
+            (void)follow_cursor_key(s, key.code);
+            s.cursor.toggle();
+            s.band.show_cursor_readout();
         } else if (key.character == chars::enter) {
-            if (capture(program)) break;
+            if (capture(s, anchor)) break;
         } else if (key.character == chars::escape) {
             break;
         }
     }
-    program.toggle_cursor();
-    return finish_at_anchor(program);
+    s.cursor.toggle();
+    return finish_at_anchor(s, anchor);
 }
 
 }  // namespace zadiriz

@@ -1,8 +1,7 @@
 // Ctrl+F4 and Ctrl+F3: the whole pattern buffer, 4000 two-byte records, to
 // and from a .PTN file.
-#include <algorithm>
-
 #include "files/file_names.h"
+#include "formats/pattern_format.h"
 #include "patterns/patterns.h"
 #include "shell/commands.h"
 
@@ -13,15 +12,15 @@ namespace {
 using Outcome = FileNameAnswer::Outcome;
 
 // Asks with `prompt` until a name is accepted or escaped; the name then
-// becomes pattern_file_name.
-bool ask_pattern_file_name(Program& program, std::string_view prompt) {
+// becomes the pattern file's name.
+bool ask_pattern_file_name(const Services& s, std::string_view prompt) {
     for (;;) {
-        program.clear_status_band();
-        program.print_at(25, 1, prompt);
-        const FileNameAnswer answer = parse_file_name(program);
+        s.band.beep_and_clear();
+        s.band.print_at(25, 1, prompt);
+        const FileNameAnswer answer = parse_file_name(s.input);
         if (answer.outcome == Outcome::escaped) return false;
         if (answer.outcome == Outcome::accepted) {
-            program.state.pattern_file_name = answer.base_name + ".PTN";
+            s.patterns.file_name = answer.base_name + ".PTN";
             return true;
         }
     }
@@ -29,67 +28,66 @@ bool ask_pattern_file_name(Program& program, std::string_view prompt) {
 
 }  // namespace
 
-void store_pattern_records(Program& program, const FileRead& file) {
-    ProgramState& state = program.state;
-    state.pattern_buffer.fill(0);
-    store_pattern_bytes(state, file.bytes);
+void store_pattern_records(const Services& s, const FileRead& file) {
+    store_pattern_bytes(s.patterns, pattern_records(file.bytes));
     // Bytes after the first 8000 are never needed, so a fault past them
     // does not count.
     if (file.failure != 0 && file.bytes.size() < pattern_buffer_bytes)
-        program.fail(file.failure, FailureSite::pattern_load);
+        s.failures.report(file.failure, FailureSite::pattern_load);
 }
+
+// A longer old file keeps its bytes after the records up to this size, which
+// no pattern file comes near.
+constexpr std::size_t max_kept_pattern_file = 1024 * 1024;
 
 // The records overwrite the file in place: a longer old file keeps its bytes
 // after the first 8000. The new contents are written beside the old file and
 // replace it whole, so a save that fails leaves the old file as it was.
-ResumePoint save_pattern_command(Program& program) {
-    ProgramState& state = program.state;
+ResumePoint save_pattern_command(const Services& s) {
     for (;;) {
-        if (!ask_pattern_file_name(program, "SAVE PATTERN [Name] ")) break;
-        state.disk_failed = 0;
-        FileRead old = program.platform.read_file(state.pattern_file_name);
+        if (!ask_pattern_file_name(s, "SAVE PATTERN [Name] ")) break;
+        FileRead old = s.platform.read_file(s.patterns.file_name, max_kept_pattern_file);
+        // Too big to copy beside itself: the save would need the room.
+        if (old.failure == 0 && old.more_follows) old.failure = failure_codes::disk_full;
         if (old.failure == failure_codes::file_not_found) {
             old = {};
         } else if (old.failure != 0) {
             // The failure handler has reported a disk it could not use.
-            program.fail(old.failure, FailureSite::pattern_save);
+            s.failures.report(old.failure, FailureSite::pattern_save);
             continue;
         }
-        std::vector<std::uint8_t> bytes = std::move(old.bytes);
-        if (bytes.size() < pattern_buffer_bytes) bytes.resize(pattern_buffer_bytes);
-        const std::vector<std::uint8_t> records = pattern_bytes(state);
-        std::copy(records.begin(), records.end(), bytes.begin());
+        const std::vector<std::uint8_t> bytes =
+            pattern_file_bytes(s.patterns.buffer, std::move(old.bytes));
         FileOperation failed_at{};
-        program.check(program.platform.write_file(state.pattern_file_name, bytes, &failed_at),
-                      FailureSite::pattern_save);
+        const FailureOutcome outcome =
+            s.failures.check(s.platform.write_file(s.patterns.file_name, bytes, &failed_at),
+                             FailureSite::pattern_save);
         // A disk that refused the file at its opening leaves the name to be
         // asked again, as when the old file could not be read; once writing
         // had begun the command ends with the message.
         const bool at_opening =
             failed_at == FileOperation::list || failed_at == FileOperation::open_write;
-        if (state.disk_failed == 1 && at_opening) continue;
+        if (outcome == FailureOutcome::disk_failed && at_opening) continue;
         break;
     }
-    program.reset_status_band();
+    s.band.beep_and_reset();
     return ResumePoint::show_readout;
 }
 
-ResumePoint load_pattern_command(Program& program) {
-    ProgramState& state = program.state;
+ResumePoint load_pattern_command(const Services& s) {
     for (;;) {
-        if (!ask_pattern_file_name(program, "LOAD PATTERN [Name] ")) break;
-        state.disk_failed = 0;
-        const FileRead file = program.platform.read_file(state.pattern_file_name);
+        if (!ask_pattern_file_name(s, "LOAD PATTERN [Name] ")) break;
+        const FileRead file = s.platform.read_file(s.patterns.file_name, pattern_buffer_bytes);
         // Nothing arrived: the file could not be opened and the buffer stays
         // as it was. A missing file unwinds to the command loop.
         if (file.failure != 0 && file.bytes.empty()) {
-            program.fail(file.failure, FailureSite::pattern_load);
+            s.failures.report(file.failure, FailureSite::pattern_load);
             continue;
         }
-        store_pattern_records(program, file);
+        store_pattern_records(s, file);
         break;
     }
-    program.reset_status_band();
+    s.band.beep_and_reset();
     return ResumePoint::show_readout;
 }
 

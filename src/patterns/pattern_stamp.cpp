@@ -18,58 +18,56 @@ bool holds_no_pixels(std::span<const std::uint8_t> image) {
 
 // The whole buffer is handed over, so a header that promises more than its
 // 8000 bytes hold is refused like a pattern that sticks out of the screen.
-void place_pattern(Program& program, std::span<const std::uint8_t> image, BlockAction action) {
-    program.check(
-        program.platform.put_block(program.state.cursor_x, program.state.cursor_y, image, action),
-        FailureSite::pattern_stamp);
+void place_pattern(const Services& s, std::span<const std::uint8_t> image, BlockAction action) {
+    s.failures.check(s.platform.put_block(s.cursor.x, s.cursor.y, image, action),
+                     FailureSite::pattern_stamp);
 }
 
 // The failure handler has shown its message, the legend and the readout; the
 // command ends as an XOR stamp does.
-ResumePoint stamp_refused(Program& program) {
-    program.click();
+ResumePoint stamp_refused(const Services& s) {
+    s.band.click();
     return ResumePoint::wait_key;
 }
 
-ResumePoint confirmed_stamp(Program& program, BlockAction action) {
-    const std::vector<std::uint8_t> image = pattern_bytes(program.state);
-    if (holds_no_pixels(image)) return stamp_refused(program);
-    program.toggle_cursor();
-    program.take_snapshot();
+ResumePoint confirmed_stamp(const Services& s, BlockAction action) {
+    const std::span<const std::uint8_t> image(s.patterns.buffer);
+    if (holds_no_pixels(image)) return stamp_refused(s);
+    s.cursor.toggle();
     try {
-        place_pattern(program, image, action);
+        commit_change(s.history, s.input, "PATTERN OK  (Y/N) ",
+                      [&] { place_pattern(s, image, action); });
     } catch (const CommandUnwind& unwind) {
         if (unwind.to != FailureResume::pattern_stamp_end) throw;
-        program.toggle_cursor();
-        return stamp_refused(program);
+        s.cursor.toggle();
+        return stamp_refused(s);
     }
-    if (!confirmed(program, "PATTERN OK  (Y/N) ")) program.restore_snapshot();
-    program.toggle_cursor();
-    program.reset_status_band();
+    s.cursor.toggle();
+    s.band.beep_and_reset();
     return ResumePoint::show_readout;
 }
 
 }  // namespace
 
-ResumePoint stamp_pattern_and(Program& program) {
-    return confirmed_stamp(program, BlockAction::logical_and);
+ResumePoint stamp_pattern_and(const Services& s) {
+    return confirmed_stamp(s, BlockAction::logical_and);
 }
 
-ResumePoint stamp_pattern_or(Program& program) {
-    return confirmed_stamp(program, BlockAction::inclusive_or);
+ResumePoint stamp_pattern_or(const Services& s) {
+    return confirmed_stamp(s, BlockAction::inclusive_or);
 }
 
 // The cursor is XORed too, so it need not be hidden first.
-ResumePoint stamp_pattern_xor(Program& program) {
-    const std::vector<std::uint8_t> image = pattern_bytes(program.state);
+ResumePoint stamp_pattern_xor(const Services& s) {
+    const std::span<const std::uint8_t> image(s.patterns.buffer);
     if (!holds_no_pixels(image)) {
         try {
-            place_pattern(program, image, BlockAction::exclusive_or);
+            place_pattern(s, image, BlockAction::exclusive_or);
         } catch (const CommandUnwind& unwind) {
             if (unwind.to != FailureResume::pattern_stamp_end) throw;
         }
     }
-    program.click();
+    s.band.click();
     return ResumePoint::wait_key;
 }
 

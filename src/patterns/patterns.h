@@ -1,18 +1,43 @@
-// The pattern buffer as bytes, the size check of a capture, and the reading
-// of a pattern file's records: what the pattern commands share.
+// The pattern buffer and the block, which belong to the pattern commands
+// and the tools that work inside the block; the size check of a capture and
+// the reading of a pattern file's records.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
+#include "formats/pattern_format.h"
 #include "platform/drives.h"
-#include "shell/program.h"
+#include "shell/cursor.h"
 
 namespace zadiriz {
 
-inline constexpr std::size_t pattern_buffer_bytes = 2 * pattern_buffer_words;
+struct Services;
+
+// The block, set only by the block tool: the smaller and the larger corner
+// coordinates, and their differences (not pixel counts).
+struct Block {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct Patterns {
+    // The image get_block made (its header words low byte first), then
+    // whatever earlier captures and loads left after it.
+    std::array<std::uint8_t, pattern_buffer_bytes> buffer{};
+    // The name of the last pattern file asked for, with its extension.
+    std::string file_name;
+    Block block;
+};
+
 // A capture whose estimate lies above this is refused.
 inline constexpr int pattern_estimate_limit = 4000;
 
@@ -20,16 +45,14 @@ inline constexpr int pattern_estimate_limit = 4000;
 // pixel counts). Every rectangle within the limit fits the buffer whole.
 int pattern_size_estimate(Point anchor, Point cursor);
 
-// The buffer's 4000 words as 8000 bytes, low byte first.
-std::vector<std::uint8_t> pattern_bytes(const ProgramState& state);
 // Overwrites the buffer from its first byte with `bytes` (at most 8000);
 // the bytes after them keep their values.
-void store_pattern_bytes(ProgramState& state, std::span<const std::uint8_t> bytes);
+void store_pattern_bytes(Patterns& patterns, std::span<const std::uint8_t> bytes);
 
 // Takes a pattern file as read into the buffer: its first 8000 bytes, zeros
 // past the end of a shorter file, nothing after 8000. A failure that came
 // while the records were read (not at the opening) goes to the failure
 // handler after the words read so far have been stored.
-void store_pattern_records(Program& program, const FileRead& file);
+void store_pattern_records(const Services& s, const FileRead& file);
 
 }  // namespace zadiriz

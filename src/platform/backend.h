@@ -47,6 +47,10 @@ class Backend {
     // only after the previous tone has ended.
     virtual void start_tone(int frequency_hz, double seconds) = 0;
 
+    // Whether a tone holds the next one back for its length. False when
+    // nothing sounds (muted, or no sound device): then tones take no time.
+    virtual bool tones_take_time() const { return true; }
+
     // How long a status-band message stays before the program goes on.
     virtual double message_pause_seconds() const = 0;
 

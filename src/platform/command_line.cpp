@@ -1,7 +1,10 @@
 #include "platform/command_line.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <filesystem>
+#include <string_view>
 
 namespace zadiriz {
 
@@ -19,12 +22,87 @@ std::string usage_text() {
            "  --fullscreen       start in full screen\n"
            "  --mute             no sound\n"
            "  --no-grab          leave the desktop its keyboard shortcuts\n"
-           "  --help, --version  print this text or the version\n";
+           "  --help, --version  print this text or the version\n"
+           "  FILE.PIC           start with that picture: its folder is drive C\n"
+           "\n"
+           "usage: zadiriz --convert IN OUT [--palette 0|1] [--background N] [--scale N]\n"
+           "                                [--dither none|ordered|diffusion]\n"
+           "       zadiriz --thumbnail IN.PIC OUT.PNG SIZE\n"
+           "  --convert IN OUT   a .PIC to a .PNG or a .PNG to a .PIC, then exit\n"
+           "  --palette 0|1      the palette (0 green, red, brown; 1 cyan, magenta, white)\n"
+           "  --background N     the background colour, 0 to 15\n"
+           "  --scale N          a PNG N times 320 by 240\n"
+           "  --dither MODE      how a PNG's in-between colours are made (default diffusion)\n"
+           "  --thumbnail IN OUT SIZE  a PNG of the picture at most SIZE pixels wide\n";
 }
+
+namespace {
+
+// A whole number from `low` to `high`, or nothing.
+std::optional<int> whole_number(const std::string& text, int low, int high) {
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || number < low || number > high)
+        return std::nullopt;
+    return number;
+}
+
+// The options of a conversion make sense only with one, and a conversion
+// runs nothing else.
+std::string check_conversion(const CommandLine& options, bool conversion_options) {
+    if (!options.conversion) {
+        return conversion_options
+                   ? "--palette, --background and --dither go with --convert or --thumbnail"
+                   : "";
+    }
+    if (options.keys_file || options.headless || !options.drives.empty() || options.monochrome ||
+        options.dump_pic || options.dump_png || options.dump_text || options.tone_log ||
+        options.fullscreen || options.mute || options.no_grab || options.picture_file)
+        return "--convert and --thumbnail run alone, without the options of a program run";
+    return "";
+}
+
+// The picture to start with must be a file the program can name: up to
+// eight characters it can type (no blank, dot, colon, slash, backslash,
+// star or question mark) and the extension .PIC in any case.
+std::string check_picture_file(const std::string& path) {
+    const std::filesystem::path file(path);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return "'" + path + "' is not a picture file that exists";
+    const std::string name = file.filename().string();
+    const std::string stem = file.stem().string();
+    std::string extension = file.extension().string();
+    for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const bool typeable = std::all_of(stem.begin(), stem.end(), [](char c) {
+        const auto code = static_cast<unsigned char>(c);
+        return code > 32 && code < 127 &&
+               std::string_view("./\\:*?").find(c) == std::string_view::npos;
+    });
+    if (extension != ".PIC" || stem.empty() || stem.size() > 8 || !typeable)
+        return "the program can open '" + name +
+               "' only under a name of at most eight letters or digits and .PIC; rename it";
+    return "";
+}
+
+}  // namespace
 
 CommandLineResult parse_command_line(const std::vector<std::string>& arguments) {
     CommandLineResult result;
     CommandLine& options = result.options;
+    bool conversion_options = false;
+    std::optional<int> palette;
+    std::optional<int> background;
+    std::optional<Dither> dither;
+    const auto start_conversion = [&](ConversionRequest::Kind kind) {
+        if (options.conversion) {
+            result.error = "one --convert or --thumbnail at a time";
+            return false;
+        }
+        options.conversion = ConversionRequest{};
+        options.conversion->kind = kind;
+        return true;
+    };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string name = arguments[i];
         std::optional<std::string> inline_value;
@@ -100,6 +178,59 @@ CommandLineResult parse_command_line(const std::vector<std::string>& arguments) 
             flag(options.mute);
         } else if (name == "--no-grab") {
             flag(options.no_grab);
+        } else if (name == "--convert") {
+            const auto input = value();
+            const auto output = input ? value() : std::nullopt;
+            if (!output || !start_conversion(ConversionRequest::Kind::convert)) break;
+            options.conversion->input = *input;
+            options.conversion->output = *output;
+        } else if (name == "--thumbnail") {
+            const auto input = value();
+            const auto output = input ? value() : std::nullopt;
+            const auto size_text = output ? value() : std::nullopt;
+            if (!size_text) break;
+            const auto size = whole_number(*size_text, 1, max_thumbnail_size);
+            if (!size) {
+                result.error = "--thumbnail wants a size from 1 to " +
+                               std::to_string(max_thumbnail_size) + " (not '" + *size_text + "')";
+                break;
+            }
+            if (!start_conversion(ConversionRequest::Kind::thumbnail)) break;
+            options.conversion->input = *input;
+            options.conversion->output = *output;
+            options.conversion->thumbnail_size = *size;
+        } else if (name == "--palette") {
+            const auto text = value();
+            if (!text) break;
+            palette = whole_number(*text, 0, 1);
+            if (!palette) result.error = "--palette wants 0 or 1 (not '" + *text + "')";
+            conversion_options = true;
+        } else if (name == "--background") {
+            const auto text = value();
+            if (!text) break;
+            background = whole_number(*text, 0, 15);
+            if (!background)
+                result.error = "--background wants a colour from 0 to 15 (not '" + *text + "')";
+            conversion_options = true;
+        } else if (name == "--dither") {
+            const auto text = value();
+            if (!text) break;
+            if (*text == "none") {
+                dither = Dither::none;
+            } else if (*text == "ordered") {
+                dither = Dither::ordered;
+            } else if (*text == "diffusion") {
+                dither = Dither::diffusion;
+            } else {
+                result.error = "--dither wants none, ordered or diffusion (not '" + *text + "')";
+            }
+            conversion_options = true;
+        } else if (!name.starts_with("-") && !inline_value) {
+            if (options.picture_file) {
+                result.error = "one picture file at a time (not '" + name + "' as well)";
+                break;
+            }
+            options.picture_file = name;
         } else if (name == "--help" || name == "-h") {
             flag(options.help);
         } else if (name == "--version") {
@@ -108,6 +239,15 @@ CommandLineResult parse_command_line(const std::vector<std::string>& arguments) 
             result.error = "unknown option '" + arguments[i] + "' (try --help)";
         }
         if (!result.error.empty()) break;
+    }
+    if (result.error.empty()) result.error = check_conversion(options, conversion_options);
+    if (result.error.empty() && options.picture_file && !options.conversion)
+        result.error = check_picture_file(*options.picture_file);
+    if (result.error.empty() && options.conversion) {
+        options.conversion->palette = palette;
+        options.conversion->background = background;
+        options.conversion->dither = dither;
+        options.conversion->scale = options.scale;
     }
     return result;
 }

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "convert/conversion.h"
+
 namespace zadiriz {
 
 struct CommandLine {
@@ -22,6 +24,11 @@ struct CommandLine {
     bool fullscreen = false;
     bool mute = false;
     bool no_grab = false;
+    // --convert IN OUT and --thumbnail IN OUT SIZE, with the options that
+    // go with them; then nothing else runs.
+    std::optional<ConversionRequest> conversion;
+    // FILE.PIC: the picture to start with.
+    std::optional<std::string> picture_file;
     bool help = false;
     bool version = false;
 };

@@ -1,11 +1,14 @@
 #include "platform/drives.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <random>
 #include <system_error>
 
 namespace zadiriz {
@@ -117,64 +120,160 @@ Drives::Resolved Drives::resolve(std::string_view name, bool reading) const {
     // An existing file of the same name in another case is the same file.
     // A folder that cannot be scanned is a failure: writing the upper-case
     // name beside an unseen lower-case one would make a second file.
+    // Of several such names the first in byte order is taken, so the choice
+    // does not hang on the order of the host's directory.
     const std::string wanted = upper(name);
     if (const int error = injected(FileOperation::list, *folder))
         return {{}, failure_from_errno(error, reading), true};
     std::error_code error;
-    for (fs::directory_iterator it(*folder, error), end; !error && it != end; it.increment(error))
-        if (upper(it->path().filename().string()) == wanted) return {it->path(), 0};
+    std::optional<std::string> found;
+    for (fs::directory_iterator it(*folder, error), end; !error && it != end; it.increment(error)) {
+        std::string entry = it->path().filename().string();
+        if (upper(entry) == wanted && (!found || entry < *found)) found = std::move(entry);
+    }
     if (error) return {{}, failure_from_errno(error.value(), reading), true};
-    return {*folder / wanted, 0};
+    return {*folder / found.value_or(wanted), 0};
 }
 
-FileRead Drives::read_file(std::string_view name) const {
+FileRead Drives::read_file(std::string_view name, std::size_t max_bytes) const {
     const Resolved resolved = resolve(name, true);
     if (resolved.failure != 0) {
         FileRead result;
         result.failure = resolved.failure;
         return result;
     }
-    return read_path(resolved.path);
+    return read_path(resolved.path, max_bytes);
 }
 
-FileRead Drives::read_path(const fs::path& path) const {
+FileRead Drives::read_path(const fs::path& path, std::size_t max_bytes) const {
     FileRead result;
     if (const int error = injected(FileOperation::open_read, path)) {
         result.failure = failure_from_errno(error, true);
         return result;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a pipe with no writer would hold the open forever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         result.failure = failure_from_errno(errno, true);
         return result;
     }
-    std::uint8_t buffer[8192];
-    for (;;) {
-        if (const int error = injected(FileOperation::read, path)) {
-            result.failure = failure_from_errno(error, true);
-            break;
-        }
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            result.failure = failure_from_errno(errno, true);
-            break;
-        }
-        if (n == 0) break;
-        result.bytes.insert(result.bytes.end(), buffer, buffer + n);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        result.failure = failure_from_errno(errno, true);
+    } else if (!S_ISREG(info.st_mode)) {
+        result.failure = failure_codes::file_not_found;
+    } else {
+        read_into(fd, path, max_bytes, result);
     }
     ::close(fd);
     return result;
 }
 
-FileRead Drives::read_data_file(std::string_view name) const {
-    FileRead local = read_file(name);
+void Drives::read_into(int fd, const fs::path& path, std::size_t max_bytes,
+                       FileRead& result) const {
+    std::uint8_t buffer[8192];
+    while (result.bytes.size() < max_bytes) {
+        if (const int error = injected(FileOperation::read, path)) {
+            result.failure = failure_from_errno(error, true);
+            return;
+        }
+        const std::size_t wanted = std::min(sizeof buffer, max_bytes - result.bytes.size());
+        const ssize_t n = ::read(fd, buffer, wanted);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            result.failure = failure_from_errno(errno, true);
+            return;
+        }
+        if (n == 0) return;
+        result.bytes.insert(result.bytes.end(), buffer, buffer + n);
+    }
+    // Whether the file goes on; a fault here spoils none of the bytes asked.
+    if (injected(FileOperation::read, path) != 0) return;
+    ssize_t n;
+    do n = ::read(fd, buffer, 1);
+    while (n < 0 && errno == EINTR);
+    result.more_follows = n > 0;
+}
+
+FileRead Drives::read_data_file(std::string_view name, std::size_t max_bytes) const {
+    FileRead local = read_file(name, max_bytes);
     if (local.failure != failure_codes::file_not_found || data_folder_.empty()) return local;
     std::error_code error;
     const fs::path installed = data_folder_ / upper(name);
     if (!fs::exists(installed, error)) return local;
-    return read_path(installed);
+    return read_path(installed, max_bytes);
 }
+
+namespace {
+
+// Where a save of `leaf` lands in the folder open as `folder_fd`.
+struct SaveTarget {
+    std::string leaf;
+    // An existing file, with its permissions and owner in `info`.
+    bool exists = false;
+    struct stat info {};
+    int failure = 0;
+};
+
+// The name itself, or, for a link, the file it leads to when that is a
+// name in the same folder. Anything else, or a chain of links too long to
+// follow, is "path not found".
+SaveTarget refused(int failure) {
+    SaveTarget target;
+    target.failure = failure;
+    return target;
+}
+
+SaveTarget save_target(int folder_fd, const fs::path& folder, std::string leaf) {
+    using failure_codes::path_not_found;
+    std::error_code error;
+    const fs::path home = fs::canonical(folder, error);
+    if (error) return refused(failure_from_errno(error.value(), false));
+    for (int hops = 0; hops < 40; ++hops) {
+        SaveTarget target;
+        target.leaf = leaf;
+        if (::fstatat(folder_fd, leaf.c_str(), &target.info, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT) return target;
+            return refused(failure_from_errno(errno, false));
+        }
+        if (S_ISREG(target.info.st_mode)) {
+            target.exists = true;
+            return target;
+        }
+        if (!S_ISLNK(target.info.st_mode)) return refused(path_not_found);
+        char link[4096];
+        const ssize_t length = ::readlinkat(folder_fd, leaf.c_str(), link, sizeof link);
+        if (length < 0) return refused(failure_from_errno(errno, false));
+        if (static_cast<std::size_t>(length) >= sizeof link) return refused(path_not_found);
+        fs::path to(std::string(link, static_cast<std::size_t>(length)));
+        if (to.is_relative()) to = home / to;
+        const fs::path name = to.filename();
+        if (name.empty() || name == "." || name == "..") return refused(path_not_found);
+        const fs::path parent = fs::canonical(to.parent_path(), error);
+        if (error || parent != home) return refused(path_not_found);
+        leaf = name.string();
+    }
+    return refused(path_not_found);
+}
+
+// Creates a new file of a name no other file has, hidden from the listing
+// (it begins with a dot) and from the look-up by name. A file left by a
+// program killed while saving is never opened again.
+int create_temporary(int folder_fd, const std::string& leaf, mode_t mode, std::string& name) {
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
+        name = "." + leaf + "." + suffix + ".zadiriz-new";
+        const int fd = ::openat(folder_fd, name.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+}  // namespace
 
 int Drives::write_file(std::string_view name, std::span<const std::uint8_t> bytes,
                        FileOperation* failed_at) const {
@@ -189,13 +288,40 @@ int Drives::write_file(std::string_view name, std::span<const std::uint8_t> byte
         return resolved.failure;
     }
     const fs::path& target = resolved.path;
-    fs::path beside = target;
-    beside += ".zadiriz-new";
+    const fs::path folder = target.parent_path();
     if (const int error = injected(FileOperation::open_write, target)) return failed(error);
-    const int fd = ::open(beside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return failed(errno);
+    const int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_fd < 0) return failed(errno);
+    const int failure = write_in_folder(folder_fd, folder, target, bytes, step);
+    ::close(folder_fd);
+    if (failure != 0 && failed_at) *failed_at = step;
+    return failure;
+}
+
+int Drives::write_in_folder(int folder_fd, const fs::path& folder, const fs::path& target,
+                            std::span<const std::uint8_t> bytes, FileOperation& step) const {
+    const SaveTarget save = save_target(folder_fd, folder, target.filename().string());
+    if (save.failure != 0) return save.failure;
+    // The program is not set-id, so the real ids that faccessat checks are
+    // the ones the save runs with.
+    if (save.exists && ::faccessat(folder_fd, save.leaf.c_str(), W_OK, 0) != 0)
+        return failure_from_errno(errno, false);
+    std::string temporary;
+    const int fd = create_temporary(folder_fd, save.leaf, 0666, temporary);
+    if (fd < 0) return failure_from_errno(errno, false);
     step = FileOperation::write;
-    int error = injected(FileOperation::write, target);
+    int error = 0;
+    if (save.exists) {
+        // Keeps the owner where the host lets it, then the permission bits
+        // (which a change of owner may clear).
+        if (save.info.st_uid != ::geteuid() || save.info.st_gid != ::getegid()) {
+            // Only where the host lets it: a user may not give a file away.
+            [[maybe_unused]] const int kept_owner =
+                ::fchown(fd, save.info.st_uid, save.info.st_gid);
+        }
+        if (::fchmod(fd, save.info.st_mode & 0777) != 0) error = errno;
+    }
+    if (error == 0) error = injected(FileOperation::write, target);
     if (error == 0) error = write_all(fd, bytes);
     if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
     if (error == 0) step = FileOperation::close;
@@ -206,12 +332,20 @@ int Drives::write_file(std::string_view name, std::span<const std::uint8_t> byte
         step = FileOperation::rename;
         error = injected(FileOperation::rename, target);
     }
-    if (error == 0 && ::rename(beside.c_str(), target.c_str()) != 0) error = errno;
+    if (error == 0 && ::renameat(folder_fd, temporary.c_str(), folder_fd, save.leaf.c_str()) != 0)
+        error = errno;
     if (error != 0) {
-        ::unlink(beside.c_str());
-        return failed(error);
+        ::unlinkat(folder_fd, temporary.c_str(), 0);
+        return failure_from_errno(error, false);
     }
-    return 0;
+    // The new file is in place; the folder's own record of the rename is
+    // what a power cut could still lose.
+    step = FileOperation::sync_folder;
+    error = injected(FileOperation::sync_folder, folder);
+    if (error == 0 && ::fsync(folder_fd) != 0 && errno != EINVAL && errno != EROFS &&
+        errno != ENOTSUP)
+        error = errno;
+    return error == 0 ? 0 : failure_from_errno(error, false);
 }
 
 FileList Drives::list_files(char letter, std::string_view extension) const {
@@ -241,7 +375,9 @@ FileList Drives::list_files(char letter, std::string_view extension) const {
         result.failure = failure_from_errno(error.value(), true);
         return result;
     }
+    // house.pic and HOUSE.PIC are one file to the program.
     std::sort(result.names.begin(), result.names.end());
+    result.names.erase(std::unique(result.names.begin(), result.names.end()), result.names.end());
     if (result.names.empty()) result.failure = failure_codes::file_not_found;
     return result;
 }

@@ -16,8 +16,20 @@
 //   too many open files, directory full .......... 67 too many files
 //   no medium in the drive ....................... 71 disk not ready
 //   anything else (I/O error and the like) ....... 57 device I/O error
+//
+// Only regular files are read or replaced. A pipe, a device or a folder is
+// "file not found" to a reader and "path not found" to a save, and is never
+// opened in a way that could wait. A read takes at most the bytes its
+// caller can use. Links are read wherever they lead, but a save follows a
+// link only to a file in the same drive folder (any other link there is
+// "path not found"), and replaces that file, not the link. A file the user
+// may not write is "disk write protected"; a replaced file keeps its
+// permission bits. Where several names differ only in case, the first in
+// byte order (the upper-case spelling, when there is one) is the file that
+// is read and replaced, and the listing shows the name once.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -28,31 +40,32 @@
 #include <string_view>
 #include <vector>
 
-namespace zadiriz {
+#include "platform/failure_codes.h"
 
-namespace failure_codes {
-inline constexpr int illegal_function_call = 5;
-inline constexpr int file_not_found = 53;
-inline constexpr int bad_file_mode = 54;
-inline constexpr int device_io_error = 57;
-inline constexpr int disk_full = 61;
-inline constexpr int input_past_end = 62;
-inline constexpr int too_many_files = 67;
-inline constexpr int device_unavailable = 68;
-inline constexpr int write_protected = 70;
-inline constexpr int disk_not_ready = 71;
-inline constexpr int path_not_found = 76;
-}  // namespace failure_codes
+namespace zadiriz {
 
 // Which host file operation a fault is injected into. `list` is every scan
 // of a drive's folder (the listing, and the look-up of a name in any case);
-// `free_space` is the query of a drive's free space.
-enum class FileOperation { open_read, read, open_write, write, close, rename, list, free_space };
+// `free_space` is the query of a drive's free space; `sync_folder` makes a
+// save's rename last, after the rename.
+enum class FileOperation {
+    open_read,
+    read,
+    open_write,
+    write,
+    close,
+    rename,
+    list,
+    free_space,
+    sync_folder
+};
 
 struct FileRead {
-    // What was read before any failure.
+    // What was read before any failure, at most the bytes asked for.
     std::vector<std::uint8_t> bytes;
     int failure = 0;
+    // The file holds more than the bytes asked for.
+    bool more_follows = false;
 };
 
 struct FileList {
@@ -80,15 +93,22 @@ class Drives {
     // Where font and help files are found when the current drive lacks them.
     void set_data_folder(std::filesystem::path folder) { data_folder_ = std::move(folder); }
 
-    FileRead read_file(std::string_view name) const;
+    // Reads no more than `max_bytes`, so that a huge file costs no more
+    // than a small one.
+    FileRead read_file(std::string_view name, std::size_t max_bytes) const;
     // The current drive first; the data folder only when the current drive
     // has no such file (any other failure there is the answer).
-    FileRead read_data_file(std::string_view name) const;
-    // Writes beside the old file and replaces it only when the new one is
-    // whole, so a failure leaves the old file exactly as it was. `failed_at`
-    // learns the step that failed: `list` or `open_write` while the file was
-    // being opened (a name or drive refused included), later ones once
-    // writing had begun.
+    FileRead read_data_file(std::string_view name, std::size_t max_bytes) const;
+    // Writes a new file of a name of its own, which the listing never shows,
+    // beside the old file and replaces it only when the new one is whole and
+    // synced, then syncs the folder so that the replacement survives a power
+    // cut. A failure before the rename leaves the old file exactly as it was
+    // and removes the new one (a failing sync of the folder comes after it:
+    // the new file is in place, but may not last); two programs saving the
+    // same name at once each replace it whole. `failed_at` learns the step
+    // that failed: `list` or `open_write` while the file was being opened (a
+    // name, drive or file refused included), later ones once writing had
+    // begun.
     int write_file(std::string_view name, std::span<const std::uint8_t> bytes,
                    FileOperation* failed_at = nullptr) const;
     // Names in the drive's folder (letter 0 = current) that the program can
@@ -105,13 +125,19 @@ class Drives {
 
   private:
     struct Resolved {
+        // The file in its drive's folder.
         std::filesystem::path path;
         int failure = 0;
         // The failure came from scanning the folder.
         bool scanned = false;
     };
     Resolved resolve(std::string_view name, bool reading) const;
-    FileRead read_path(const std::filesystem::path& path) const;
+    FileRead read_path(const std::filesystem::path& path, std::size_t max_bytes) const;
+    void read_into(int fd, const std::filesystem::path& path, std::size_t max_bytes,
+                   FileRead& result) const;
+    int write_in_folder(int folder_fd, const std::filesystem::path& folder,
+                        const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                        FileOperation& step) const;
     int injected(FileOperation op, const std::filesystem::path& path) const;
 
     std::map<char, std::filesystem::path> folders_;

@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <array>
 #include <ostream>
 
 #include "platform/cp437_font.h"
@@ -9,6 +10,19 @@ namespace zadiriz {
 
 namespace {
 constexpr double ticks_per_second = 18.2;
+
+// A glyph row's eight pixels in colour 3 on colour 0, as the two bytes of
+// display memory that hold them: each bit of the row becomes two.
+constexpr std::array<std::uint16_t, 256> doubled_bits = [] {
+    std::array<std::uint16_t, 256> table{};
+    for (int row = 0; row < 256; ++row) {
+        int wide = 0;
+        for (int bit = 0; bit < 8; ++bit)
+            if (row >> bit & 1) wide |= 3 << (2 * bit);
+        table[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(wide);
+    }
+    return table;
+}();
 
 // The text screen's attribute byte for the current colours, blink bit aside.
 std::uint8_t colour_attribute(const ScreenState& screen) {
@@ -129,11 +143,15 @@ void Platform::scroll_up() {
         const TextCell blank{' ', colour_attribute(screen_)};
         std::fill(screen_.text.end() - text_columns, screen_.text.end(), blank);
     } else {
+        // Pixel rows are whole runs of bytes, so they move as such.
         VideoMemory& video = screen_.video;
-        for (int y = 0; y < screen_height; ++y)
-            for (int x = 0; x < screen_width; ++x)
-                zadiriz::set_pixel(
-                    video, x, y, y + 8 < screen_height ? zadiriz::read_pixel(video, x, y + 8) : 0);
+        const auto row_start = [&](int y) {
+            return video.begin() + static_cast<std::ptrdiff_t>(video_offset(0, y));
+        };
+        for (int y = 0; y + 8 < screen_height; ++y)
+            std::copy_n(row_start(y + 8), bytes_per_row, row_start(y));
+        for (int y = screen_height - 8; y < screen_height; ++y)
+            std::fill_n(row_start(y), bytes_per_row, std::uint8_t{0});
     }
 }
 
@@ -168,12 +186,16 @@ void Platform::put_character(std::uint8_t character) {
         cell.attribute = static_cast<std::uint8_t>(colour_attribute(screen_) |
                                                    (screen_.text_foreground & 16 ? 0x80 : 0));
     } else {
+        // A cell is eight pixels wide on a byte boundary, so each of its rows
+        // is two whole bytes of display memory.
         const Glyph8x8& glyph = cp437_font()[character];
         const int left = 8 * (screen_.column - 1), top = 8 * (screen_.row - 1);
-        for (int dy = 0; dy < 8; ++dy)
-            for (int dx = 0; dx < 8; ++dx)
-                zadiriz::set_pixel(screen_.video, left + dx, top + dy,
-                                   (glyph[dy] >> (7 - dx)) & 1 ? 3 : 0);
+        for (int dy = 0; dy < 8; ++dy) {
+            const std::uint16_t wide = doubled_bits[glyph[static_cast<std::size_t>(dy)]];
+            const auto offset = static_cast<std::size_t>(video_offset(left, top + dy));
+            screen_.video[offset] = static_cast<std::uint8_t>(wide >> 8);
+            screen_.video[offset + 1] = static_cast<std::uint8_t>(wide);
+        }
     }
     ++screen_.column;
 }
@@ -210,11 +232,13 @@ std::uint8_t Platform::read_char() { return wait_key().character; }
 int Platform::tone(int frequency_hz, int ticks) {
     if (frequency_hz < 37 || frequency_hz > 32767 || ticks < 0)
         return failure_codes::illegal_function_call;
-    const double now = backend_.now_seconds();
-    if (now < tone_busy_until_) backend_.pass_time(screen_, tone_busy_until_ - now);
     const double seconds = ticks / ticks_per_second;
-    backend_.start_tone(frequency_hz, seconds);
-    tone_busy_until_ = backend_.now_seconds() + seconds;
+    if (backend_.tones_take_time()) {
+        const double now = backend_.now_seconds();
+        if (now < tone_busy_until_) backend_.pass_time(screen_, tone_busy_until_ - now);
+        backend_.start_tone(frequency_hz, seconds);
+        tone_busy_until_ = backend_.now_seconds() + seconds;
+    }
     tones_.push_back({frequency_hz, ticks});
     if (options_.tone_log) *options_.tone_log << frequency_hz << ' ' << ticks << '\n' << std::flush;
     return 0;

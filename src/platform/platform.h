@@ -4,7 +4,7 @@
 // shows that state, feeds keys and keeps time.
 //
 // Failures are returned as classic failure codes (0 for success, see
-// failure_codes in drives.h); the program hands them to its failure handler.
+// failure_codes.h); the program hands them to its failure handler.
 // Graphics calls that cannot fail return nothing.
 #pragma once
 
@@ -121,7 +121,8 @@ class Platform {
 
     // ---- Sound and time --------------------------------------------------
     // Frequency at least 37 Hz, duration in clock ticks of 1/18.2 s. Waits
-    // for the previous tone to end, starts this one and returns at once.
+    // for the previous tone to end, starts this one and returns at once;
+    // when the back-end sounds nothing, tones take no time at all.
     // Below 37 Hz, above 32767 or a negative duration: failure 5, nothing
     // sounds.
     [[nodiscard]] int tone(int frequency_hz, int ticks);
@@ -129,8 +130,13 @@ class Platform {
     void message_pause();
 
     // ---- Drives ---------------------------------------------------------
-    FileRead read_file(std::string_view name) const { return drives_.read_file(name); }
-    FileRead read_data_file(std::string_view name) const { return drives_.read_data_file(name); }
+    // At most `max_bytes`, the most the caller's format can use.
+    FileRead read_file(std::string_view name, std::size_t max_bytes) const {
+        return drives_.read_file(name, max_bytes);
+    }
+    FileRead read_data_file(std::string_view name, std::size_t max_bytes) const {
+        return drives_.read_data_file(name, max_bytes);
+    }
     // Writes beside the old file and replaces it only when whole; see
     // Drives::write_file for `failed_at`.
     [[nodiscard]] int write_file(std::string_view name, std::span<const std::uint8_t> bytes,

@@ -359,10 +359,10 @@ bool get_block(const VideoMemory& video, int x1, int y1, int x2, int y2, std::si
     if (static_cast<std::size_t>(size.image_bytes()) > capacity_bytes) return false;
     image.assign(size.image_bytes(), 0);
     const int width_bits = 2 * size.width_pixels;
-    image[0] = width_bits & 0xFF;
-    image[1] = (width_bits >> 8) & 0xFF;
-    image[2] = size.height_rows & 0xFF;
-    image[3] = (size.height_rows >> 8) & 0xFF;
+    image[0] = static_cast<std::uint8_t>(width_bits);
+    image[1] = static_cast<std::uint8_t>(width_bits >> 8);
+    image[2] = static_cast<std::uint8_t>(size.height_rows);
+    image[3] = static_cast<std::uint8_t>(size.height_rows >> 8);
     for (int row = 0; row < size.height_rows; ++row) {
         std::uint8_t* out = image.data() + 4 + row * size.row_bytes();
         for (int column = 0; column < size.width_pixels; ++column) {

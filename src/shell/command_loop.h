@@ -4,11 +4,9 @@
 
 #include <span>
 
-#include "shell/program.h"
+#include "shell/services.h"
 
 namespace zadiriz {
-
-using Command = ResumePoint (*)(Program&);
 
 struct CommandKey {
     int code;

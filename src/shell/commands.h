@@ -1,48 +1,48 @@
 // The commands that live in their own files, as the key table calls them.
 #pragma once
 
-#include "shell/program.h"
+#include "shell/services.h"
 
 namespace zadiriz {
 
 // Ctrl+F2: the clean screen for a screen dump, and its waits.
-ResumePoint print_command(Program& program);
+ResumePoint print_command(const Services& s);
 // Alt+D: the picture and pattern files of a drive, with its free space.
-ResumePoint directory_command(Program& program);
+ResumePoint directory_command(const Services& s);
 // Alt+H: the help pages from page 1.
-ResumePoint help_command(Program& program);
+ResumePoint help_command(const Services& s);
 // Alt+T: writing with the vector fonts.
-ResumePoint text_tool(Program& program);
+ResumePoint text_tool(const Services& s);
 // Patterns and the block.
-ResumePoint pattern_tool(Program& program);          // Alt+S
-ResumePoint block_tool(Program& program);            // Ctrl+F7
-ResumePoint stamp_pattern_and(Program& program);     // Alt+I
-ResumePoint stamp_pattern_or(Program& program);      // Alt+O
-ResumePoint stamp_pattern_xor(Program& program);     // Alt+P
-ResumePoint load_pattern_command(Program& program);  // Ctrl+F3
-ResumePoint save_pattern_command(Program& program);  // Ctrl+F4
+ResumePoint pattern_tool(const Services& s);          // Alt+S
+ResumePoint block_tool(const Services& s);            // Ctrl+F7
+ResumePoint stamp_pattern_and(const Services& s);     // Alt+I
+ResumePoint stamp_pattern_or(const Services& s);      // Alt+O
+ResumePoint stamp_pattern_xor(const Services& s);     // Alt+P
+ResumePoint load_pattern_command(const Services& s);  // Ctrl+F3
+ResumePoint save_pattern_command(const Services& s);  // Ctrl+F4
 
 // Tools that work inside the block, and the picture inversion.
-ResumePoint grid_tool(Program& program);               // Ctrl+F8
-ResumePoint colour_change_command(Program& program);   // Ctrl+F5
-ResumePoint invert_block_command(Program& program);    // Ctrl+F9
-ResumePoint invert_picture_command(Program& program);  // Ctrl+F10
+ResumePoint grid_tool(const Services& s);               // Ctrl+F8
+ResumePoint colour_change_command(const Services& s);   // Ctrl+F5
+ResumePoint invert_block_command(const Services& s);    // Ctrl+F9
+ResumePoint invert_picture_command(const Services& s);  // Ctrl+F10
 // Rubber-band tools.
-ResumePoint line_tool(Program& program);
-ResumePoint box_tool(Program& program);
-ResumePoint circle_tool(Program& program);
-ResumePoint ellipse_tool(Program& program);
+ResumePoint line_tool(const Services& s);
+ResumePoint box_tool(const Services& s);
+ResumePoint circle_tool(const Services& s);
+ResumePoint ellipse_tool(const Services& s);
 // Drawing tools.
-ResumePoint paint_tool(Program& program);    // F5
-ResumePoint spray_tool(Program& program);    // F9
-ResumePoint erase_tool(Program& program);    // Alt+E
-ResumePoint dot_graphics(Program& program);  // Alt+G
+ResumePoint paint_tool(const Services& s);    // F5
+ResumePoint spray_tool(const Services& s);    // F9
+ResumePoint erase_tool(const Services& s);    // Alt+E
+ResumePoint dot_graphics(const Services& s);  // Alt+G
 // F2: rename, save, then offer to go on drawing.
-ResumePoint save_command(Program& program);
+ResumePoint save_command(const Services& s);
 // F6: ends the program without saving once the user agrees.
-ResumePoint exit_command(Program& program);
+ResumePoint exit_command(const Services& s);
 // Ctrl+F1: asks for a name and loads that picture, asking again after any
 // failure until a load succeeds or the user declines.
-ResumePoint load_command(Program& program);
+ResumePoint load_command(const Services& s);
 
 }  // namespace zadiriz

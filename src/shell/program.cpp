@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "files/picture_file.h"
 #include "shell/setup_dialog.h"
 
 namespace zadiriz {
@@ -29,7 +28,15 @@ std::string repeated(std::uint8_t character, int count) {
 
 }  // namespace
 
-Program::Program(Platform& platform_) : platform(platform_) {}
+Program::Program(Platform& platform_)
+    : platform(platform_),
+      cursor(platform_),
+      band(platform_, cursor),
+      input(platform_, band),
+      failures(platform_, band),
+      history(platform_),
+      fonts(platform_, failures),
+      services{platform_, cursor, band, input, failures, history, picture, patterns, fonts} {}
 
 void Program::run() {
     platform.set_close_request_handler([this] { on_close_requested(); });
@@ -46,8 +53,8 @@ void Program::start_up() {
     if (!platform.has_colour_adapter()) {
         platform.set_text_colours(14, 1, 0);
         platform.clear_screen();
-        print_at(12, 17, "This Program Requires the COLOR GRAPHICS CARD!");
-        print_at(15, 24, "PRESS ANY KEY TO RETURN TO SYSTEM");
+        band.print_at(12, 17, "This Program Requires the COLOR GRAPHICS CARD!");
+        band.print_at(15, 24, "PRESS ANY KEY TO RETURN TO SYSTEM");
         platform.wait_key();
         platform.clear_screen();
         platform.terminate();
@@ -57,68 +64,69 @@ void Program::start_up() {
     platform.clear_screen();
     platform.show_text_cursor(false);
 
-    state.cursor_sprite = {2, 0, 1, 0, 0xC0};
+    cursor.sprite = {2, 0, 1, 0, 0xC0};
 
     for (int row = 1; row <= 23; ++row) {
-        print_at(row, 1, repeated(176, 1));
-        print_at(row, 78, repeated(176, 1));
+        band.print_at(row, 1, repeated(176, 1));
+        band.print_at(row, 78, repeated(176, 1));
     }
-    for (const int row : {1, 23}) print_at(row, 2, repeated(178, 76));
-    for (const int row : {4, 7, 11, 16}) print_at(row, 2, repeated(177, 76));
+    for (const int row : {1, 23}) band.print_at(row, 2, repeated(178, 76));
+    for (const int row : {4, 7, 11, 16}) band.print_at(row, 2, repeated(177, 76));
     for (const TitleText& text : title_texts) {
         platform.set_text_colours(text.colour, std::nullopt, std::nullopt);
-        print_at(text.row, text.column, text.text);
+        band.print_at(text.row, text.column, text.text);
     }
     platform.set_text_colours(31, std::nullopt, std::nullopt);
-    print_at(25, 24, "PRESS  ANY  KEY  TO  CONTINUE");
-    click();
+    band.print_at(25, 24, "PRESS  ANY  KEY  TO  CONTINUE");
+    band.click();
     platform.set_text_colours(15, std::nullopt, std::nullopt);
     platform.wait_key();
 
     platform.set_text_colours(14, 1, 1);
     platform.clear_screen();
     platform.numlock_off();
-    setup_dialog(*this);
-}
-
-void Program::mark_drawing_saved() {
-    const VideoMemory& video = platform.video();
-    state.saved_drawing.assign(video.begin(), video.end());
+    setup_dialog(services);
+    state.drawing_started = true;
+    command_loop(ResumePoint::show_cursor);
 }
 
 VideoMemory Program::picture_to_keep() const {
-    VideoMemory picture = state.command_running ? state.command_start_screen : platform.video();
-    const Point cursor = kept_cursor();
-    if (!state.cursor_sprite.empty())
-        (void)zadiriz::put_block(picture, cursor.x, cursor.y, state.cursor_sprite,
-                                 BlockAction::exclusive_or);
-    zadiriz::fill_box(picture, 0, drawing_area_bottom + 1, screen_width - 1, screen_height - 1, 0);
-    return picture;
+    VideoMemory image = state.command_running ? state.command_start_screen : platform.video();
+    const Point where = kept_cursor();
+    if (!cursor.sprite.empty())
+        (void)zadiriz::put_block(image, where.x, where.y, cursor.sprite, BlockAction::exclusive_or);
+    zadiriz::fill_box(image, 0, drawing_area_bottom + 1, screen_width - 1, screen_height - 1, 0);
+    return image;
 }
 
 Point Program::kept_cursor() const {
-    return state.command_running ? state.command_start_cursor
-                                 : Point{state.cursor_x, state.cursor_y};
+    return state.command_running ? state.command_start_cursor : cursor.position();
 }
 
 void Program::begin_command() {
     state.command_running = true;
     state.command_start_screen = platform.video();
-    state.command_start_cursor = {state.cursor_x, state.cursor_y};
+    state.command_start_cursor = cursor.position();
+    history.begin_command(cursor.position());
+}
+
+void Program::end_command() {
+    state.command_running = false;
+    history.end_command(cursor.position());
 }
 
 bool Program::drawing_changed_since_saved() const {
     if (!state.drawing_started) return false;
     VideoMemory saved{};
-    std::copy_n(state.saved_drawing.begin(),
-                std::min<std::size_t>(state.saved_drawing.size(), saved.size()), saved.begin());
-    const VideoMemory picture = picture_to_keep();
-    const Point cursor = kept_cursor();
+    std::copy_n(picture.saved_drawing.begin(),
+                std::min<std::size_t>(picture.saved_drawing.size(), saved.size()), saved.begin());
+    const VideoMemory kept = picture_to_keep();
+    const Point where = kept_cursor();
     for (int y = 0; y <= drawing_area_bottom; ++y) {
         for (int x = 0; x < screen_width; ++x) {
             // The cursor may have been hidden with F1; its pixel is not drawing.
-            if (x == cursor.x && y == cursor.y) continue;
-            if (zadiriz::read_pixel(picture, x, y) != zadiriz::read_pixel(saved, x, y)) return true;
+            if (x == where.x && y == where.y) continue;
+            if (zadiriz::read_pixel(kept, x, y) != zadiriz::read_pixel(saved, x, y)) return true;
         }
     }
     return false;
@@ -139,11 +147,11 @@ void Program::on_close_requested() {
             // a text screen (help, the directory) the message stood on its
             // last row.
             const ScreenState shown = platform.screen();
-            state.disk_failed = 0;
             state.close_dialog_open = true;
-            save_picture(*this, state.picture_name, picture_to_keep(), FailureSite::close_save);
+            const bool saved =
+                save_picture(services, picture.name, picture_to_keep(), FailureSite::close_save);
             state.close_dialog_open = false;
-            if (state.disk_failed == 1) {
+            if (!saved) {
                 platform.restore_screen(shown);
                 return;
             }

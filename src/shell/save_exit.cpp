@@ -5,30 +5,28 @@
 
 namespace zadiriz {
 
-ResumePoint save_command(Program& program) {
-    if (!rename_dialog(program)) return ResumePoint::show_cursor;
+ResumePoint save_command(const Services& s) {
+    if (!rename_dialog(s)) return ResumePoint::show_cursor;
     // The saved image carries neither the cursor nor the status band.
-    program.toggle_cursor();
-    program.clear_status_band();
-    program.state.disk_failed = 0;
-    save_picture(program, program.state.picture_name);
-    if (program.state.disk_failed == 1) {
-        program.reset_status_band();
+    s.cursor.toggle();
+    s.band.beep_and_clear();
+    if (!save_picture(s, s.picture.name)) {
+        s.band.beep_and_reset();
         return ResumePoint::show_cursor;
     }
-    program.clear_status_band();
-    program.print_at(25, 1, "RESTART PROGRAM  <Y / N> ? ");
-    if (program.read_status_line(1) == "N") program.end_program();
-    program.reset_status_band();
+    s.band.beep_and_clear();
+    s.band.print_at(25, 1, "RESTART PROGRAM  <Y / N> ? ");
+    if (s.input.read_status_line(1) == "N") end_program(s.platform);
+    s.band.beep_and_reset();
     return ResumePoint::show_cursor;
 }
 
-ResumePoint exit_command(Program& program) {
-    if (!confirmed(program, "EXIT PROGRAM <Y/N> ")) {
-        program.reset_status_band();
+ResumePoint exit_command(const Services& s) {
+    if (!s.input.confirmed("EXIT PROGRAM <Y/N> ")) {
+        s.band.beep_and_reset();
         return ResumePoint::show_readout;
     }
-    program.end_program();
+    end_program(s.platform);
 }
 
 }  // namespace zadiriz

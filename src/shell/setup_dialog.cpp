@@ -5,13 +5,17 @@
 #include "files/file_names.h"
 #include "files/picture_file.h"
 #include "help/help_viewer.h"
-#include "shell/program.h"
+#include "shell/services.h"
 
 namespace zadiriz {
 
 namespace {
 
-const std::string load_prompt = "      ENTER FILE NAME NO EXTENTION :<ENTER = DEFAULT.PIC> ";
+// The name the prompt offers is the start name (DEFAULT unless the program
+// was started with a picture).
+std::string load_prompt(const std::string& start_name) {
+    return "      ENTER FILE NAME NO EXTENTION :<ENTER = " + start_name + ".PIC> ";
+}
 const std::string load_question = "DO YOU WANT TO LOAD A DRAWING NOW? <Y/N> [ENTER = Y] ";
 const std::string save_question_1 = "DO YOU WANT TO ENTER A DIFFERENT NAME";
 const std::string save_question_2 = "            FOR SAVING THE DRAWING <Y/N>: [ENTER = N] ";
@@ -27,75 +31,75 @@ struct SetupAnswers {
 // One key as it comes, Enter standing for `enter_means`; shown after the
 // question. An extended key or a control character shows as a blank (the
 // character that moves the text position left must not be written).
-char read_one_key(Program& program, char enter_means) {
-    const Key key = program.platform.wait_key();
+char read_one_key(const Services& s, char enter_means) {
+    const Key key = s.platform.wait_key();
     const char answer =
         key.character == chars::enter ? enter_means : static_cast<char>(key.character);
     const bool printable = static_cast<unsigned char>(answer) >= ' ';
-    program.platform.print(std::string(1, printable ? answer : ' '));
+    s.platform.print(std::string(1, printable ? answer : ' '));
     return answer;
 }
 
 // Accepted text of a file-name prompt, asked until a name is accepted.
-std::string ask_name(Program& program, int row, const std::string& prompt) {
+std::string ask_name(const Services& s, int row, const std::string& prompt) {
     for (;;) {
-        program.print_at(row, 1, prompt);
-        const FileNameAnswer name = parse_file_name(program);
+        s.band.print_at(row, 1, prompt);
+        const FileNameAnswer name = parse_file_name(s.input);
         if (name.outcome == FileNameAnswer::Outcome::accepted) return name.base_name;
-        program.click();
+        s.band.click();
     }
 }
 
 // The questions on the text screen, from the re-do point to the answer of
 // the last line. Esc there asks everything again; X ends the program.
-SetupAnswers ask_questions(Program& program) {
-    Platform& platform = program.platform;
-    auto& state = program.state;
+SetupAnswers ask_questions(const Services& s) {
+    Platform& platform = s.platform;
     for (;;) {
         platform.clear_screen();
-        program.click();
-        program.print_at(5, 1, "FILE NAME TO LOAD/SAVE DRAWING.");
+        s.band.click();
+        s.band.print_at(5, 1, "FILE NAME TO LOAD/SAVE DRAWING.");
         platform.new_line();
 
         SetupAnswers answers;
-        const std::string typed = ask_name(program, 6, load_prompt);
-        answers.load_name = typed.empty() ? "DEFAULT" : typed;
-        program.print_at(6, 1, load_prompt + answers.load_name);
+        const std::string prompt = load_prompt(s.picture.start_name);
+        const std::string typed = ask_name(s, 6, prompt);
+        answers.load_name = typed.empty() ? s.picture.start_name : typed;
+        s.band.print_at(6, 1, prompt + answers.load_name);
         platform.new_line();
         answers.load_name += ".PIC";
-        program.click();
+        s.band.click();
 
-        program.print_at(8, 1, load_question);
-        const char load_answer = read_one_key(program, 'Y');
+        s.band.print_at(8, 1, load_question);
+        const char load_answer = read_one_key(s, 'Y');
         answers.load_now = load_answer == 'Y' || load_answer == 'y';
-        program.click();
+        s.band.click();
 
-        program.print_at(12, 1, save_question_1);
+        s.band.print_at(12, 1, save_question_1);
         platform.new_line();
         platform.print(save_question_2);
-        const char save_answer = read_one_key(program, 'N');
+        const char save_answer = read_one_key(s, 'N');
         if (save_answer == 'N' || save_answer == 'n') {
-            state.picture_name = answers.load_name;
+            s.picture.name = answers.load_name;
         } else {
             std::string saved;
             for (;;) {
-                program.click();
-                program.print_at(14, 1, save_prompt);
-                const FileNameAnswer name = parse_file_name(program);
+                s.band.click();
+                s.band.print_at(14, 1, save_prompt);
+                const FileNameAnswer name = parse_file_name(s.input);
                 if (name.outcome == FileNameAnswer::Outcome::accepted) {
                     saved = name.base_name;
                     break;
                 }
-                program.click();
+                s.band.click();
             }
-            state.picture_name = saved.empty() ? answers.load_name : saved + ".PIC";
-            program.print_at(14, 1, save_prompt + state.picture_name);
+            s.picture.name = saved.empty() ? answers.load_name : saved + ".PIC";
+            s.band.print_at(14, 1, save_prompt + s.picture.name);
             platform.new_line();
         }
 
-        program.click();
-        program.print_at(25, 20, continue_line);
-        const std::string last = program.read_status_line(1);
+        s.band.click();
+        s.band.print_at(25, 20, continue_line);
+        const std::string last = s.input.read_status_line(1);
         if (is_escape(last)) continue;
         if (last == "X") {
             platform.clear_screen();
@@ -107,20 +111,17 @@ SetupAnswers ask_questions(Program& program) {
 
 }  // namespace
 
-void setup_dialog(Program& program) {
-    Platform& platform = program.platform;
-    auto& state = program.state;
-    state.palette_choice = 0;
-    state.background_colour = 0;
+void setup_dialog(const Services& s) {
+    Platform& platform = s.platform;
     for (;;) {
-        const SetupAnswers answers = ask_questions(program);
+        const SetupAnswers answers = ask_questions(s);
         platform.clear_screen();
         platform.set_graphics_mode();
-        platform.set_colours(state.background_colour, state.palette_choice);
-        state.failure_handler_installed = true;
+        platform.set_colours(0, 0);
+        s.failures.install();
         if (answers.load_now) {
             try {
-                load_picture(program, answers.load_name, FailureSite::startup_load);
+                load_picture(s, answers.load_name, FailureSite::startup_load);
             } catch (const CommandUnwind& unwind) {
                 // The handler has put the dialog's text screen back up.
                 if (unwind.to != FailureResume::setup_dialog_restart) throw;
@@ -129,17 +130,14 @@ void setup_dialog(Program& program) {
         }
         break;
     }
-    program.mark_drawing_saved();
-    state.step_size = 1;
-    state.cursor_x = 0;
-    state.cursor_y = 0;
-    state.pattern_file_name.clear();
-    program.show_palette_legend();
-    state.help_page = 1;
-    show_help(program);
-    program.click();
-    state.drawing_started = true;
-    program.command_loop(ResumePoint::show_cursor);
+    s.picture.mark_saved(platform.video());
+    s.cursor.step = 1;
+    s.cursor.x = 0;
+    s.cursor.y = 0;
+    s.patterns.file_name.clear();
+    s.band.show_palette_legend();
+    show_help(s, 1);
+    s.band.click();
 }
 
 }  // namespace zadiriz

@@ -4,11 +4,11 @@
 
 namespace zadiriz {
 
-class Program;
+struct Services;
 
-// Runs from the cleared yellow-on-blue text screen until the user ends the
-// program with X or the command loop ends it. A failed start-up load comes
-// back here and asks everything again.
-void setup_dialog(Program& program);
+// Runs from the cleared yellow-on-blue text screen to the first help page
+// and back, ready for the command loop; X ends the program instead. A
+// failed start-up load comes back here and asks everything again.
+void setup_dialog(const Services& s);
 
 }  // namespace zadiriz

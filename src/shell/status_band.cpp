@@ -1,54 +1,43 @@
-// The small routines that write the status band, row 25 of the graphics
-// screen: the palette legend in columns 1 to 25, the cursor readout in 26 to
-// 38, the prompt field in 23 to 38.
-#include <cstdio>
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "shell/status_band.h"
 
-#include "shell/program.h"
+#include <cstdio>
+#include <string>
 
 namespace zadiriz {
 
-void Program::beep() { (void)platform.tone(870, 5); }
+void StatusBand::beep() { (void)platform_.tone(870, 5); }
 
-void Program::click() { (void)platform.tone(870, 1); }
+void StatusBand::click() { (void)platform_.tone(870, 1); }
 
-void Program::print_at(int row, int column, std::string_view text) {
-    platform.locate(row, column, false);
-    platform.print(text);
+void StatusBand::print_at(int row, int column, std::string_view text) {
+    platform_.locate(row, column, false);
+    platform_.print(text);
 }
 
-void Program::clear_prompt_field() {
+void StatusBand::beep_and_clear_prompt_field() {
     beep();
     print_at(25, 23, std::string(16, ' '));
 }
 
-void Program::clear_status_band() {
+void StatusBand::beep_and_clear() {
     beep();
-    platform.fill_box(0, 192, 319, 199, 0);
+    platform_.fill_box(0, 192, 319, 199, 0);
 }
 
-void Program::reset_status_band() {
-    clear_status_band();
+void StatusBand::beep_and_reset() {
+    beep_and_clear();
     show_palette_legend();
 }
 
-void Program::show_palette_legend() {
-    print_at(25, 1, state.legend_texts[state.palette_choice == 0 ? 0 : 1]);
+void StatusBand::show_palette_legend() {
+    print_at(25, 1, legend_texts[platform_.screen().palette == 0 ? 0 : 1]);
 }
 
-void Program::show_cursor_readout() {
+void StatusBand::show_cursor_readout() {
     char readout[32];
-    std::snprintf(readout, sizeof readout, "X%3d Y%3d |%2d", state.cursor_x, state.cursor_y,
-                  state.step_size);
+    std::snprintf(readout, sizeof readout, "X%3d Y%3d |%2d", cursor_.x, cursor_.y, cursor_.step);
     print_at(25, 26, readout);
-}
-
-void Program::toggle_cursor() {
-    (void)platform.put_block(state.cursor_x, state.cursor_y, state.cursor_sprite,
-                             BlockAction::exclusive_or);
-}
-
-void Program::plot_at_cursor() {
-    platform.set_pixel(state.cursor_x, state.cursor_y, state.draw_colour);
 }
 
 }  // namespace zadiriz

@@ -1,23 +1,36 @@
-// F7: the number of pixels an arrow key moves the cursor.
-#include "shell/program.h"
+// F7: the number of pixels an arrow key moves the cursor; and the keys a
+// tool hands on while the cursor spans its figure.
+#include "shell/services.h"
 
 namespace zadiriz {
 
-void Program::step_rate_command() {
+void step_rate_command(const Services& s) {
     for (;;) {
-        clear_prompt_field();
-        print_at(25, 26, "STEP RATE ");
-        const std::string answer = read_status_line(2);
+        s.band.beep_and_clear_prompt_field();
+        s.band.print_at(25, 26, "STEP RATE ");
+        const std::string answer = s.input.read_status_line(2);
         if (is_escape(answer)) break;
         const double value = numeric_value(answer);
         // A negative step would run the arrow moves against their edge
         // tests and out of the drawing area, so it is refused like 0.
         if (value == 0 || value < 0) continue;
-        state.step_size = round_to_whole(value);
+        s.cursor.step = round_to_whole(value);
         break;
     }
-    show_cursor_readout();
-    click();
+    s.band.show_cursor_readout();
+    s.band.click();
+}
+
+bool follow_cursor_key(const Services& s, int code) {
+    if (Cursor::is_move(code)) {
+        s.cursor.move(code);
+        return true;
+    }
+    if (code == key_codes::f7) {
+        step_rate_command(s);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace zadiriz

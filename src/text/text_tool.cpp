@@ -5,7 +5,8 @@
 
 #include "help/help_viewer.h"
 #include "shell/commands.h"
-#include "text/font_file.h"
+#include "text/fonts.h"
+#include "text/plain_letters.h"
 #include "tools/tool_steps.h"
 
 namespace zadiriz {
@@ -24,76 +25,64 @@ enum class TextStep {
     confirmation,
 };
 
-void show_text_status(Program& program) {
-    const ProgramState& state = program.state;
-    program.print_at(25, 1,
-                     "INSERT TEXT [" + state.font_number + "] [" +
-                         std::to_string(state.letter_colour).substr(0, 1) + "]");
+void show_text_status(const Services& s) {
+    s.band.print_at(25, 1,
+                    "INSERT TEXT [" + s.fonts.number + "] [" +
+                        std::to_string(s.fonts.letter_colour).substr(0, 1) + "]");
 }
 
 // Glyphs start where the cursor stands.
-void place_pen(Program& program) {
-    ProgramState& state = program.state;
-    state.draw_state.pen_x = static_cast<std::int16_t>(state.cursor_x);
-    state.draw_state.pen_y = static_cast<std::int16_t>(state.cursor_y);
+void place_pen(const Services& s) {
+    s.fonts.pen.pen_x = static_cast<std::int16_t>(s.cursor.x);
+    s.fonts.pen.pen_y = static_cast<std::int16_t>(s.cursor.y);
 }
 
 // A glyph string the interpreter refuses is the font's fault; the text goes
 // on, with what was drawn of the glyph kept.
-void report_refused_glyph(Program& program) {
-    program.clear_status_band();
-    program.print_at(25, 1, "ERROR IN FONT FILE !");
-    program.platform.message_pause();
+void report_refused_glyph(const Services& s) {
+    s.band.beep_and_clear();
+    s.band.print_at(25, 1, "ERROR IN FONT FILE !");
+    s.platform.message_pause();
 }
 
-const std::string& glyph_of(const ProgramState& state, int index) {
-    return state.glyph_table[static_cast<std::size_t>(index)];
-}
-
-int advance_of(const ProgramState& state, int index) {
-    return state.advance_table[static_cast<std::size_t>(index)];
-}
-
-TextStep select_font(Program& program) {
-    ProgramState& state = program.state;
-    program.toggle_cursor();
-    program.take_snapshot();
-    program.toggle_cursor();
-    program.clear_status_band();
-    program.print_at(25, 1, "ENTER FONT <1 - 8> ");
-    const std::string answer = program.read_status_line(1);
+TextStep select_font(const Services& s) {
+    s.cursor.toggle();
+    s.history.mark();
+    s.cursor.toggle();
+    s.band.beep_and_clear();
+    s.band.print_at(25, 1, "ENTER FONT <1 - 8> ");
+    const std::string answer = s.input.read_status_line(1);
     if (is_escape(answer)) return TextStep::confirmation;
-    if (answer.empty() && !state.font_number.empty()) {
-        program.click();
+    if (answer.empty() && !s.fonts.number.empty()) {
+        s.band.click();
         return TextStep::text_status;
     }
-    state.font_number = answer;
-    state.disk_failed = 0;
+    s.fonts.number = answer;
     // After a disk failure the handler has shown its message; ask again.
-    if (!load_font(program)) return TextStep::font_question;
+    if (!s.fonts.load()) return TextStep::font_question;
     return TextStep::letter_colour;
 }
 
-void ask_letter_colour(Program& program) {
-    program.reset_status_band();
-    program.print_at(25, 23, "LETTER COLOR? ");
-    const std::string answer = program.read_colour_digit();
-    if (!is_escape(answer)) program.state.letter_colour = colour_of(answer);
+void ask_letter_colour(const Services& s) {
+    s.band.beep_and_reset();
+    s.band.print_at(25, 23, "LETTER COLOR? ");
+    const std::string answer = s.input.read_colour_digit();
+    if (!is_escape(answer)) s.fonts.letter_colour = colour_of(answer);
 }
 
 // Fonts "2" and "3" write downwards and upwards, every other to the right;
 // the cursor wraps to the opposite edge of the drawing area, also when a
 // negative advance runs the writing the other way.
-void advance_cursor(ProgramState& state, int advance) {
-    if (state.font_number == "2" || state.font_number == "3") {
-        int& y = state.cursor_y;
-        y += state.font_number == "2" ? advance : -advance;
+void advance_cursor(const Services& s, int advance) {
+    if (s.fonts.number == "2" || s.fonts.number == "3") {
+        int& y = s.cursor.y;
+        y += s.fonts.number == "2" ? advance : -advance;
         if (y > drawing_area_bottom)
             y = 0;
         else if (y < 0)
             y = drawing_area_bottom;
     } else {
-        int& x = state.cursor_x;
+        int& x = s.cursor.x;
         x += advance;
         if (x > right_edge)
             x = 0;
@@ -102,49 +91,47 @@ void advance_cursor(ProgramState& state, int advance) {
     }
 }
 
-void type_character(Program& program, int character) {
-    ProgramState& state = program.state;
+void type_character(const Services& s, int character) {
     const int index = glyph_index(character);
     // Codes beyond the table are refused like characters without a glyph.
     if (index < 0) {
-        program.click();
+        s.band.click();
         return;
     }
-    state.last_glyph = index;
-    program.toggle_cursor();
-    place_pen(program);
-    if (glyph_of(state, index).empty()) {
-        program.toggle_cursor();
-        program.click();
+    s.fonts.last_glyph = index;
+    s.cursor.toggle();
+    place_pen(s);
+    if (s.fonts.glyph(index).empty()) {
+        s.cursor.toggle();
+        s.band.click();
         return;
     }
-    if (draw_glyph(program, index, state.letter_colour) != 0) {
-        program.toggle_cursor();
-        report_refused_glyph(program);
-        program.clear_status_band();
-        show_text_status(program);
-        program.show_cursor_readout();
+    if (s.fonts.draw_glyph(index, s.fonts.letter_colour) != 0) {
+        s.cursor.toggle();
+        report_refused_glyph(s);
+        s.band.beep_and_clear();
+        show_text_status(s);
+        s.band.show_cursor_readout();
         return;
     }
-    advance_cursor(state, advance_of(state, index));
-    program.show_cursor_readout();
-    program.toggle_cursor();
+    advance_cursor(s, s.fonts.advance(index));
+    s.band.show_cursor_readout();
+    s.cursor.toggle();
 }
 
 // Steps back by the last character's advance, refusing to pass an edge of
 // the drawing area. False when refused: the cursor then stands at that edge.
-bool step_back(Program& program, int advance) {
-    ProgramState& state = program.state;
-    int& x = state.cursor_x;
-    int& y = state.cursor_y;
-    const auto refuse = [&program](int& coordinate, int edge) {
-        program.click();
+bool step_back(const Services& s, int advance) {
+    int& x = s.cursor.x;
+    int& y = s.cursor.y;
+    const auto refuse = [&s](int& coordinate, int edge) {
+        s.band.click();
         coordinate = edge;
         return false;
     };
-    if (state.font_number == "2") {
+    if (s.fonts.number == "2") {
         y -= advance;
-    } else if (state.font_number == "3") {
+    } else if (s.fonts.number == "3") {
         y += advance;
     } else {
         x -= advance;
@@ -158,97 +145,95 @@ bool step_back(Program& program, int advance) {
 
 // Only the last character is known, so each Backspace redraws that one
 // character one more advance back.
-void eraser(Program& program) {
-    ProgramState& state = program.state;
-    const int remembered = state.letter_colour;
-    program.reset_status_band();
-    program.print_at(25, 23, "ERASER COLOR? ");
-    const std::string answer = program.read_colour_digit();
+void eraser(const Services& s) {
+    const int remembered = s.fonts.letter_colour;
+    s.band.beep_and_reset();
+    s.band.print_at(25, 23, "ERASER COLOR? ");
+    const std::string answer = s.input.read_colour_digit();
     if (!is_escape(answer)) {
-        state.letter_colour = colour_of(answer);
-        program.toggle_cursor();
-        if (step_back(program, advance_of(state, state.last_glyph))) {
-            place_pen(program);
-            if (draw_glyph(program, state.last_glyph, state.letter_colour) != 0)
-                report_refused_glyph(program);
+        s.fonts.letter_colour = colour_of(answer);
+        s.cursor.toggle();
+        if (step_back(s, s.fonts.advance(s.fonts.last_glyph))) {
+            place_pen(s);
+            if (s.fonts.draw_glyph(s.fonts.last_glyph, s.fonts.letter_colour) != 0)
+                report_refused_glyph(s);
         }
-        state.letter_colour = remembered;
-        program.toggle_cursor();
+        s.fonts.letter_colour = remembered;
+        s.cursor.toggle();
     }
-    program.clear_status_band();
-    program.show_cursor_readout();
-    show_text_status(program);
+    s.band.beep_and_clear();
+    s.band.show_cursor_readout();
+    show_text_status(s);
 }
 
 // "N" or Esc takes back everything since the latest snapshot.
-void confirm(Program& program) {
-    if (!confirmed(program, "TEXT OK  (Y/N) ")) {
-        program.restore_snapshot();
-        program.toggle_cursor();
+void confirm(const Services& s) {
+    if (!s.input.confirmed("TEXT OK  (Y/N) ")) {
+        s.history.take_back();
+        s.cursor.toggle();
     }
-    program.reset_status_band();
+    s.band.beep_and_reset();
 }
 
-TextStep on_key(Program& program, const Key& key) {
-    ProgramState& state = program.state;
+TextStep on_key(const Services& s, const Key& key) {
     if (key.extended()) {
-        state.key_code = key.code;
-        if (Program::is_move_code(key.code)) {
-            program.toggle_cursor();
-            program.move_cursor(key.code);
-            if (program.after_move_step() == ToolContinue::after_move) program.toggle_cursor();
+        if (Cursor::is_move(key.code)) {
+            s.cursor.toggle();
+            s.cursor.move(key.code);
+            s.cursor.toggle();
             return TextStep::readout;
         }
         switch (key.code) {
-            case key_codes::f7: program.step_rate_command(); return TextStep::key_wait;
+            case key_codes::f7: step_rate_command(s); return TextStep::key_wait;
             case alt_letter_code('F'): return TextStep::font_question;
             case alt_letter_code('L'): return TextStep::letter_colour;
             case alt_letter_code('H'):
-                // The help viewer's snapshot is taken without the cursor in
-                // it, so that "N" later brings back a clean picture.
-                state.help_page = 7;
-                program.toggle_cursor();
-                show_help(program);
-                program.toggle_cursor();
+                // Help overwrites the tool's undo: "N" later brings back the
+                // picture as help found it, marked without the cursor in it
+                // so that the picture comes back clean.
+                s.cursor.toggle();
+                s.history.mark();
+                show_help(s, 7);
+                s.cursor.toggle();
                 return TextStep::key_wait;
             default: return TextStep::key_wait;
         }
     }
     switch (key.character) {
         case chars::escape: return TextStep::confirmation;
-        case chars::backspace: eraser(program); return TextStep::key_wait;
+        case chars::backspace: eraser(s); return TextStep::key_wait;
         default: break;
     }
     if (key.character < ' ')
-        program.click();  // Enter and Tab too: there is no new line
+        s.band.click();  // Enter and Tab too: there is no new line
     else
-        type_character(program, key.character);
+        for (const char letter : plain_letters(key.character))
+            type_character(s, static_cast<unsigned char>(letter));
     return TextStep::key_wait;
 }
 
 // Runs from `step` to the confirmation. A failure while a font is read
 // comes back here and asks for the font again.
-void text_loop(Program& program, TextStep step) {
+void text_loop(const Services& s, TextStep step) {
     for (;;) {
         try {
             switch (step) {
-                case TextStep::font_question: step = select_font(program); break;
+                case TextStep::font_question: step = select_font(s); break;
                 case TextStep::letter_colour:
-                    ask_letter_colour(program);
+                    ask_letter_colour(s);
                     step = TextStep::text_status;
                     break;
                 case TextStep::text_status:
-                    program.clear_status_band();
-                    show_text_status(program);
-                    program.state.active_tool = ActiveTool::text;
+                    s.band.beep_and_clear();
+                    show_text_status(s);
                     step = TextStep::readout;
                     break;
                 case TextStep::readout:
-                    program.show_cursor_readout();
+                    s.band.show_cursor_readout();
                     step = TextStep::key_wait;
                     break;
-                case TextStep::key_wait: step = on_key(program, program.platform.wait_key()); break;
-                case TextStep::confirmation: confirm(program); return;
+                case TextStep::key_wait: step = on_key(s, s.platform.wait_key()); break;
+                case TextStep::confirmation: confirm(s); return;
             }
         } catch (const CommandUnwind& unwind) {
             if (unwind.to != FailureResume::font_question) throw;
@@ -259,9 +244,8 @@ void text_loop(Program& program, TextStep step) {
 
 }  // namespace
 
-ResumePoint text_tool(Program& program) {
-    text_loop(program, TextStep::font_question);
-    program.state.active_tool = ActiveTool::none;
+ResumePoint text_tool(const Services& s) {
+    text_loop(s, TextStep::font_question);
     return ResumePoint::show_readout;
 }
 

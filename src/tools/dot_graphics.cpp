@@ -10,66 +10,64 @@ namespace {
 
 constexpr int dot_graphics_help_page = 6;
 
-void show_title(Program& program) {
-    program.clear_status_band();
-    program.print_at(25, 1, "DOT x DOT GRAPHICS");
-    program.show_cursor_readout();
+void show_title(const Services& s) {
+    s.band.beep_and_clear();
+    s.band.print_at(25, 1, "DOT x DOT GRAPHICS");
+    s.band.show_cursor_readout();
 }
 
-void ask_dot_colour(Program& program) {
-    program.reset_status_band();
-    program.print_at(25, 23, "DOT COLOR? ");
-    const std::string answer = program.read_colour_digit();
-    if (!is_escape(answer)) program.state.draw_colour = colour_of(answer);
-    show_title(program);
+void ask_dot_colour(const Services& s, int& dot_colour) {
+    s.band.beep_and_reset();
+    s.band.print_at(25, 23, "DOT COLOR? ");
+    const std::string answer = s.input.read_colour_digit();
+    if (!is_escape(answer)) dot_colour = colour_of(answer);
+    show_title(s);
 }
 
-// The viewer keeps the picture in the one shared snapshot, which then
-// becomes the one a refusal restores. It is taken with the cursor hidden,
-// as the tool's own is, so that a refusal cannot leave the cursor's mark
-// behind in the picture.
-void show_dot_graphics_help(Program& program) {
-    program.state.help_page = dot_graphics_help_page;
-    program.toggle_cursor();
-    show_help(program);
-    program.toggle_cursor();
+// The picture as help found it becomes the one a refusal restores: help
+// overwrites the tool's undo. It is marked with the cursor hidden, as the
+// tool's own is, so that a refusal cannot leave the cursor's mark behind in
+// the picture.
+void show_dot_graphics_help(const Services& s) {
+    s.cursor.toggle();
+    s.history.mark();
+    show_help(s, dot_graphics_help_page);
+    s.cursor.toggle();
 }
 
 }  // namespace
 
-ResumePoint dot_graphics(Program& program) {
-    auto& state = program.state;
-    state.draw_colour = 0;
-    show_title(program);
-    program.toggle_cursor();
-    program.take_snapshot();
-    program.toggle_cursor();
+ResumePoint dot_graphics(const Services& s) {
+    int dot_colour = 0;
+    show_title(s);
+    s.cursor.toggle();
+    s.history.mark();
+    s.cursor.toggle();
 
     for (;;) {
-        const Key key = program.platform.wait_key();
+        const Key key = s.platform.wait_key();
         // Esc and every other ordinary key end the drawing.
         if (!key.extended()) break;
-        state.key_code = key.code;
-        if (Program::is_move_code(key.code)) {
+        if (Cursor::is_move(key.code)) {
             // The dot replaces the cursor's mark, so no toggle is needed.
-            program.plot_at_cursor();
-            program.move_cursor(key.code);
-            program.toggle_cursor();
-            program.show_cursor_readout();
+            s.cursor.plot(dot_colour);
+            s.cursor.move(key.code);
+            s.cursor.toggle();
+            s.band.show_cursor_readout();
         } else if (key.code == alt_letter_code('D')) {
-            ask_dot_colour(program);
+            ask_dot_colour(s, dot_colour);
         } else if (key.code == alt_letter_code('H')) {
-            show_dot_graphics_help(program);
+            show_dot_graphics_help(s);
         } else if (key.code == key_codes::f7) {
-            program.step_rate_command();
+            step_rate_command(s);
         }
     }
 
-    if (!confirmed(program, "DOT GRAPHICS OK  (Y/N) ")) {
-        program.restore_snapshot();
-        program.toggle_cursor();
+    if (!s.input.confirmed("DOT GRAPHICS OK  (Y/N) ")) {
+        s.history.take_back();
+        s.cursor.toggle();
     }
-    program.reset_status_band();
+    s.band.beep_and_reset();
     return ResumePoint::show_readout;
 }
 

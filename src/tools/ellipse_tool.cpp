@@ -33,34 +33,30 @@ EllipseShape ellipse_shape(Point centre, Point cursor) {
 
 }  // namespace
 
-ResumePoint ellipse_tool(Program& program) {
-    ProgramState& state = program.state;
-    state.anchor = {state.cursor_x, state.cursor_y};
-    if (ask_tool_colour(program, "ELLIPSE COLOR? ")) {
-        program.clear_status_band();
-        program.print_at(25, 1, "E L L I P S E !");
-        program.show_cursor_readout();
-        state.active_tool = ActiveTool::ellipse;
-        program.toggle_cursor();
-        program.take_snapshot();
-        program.click();
-        const auto draw = [&](int colour) {
-            const EllipseShape shape =
-                ellipse_shape(state.anchor, {state.cursor_x, state.cursor_y});
-            program.check(program.platform.draw_arc(state.anchor.x, state.anchor.y, shape.radius,
-                                                    colour, 0, 6.28, shape.aspect),
-                          FailureSite::arc_draw);
+ResumePoint ellipse_tool(const Services& s) {
+    const Point anchor = s.cursor.position();
+    if (const std::optional<int> colour = ask_colour(s, "ELLIPSE COLOR? ")) {
+        s.band.beep_and_clear();
+        s.band.print_at(25, 1, "E L L I P S E !");
+        s.band.show_cursor_readout();
+        s.cursor.toggle();
+        const auto draw = [&](int figure_colour) {
+            const EllipseShape shape = ellipse_shape(anchor, s.cursor.position());
+            s.failures.check(s.platform.draw_arc(anchor.x, anchor.y, shape.radius, figure_colour, 0,
+                                                 6.28, shape.aspect),
+                             FailureSite::arc_draw);
         };
-        run_rubber_band(program, draw, RedrawAfter::every_key);
-        const bool keep = confirmed(program, "ELLIPSE OK  (Y/N) ");
-        program.restore_snapshot();
-        if (keep) draw(state.tool_colour);
-        state.cursor_x = state.anchor.x;
-        state.cursor_y = state.anchor.y;
-        program.toggle_cursor();
+        commit_change(
+            s.history, s.input, "ELLIPSE OK  (Y/N) ",
+            [&] {
+                s.band.click();
+                run_rubber_band(s, draw, *colour, RedrawAfter::every_key);
+            },
+            [&] { draw(*colour); });
+        s.cursor.place(anchor);
+        s.cursor.toggle();
     }
-    program.reset_status_band();
-    state.active_tool = ActiveTool::none;
+    s.band.beep_and_reset();
     return ResumePoint::show_readout;
 }
 

@@ -9,11 +9,11 @@ namespace {
 
 enum class EraseMode { escaped, all, part };
 
-EraseMode ask_mode(Program& program) {
+EraseMode ask_mode(const Services& s) {
     for (;;) {
-        program.clear_status_band();
-        program.print_at(25, 1, "ERASE (A)ll (P)art ");
-        const std::string answer = program.read_status_line(1);
+        s.band.beep_and_clear();
+        s.band.print_at(25, 1, "ERASE (A)ll (P)art ");
+        const std::string answer = s.input.read_status_line(1);
         if (is_escape(answer)) return EraseMode::escaped;
         if (answer == "A") return EraseMode::all;
         if (answer.empty() || answer == "P") return EraseMode::part;
@@ -22,59 +22,53 @@ EraseMode ask_mode(Program& program) {
 
 // The rectangle between the anchor and the cursor, with an outline in
 // colour 3 as its preview; the cursor shows on the outline's moving corner.
-void erase_part(Program& program) {
-    auto& state = program.state;
-    Platform& platform = program.platform;
-    const Point anchor = state.anchor;
-    program.clear_status_band();
-    program.print_at(25, 1, "E  R  A  S  E  !");
-    program.show_cursor_readout();
-    program.toggle_cursor();
-    program.take_snapshot();
-    state.active_tool = ActiveTool::erase;
+// Runs after the snapshot is taken, which repairs what the previews crossed.
+void erase_part(const Services& s, Point anchor) {
+    Platform& platform = s.platform;
     for (;;) {
         const Key key = platform.wait_key();
         if (key.character == chars::enter) {
-            // The snapshot repairs what earlier previews crossed.
-            program.restore_snapshot();
-            platform.fill_box(state.cursor_x, state.cursor_y, anchor.x, anchor.y, 0);
+            s.history.take_back();
+            platform.fill_box(s.cursor.x, s.cursor.y, anchor.x, anchor.y, 0);
             return;
         }
         if (key.character == chars::escape) {
-            program.restore_snapshot();
+            s.history.take_back();
             return;
         }
         if (!key.extended()) continue;
-        platform.draw_box(state.cursor_x, state.cursor_y, anchor.x, anchor.y, 0);
-        state.key_code = key.code;
+        platform.draw_box(s.cursor.x, s.cursor.y, anchor.x, anchor.y, 0);
         // Moves, F7 and every other extended key alike go on at the redraw.
-        (void)program.tool_key_handler();
-        platform.draw_box(state.cursor_x, state.cursor_y, anchor.x, anchor.y, 3);
-        program.show_cursor_readout();
-        program.toggle_cursor();
+        (void)follow_cursor_key(s, key.code);
+        platform.draw_box(s.cursor.x, s.cursor.y, anchor.x, anchor.y, 3);
+        s.band.show_cursor_readout();
+        s.cursor.toggle();
     }
 }
 
 }  // namespace
 
-ResumePoint erase_tool(Program& program) {
-    auto& state = program.state;
-    state.anchor = {state.cursor_x, state.cursor_y};
-    const EraseMode mode = ask_mode(program);
+ResumePoint erase_tool(const Services& s) {
+    const Point anchor = s.cursor.position();
+    const EraseMode mode = ask_mode(s);
     if (mode == EraseMode::escaped) {
         // The cursor was never hidden and has not moved.
-        program.reset_status_band();
+        s.band.beep_and_reset();
         return ResumePoint::show_readout;
     }
-    if (mode == EraseMode::all) {
-        program.toggle_cursor();
-        program.take_snapshot();
-        program.platform.clear_screen();
-    } else {
-        erase_part(program);
+    if (mode == EraseMode::part) {
+        s.band.beep_and_clear();
+        s.band.print_at(25, 1, "E  R  A  S  E  !");
+        s.band.show_cursor_readout();
     }
-    if (!confirmed(program, "ERASURE OK  (Y/N) ")) program.restore_snapshot();
-    return finish_at_anchor(program);
+    s.cursor.toggle();
+    commit_change(s.history, s.input, "ERASURE OK  (Y/N) ", [&] {
+        if (mode == EraseMode::all)
+            s.platform.clear_screen();
+        else
+            erase_part(s, anchor);
+    });
+    return finish_at_anchor(s, anchor);
 }
 
 }  // namespace zadiriz

@@ -10,44 +10,42 @@ namespace {
 
 enum class GridMode { horizontal, vertical, both };
 
-void draw_grid(Program& program, int spacing, GridMode mode) {
-    const ProgramState& state = program.state;
-    const int left = state.block_left, top = state.block_top;
-    const int width = state.block_width, height = state.block_height;
-    const int colour = state.tool_colour;
+void draw_grid(const Services& s, int colour, int spacing, GridMode mode) {
+    const int left = s.patterns.block.left, top = s.patterns.block.top;
+    const int width = s.patterns.block.width, height = s.patterns.block.height;
     // With both, the lines stop at the last crossing so that no line sticks
     // out of the last whole cell.
     const bool cut = mode == GridMode::both;
     if (mode != GridMode::vertical) {
         const int right = left + width - (cut ? width % spacing : 0);
         for (int j = 0; j <= height; j += spacing)
-            program.platform.draw_line(left, top + j, right, top + j, colour);
+            s.platform.draw_line(left, top + j, right, top + j, colour);
     }
     if (mode != GridMode::horizontal) {
         const int bottom = top + height - (cut ? height % spacing : 0);
         for (int j = 0; j <= width; j += spacing)
-            program.platform.draw_line(left + j, top, left + j, bottom, colour);
+            s.platform.draw_line(left + j, top, left + j, bottom, colour);
     }
 }
 
 // 0 when escaped.
-int ask_spacing(Program& program) {
+int ask_spacing(const Services& s) {
     for (;;) {
-        program.clear_status_band();
-        program.print_at(25, 1, "GRID SPACE (1 to 99) ");
-        const std::string answer = program.read_status_line(2);
+        s.band.beep_and_clear();
+        s.band.print_at(25, 1, "GRID SPACE (1 to 99) ");
+        const std::string answer = s.input.read_status_line(2);
         if (is_escape(answer)) return 0;
         const double value = numeric_value(answer);
         if (value >= 1) return round_to_whole(value);
     }
 }
 
-bool ask_mode(Program& program, GridMode& mode) {
+bool ask_mode(const Services& s, GridMode& mode) {
     constexpr std::string_view letters = "HVB";
     for (;;) {
-        program.clear_status_band();
-        program.print_at(25, 1, "GRID (H)orz. (V)ert. (B)oth ");
-        const std::string answer = program.read_status_line(1);
+        s.band.beep_and_clear();
+        s.band.print_at(25, 1, "GRID (H)orz. (V)ert. (B)oth ");
+        const std::string answer = s.input.read_status_line(1);
         if (is_escape(answer)) return false;
         const std::size_t found = answer.empty() ? 0 : letters.find(answer[0]);
         if (found != std::string_view::npos) {
@@ -59,18 +57,18 @@ bool ask_mode(Program& program, GridMode& mode) {
 
 }  // namespace
 
-ResumePoint grid_tool(Program& program) {
+ResumePoint grid_tool(const Services& s) {
     int spacing = 0;
     GridMode mode = GridMode::horizontal;
-    if (ask_tool_colour(program, "GRID COLOR? ")) spacing = ask_spacing(program);
-    if (spacing > 0 && ask_mode(program, mode)) {
-        program.toggle_cursor();
-        program.take_snapshot();
-        draw_grid(program, spacing, mode);
-        if (!confirmed(program, "GRID OK  (Y/N)? ")) program.restore_snapshot();
-        program.toggle_cursor();
+    const std::optional<int> colour = ask_colour(s, "GRID COLOR? ");
+    if (colour) spacing = ask_spacing(s);
+    if (spacing > 0 && ask_mode(s, mode)) {
+        s.cursor.toggle();
+        commit_change(s.history, s.input, "GRID OK  (Y/N)? ",
+                      [&] { draw_grid(s, *colour, spacing, mode); });
+        s.cursor.toggle();
     }
-    program.reset_status_band();
+    s.band.beep_and_reset();
     return ResumePoint::show_readout;
 }
 

@@ -5,66 +5,46 @@
 
 namespace zadiriz {
 
-namespace {
-
-void draw_line_to_anchor(Program& program, int colour) {
-    const ProgramState& state = program.state;
-    program.platform.draw_line(state.cursor_x, state.cursor_y, state.anchor.x, state.anchor.y,
-                               colour);
-}
-
-void draw_box_to_anchor(Program& program, int colour) {
-    const ProgramState& state = program.state;
-    program.platform.draw_box(state.cursor_x, state.cursor_y, state.anchor.x, state.anchor.y,
-                              colour);
-}
-
-}  // namespace
-
-ResumePoint line_tool(Program& program) {
-    ProgramState& state = program.state;
-    state.anchor = {state.cursor_x, state.cursor_y};
-    program.toggle_cursor();
-    if (ask_tool_colour(program, "LINE COLOR? ")) {
-        program.clear_status_band();
-        program.print_at(25, 1, "L I N E ! ");
-        program.show_cursor_readout();
-        state.active_tool = ActiveTool::line;
-        program.take_snapshot();
-        const auto draw = [&](int colour) { draw_line_to_anchor(program, colour); };
-        run_rubber_band(program, draw, RedrawAfter::moves);
-        const bool keep = confirmed(program, "LINE OK  (Y/N) ");
-        program.restore_snapshot();
-        if (keep) draw(state.tool_colour);
+ResumePoint line_tool(const Services& s) {
+    const Point anchor = s.cursor.position();
+    s.cursor.toggle();
+    if (const std::optional<int> colour = ask_colour(s, "LINE COLOR? ")) {
+        s.band.beep_and_clear();
+        s.band.print_at(25, 1, "L I N E ! ");
+        s.band.show_cursor_readout();
+        const auto draw = [&](int figure_colour) {
+            s.platform.draw_line(s.cursor.x, s.cursor.y, anchor.x, anchor.y, figure_colour);
+        };
+        commit_change(
+            s.history, s.input, "LINE OK  (Y/N) ",
+            [&] { run_rubber_band(s, draw, *colour, RedrawAfter::moves); }, [&] { draw(*colour); });
     }
-    program.reset_status_band();
-    state.active_tool = ActiveTool::none;
+    s.band.beep_and_reset();
     // The cursor stays at the free end of the line.
-    program.toggle_cursor();
+    s.cursor.toggle();
     return ResumePoint::show_readout;
 }
 
 // The cursor shows while the colour is asked, and the tool ends with it back
 // at the corner where the box began.
-ResumePoint box_tool(Program& program) {
-    ProgramState& state = program.state;
-    state.anchor = {state.cursor_x, state.cursor_y};
-    if (!ask_tool_colour(program, "BOX COLOR? ")) {
-        program.reset_status_band();
+ResumePoint box_tool(const Services& s) {
+    const Point anchor = s.cursor.position();
+    const std::optional<int> colour = ask_colour(s, "BOX COLOR? ");
+    if (!colour) {
+        s.band.beep_and_reset();
         return ResumePoint::show_readout;
     }
-    program.clear_status_band();
-    program.print_at(25, 1, "B O X !");
-    program.show_cursor_readout();
-    program.toggle_cursor();
-    state.active_tool = ActiveTool::box;
-    program.take_snapshot();
-    const auto draw = [&](int colour) { draw_box_to_anchor(program, colour); };
-    run_rubber_band(program, draw, RedrawAfter::moves);
-    const bool keep = confirmed(program, "BOX OK  (Y/N) ");
-    program.restore_snapshot();
-    if (keep) draw(state.tool_colour);
-    return finish_at_anchor(program);
+    s.band.beep_and_clear();
+    s.band.print_at(25, 1, "B O X !");
+    s.band.show_cursor_readout();
+    s.cursor.toggle();
+    const auto draw = [&](int figure_colour) {
+        s.platform.draw_box(s.cursor.x, s.cursor.y, anchor.x, anchor.y, figure_colour);
+    };
+    commit_change(
+        s.history, s.input, "BOX OK  (Y/N) ",
+        [&] { run_rubber_band(s, draw, *colour, RedrawAfter::moves); }, [&] { draw(*colour); });
+    return finish_at_anchor(s, anchor);
 }
 
 }  // namespace zadiriz

@@ -4,23 +4,19 @@
 
 namespace zadiriz {
 
-ResumePoint paint_tool(Program& program) {
-    auto& state = program.state;
+ResumePoint paint_tool(const Services& s) {
     // The cursor stays visible beside both questions; the legend to their
     // left is kept.
-    if (ask_tool_colour(program, "PAINT COLOR? ")) {
-        if (const std::optional<int> border = ask_colour(program, "BORDER COLOR? ")) {
-            state.border_colour = *border;
+    if (const std::optional<int> colour = ask_colour(s, "PAINT COLOR? ")) {
+        if (const std::optional<int> border = ask_colour(s, "BORDER COLOR? ")) {
             // Hidden first, so that the fill starts from the picture's own pixel.
-            program.toggle_cursor();
-            program.take_snapshot();
-            program.platform.flood_fill(state.cursor_x, state.cursor_y, state.tool_colour,
-                                        state.border_colour);
-            if (!confirmed(program, "PAINT JOB OK  (Y/N) ")) program.restore_snapshot();
-            program.toggle_cursor();
+            s.cursor.toggle();
+            commit_change(s.history, s.input, "PAINT JOB OK  (Y/N) ",
+                          [&] { s.platform.flood_fill(s.cursor.x, s.cursor.y, *colour, *border); });
+            s.cursor.toggle();
         }
     }
-    program.reset_status_band();
+    s.band.beep_and_reset();
     return ResumePoint::show_readout;
 }
 

@@ -94,34 +94,32 @@ void spray_walk(Platform& platform, int x, int y, int colour, int border, int sp
     SprayWalk(platform, colour, border, spacing).run(x, y);
 }
 
-ResumePoint spray_tool(Program& program) {
-    auto& state = program.state;
-    const auto end = [&program] {
-        program.reset_status_band();
+ResumePoint spray_tool(const Services& s) {
+    const auto end = [&s] {
+        s.band.beep_and_reset();
         return ResumePoint::show_readout;
     };
-    if (!ask_tool_colour(program, "SPRAY COLOR? ")) return end();
-    const std::optional<int> border = ask_colour(program, "BORDER COLOR? ");
+    const std::optional<int> colour = ask_colour(s, "SPRAY COLOR? ");
+    if (!colour) return end();
+    const std::optional<int> border = ask_colour(s, "BORDER COLOR? ");
     if (!border) return end();
-    state.border_colour = *border;
 
     int spacing = 0;
     while (spacing == 0) {
-        program.clear_status_band();
-        program.print_at(25, 1, "SPRAY (L)t. (M)ed. (D)k. ");
-        const std::string density = program.read_status_line(1);
+        s.band.beep_and_clear();
+        s.band.print_at(25, 1, "SPRAY (L)t. (M)ed. (D)k. ");
+        const std::string density = s.input.read_status_line(1);
         if (is_escape(density)) return end();
         // Enter alone counts as the first letter.
         const std::size_t at = density.empty() ? 0 : density_letters.find(density[0]);
         if (at != std::string_view::npos) spacing = density_spacings[at];
     }
 
-    program.toggle_cursor();
-    program.take_snapshot();
-    spray_walk(program.platform, state.cursor_x, state.cursor_y, state.tool_colour,
-               state.border_colour, spacing);
-    if (!confirmed(program, "SPRAY JOB OK  (Y/N) ")) program.restore_snapshot();
-    program.toggle_cursor();
+    s.cursor.toggle();
+    commit_change(s.history, s.input, "SPRAY JOB OK  (Y/N) ", [&] {
+        spray_walk(s.platform, s.cursor.x, s.cursor.y, *colour, *border, spacing);
+    });
+    s.cursor.toggle();
     return end();
 }
 

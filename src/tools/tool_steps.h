@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/program.h"
+#include "shell/services.h"
 
 namespace zadiriz {
 
@@ -17,10 +17,7 @@ int colour_of(const std::string& digit);
 
 // Clears the prompt field, asks `question` at row 25, column 23, beside the
 // palette legend, and reads a colour digit. Nothing when the answer was Esc.
-std::optional<int> ask_colour(Program& program, std::string_view question);
-
-// ask_colour into tool_colour. False, with tool_colour unchanged, on Esc.
-bool ask_tool_colour(Program& program, std::string_view question);
+std::optional<int> ask_colour(const Services& s, std::string_view question);
 
 // After which extended keys the rubber band draws its figure again.
 enum class RedrawAfter {
@@ -29,15 +26,15 @@ enum class RedrawAfter {
 };
 
 // Reads keys until Enter or Esc. Each extended key erases the figure
-// (draw_figure with colour 0) and goes to tool_key_handler; where the
-// figure is redrawn it is drawn in tool_colour and the readout follows.
+// (draw_figure with colour 0) and goes to follow_cursor_key; where the
+// figure is redrawn it is drawn in `colour` and the readout follows.
 // Other characters are ignored. Nothing is drawn before the first key.
-void run_rubber_band(Program& program, const std::function<void(int colour)>& draw_figure,
-                     RedrawAfter redraw);
+void run_rubber_band(const Services& s, const std::function<void(int colour)>& draw_figure,
+                     int colour, RedrawAfter redraw);
 
 // The common end of the tools that bring the cursor back to where they
-// started: the legend back on a cleared band, no active tool, the cursor
-// shown at the anchor; the command loop then shows the readout.
-ResumePoint finish_at_anchor(Program& program);
+// started: the legend back on a cleared band, the cursor shown at the
+// anchor; the command loop then shows the readout.
+ResumePoint finish_at_anchor(const Services& s, Point anchor);
 
 }  // namespace zadiriz

@@ -57,8 +57,11 @@ constexpr std::array<NamedKey, 16> named_keys = {{
     {"break", chr(0), 0, 0, 0},
 }};
 
+// Digits only: a sign would let a negative count or code pass as none.
 std::optional<int> parse_number(std::string_view digits) {
     if (digits.empty() || digits.size() > 9) return std::nullopt;
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
     int value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;

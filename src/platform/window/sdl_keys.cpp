@@ -118,6 +118,9 @@ KeyTranslation translate_key(SDL_Scancode scancode, SDL_Keycode symbol, std::uin
     if (scancode == SDL_SCANCODE_F11) return host(KeyTranslation::Kind::toggle_fullscreen);
     if (alt && !ctrl && (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER))
         return host(KeyTranslation::Kind::toggle_fullscreen);
+    if (alt && !ctrl && scancode == SDL_SCANCODE_F4)
+        return host(KeyTranslation::Kind::close_window);
+    if (alt && scancode == SDL_SCANCODE_TAB) return host(KeyTranslation::Kind::switch_away);
 
     if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
         const int n = scancode - SDL_SCANCODE_F1;

@@ -26,6 +26,10 @@ struct KeyTranslation {
         // Host keys, never passed to the program.
         print_screen,
         toggle_fullscreen,
+        // Alt+F4: the window is to be closed, as its close button does.
+        close_window,
+        // Alt+Tab: the desktop's, to switch to another window.
+        switch_away,
     };
     Kind kind = Kind::text;
     std::vector<Key> keys;

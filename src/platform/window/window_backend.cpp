@@ -19,13 +19,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "platform/frame.h"
 #include "platform/png_writer.h"
+#include "platform/sharp_scale.h"
 #include "platform/window/quiet_stderr.h"
 #include "platform/window/sdl_keys.h"
 #include "platform/window/tone_player.h"
+#include "platform/window/x11_window.h"
 
 namespace zadiriz {
 
@@ -43,6 +46,12 @@ constexpr double min_redraw_seconds = 1.0 / 120.0;
 // How often the event queue is looked at when the program asks for a key
 // without waiting and none is queued.
 constexpr double min_pump_seconds = 0.001;
+
+// How long the window's title names the file Print Screen wrote.
+constexpr double screenshot_title_seconds = 4.0;
+// How long a window manager may take to make the window full screen.
+constexpr double fullscreen_wait_seconds = 1.0;
+const char* const window_title = "ZADIRIZ";
 
 constexpr int picture_width = 320;
 constexpr int picture_height = 240;
@@ -101,6 +110,12 @@ bool on_software_opengl(SDL_Renderer* renderer) {
     return false;
 }
 
+// A variable set to an empty text names nothing, as if it were not set.
+const char* set_in_environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
 class WindowBackend final : public Backend {
   public:
     explicit WindowBackend(const WindowOptions& options) : options_(options) {}
@@ -118,6 +133,7 @@ class WindowBackend final : public Backend {
     void start_tone(int frequency_hz, double seconds) override {
         if (tones_) tones_->start(frequency_hz, seconds);
     }
+    bool tones_take_time() const override { return tones_ != nullptr; }
     double message_pause_seconds() const override { return 1.5; }
     CloseChoice ask_close(const ScreenState& screen) override;
     void finish(const ScreenState& screen) override { draw_if_needed(screen, true); }
@@ -149,7 +165,15 @@ class WindowBackend final : public Backend {
     void push_key(Key key) { events_.push_back(HostEvent{HostEvent::Kind::key, key}); }
     void write_screenshot(const ScreenState& screen);
     void toggle_fullscreen();
+    // The desktop's own full screen refused (no window manager, or one that
+    // will not): the window is made as large as the display by hand.
+    void fill_display_by_hand();
+    void switch_away();
     void set_keyboard_grab(bool on);
+    // Milliseconds until the window must wake without an event (blinking,
+    // the title put back), -1 for never.
+    int ms_to_wake(const ScreenState& screen);
+    void put_title_back_if_due();
     // Waits for one event (or the timeout, -1 for none) and handles it.
     void wait_for_event(const ScreenState& screen, int timeout_ms);
 
@@ -161,16 +185,32 @@ class WindowBackend final : public Backend {
     // The frames already made, so that blinking only shows one again:
     // one for the graphics screen, one for each blink phase of the text
     // screen, each kept with the generation it shows.
+    // Each is made at the size the picture has in the window.
     struct Picture {
         SDL_Texture* texture = nullptr;
         std::uint64_t generation = 0;
         bool filled = false;
+        int width = 0;
+        int height = 0;
     };
     Picture graphics_picture_;
     std::array<Picture, 4> text_pictures_;
-    bool create_textures();
+    std::array<Picture*, 5> pictures() {
+        return {&graphics_picture_, &text_pictures_[0], &text_pictures_[1], &text_pictures_[2],
+                &text_pictures_[3]};
+    }
     void destroy_textures();
+    // The size in pixels of what the window shows.
+    std::pair<int, int> output_size();
+    SharpScaler scaler_;
     std::unique_ptr<TonePlayer> tones_;
+    // Full screen made by hand, and the window's place and size before it.
+    bool filled_by_hand_ = false;
+    // Alt+Tab let the keyboard go; Tab is passed on when it is let go.
+    bool tab_to_pass_on_ = false;
+    SDL_Rect windowed_{0, 0, 0, 0};
+    // When the title goes back to the program's name; negative when it is.
+    double title_back_at_ = -1;
 
     std::deque<HostEvent> events_;
     // A character code being typed on the keypad with Alt held.
@@ -209,10 +249,11 @@ bool WindowBackend::open(std::string& error) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // SDL falls back on drivers that show nothing (offscreen, dummy); only
     // one asked for by name is taken as it is.
-    const char* asked_driver = std::getenv("SDL_VIDEODRIVER");
-    const char* x_display = std::getenv("DISPLAY");
+    const char* asked_driver = set_in_environment("SDL_VIDEODRIVER");
+    const char* x_display = set_in_environment("DISPLAY");
 #if defined(__unix__) && !defined(__APPLE__)
-    if (!asked_driver && !x_display && !std::getenv("WAYLAND_DISPLAY")) return fail("no display");
+    if (!asked_driver && !x_display && !set_in_environment("WAYLAND_DISPLAY"))
+        return fail("no display");
 #endif
     {
         const QuietStandardError quiet;
@@ -228,18 +269,11 @@ bool WindowBackend::open(std::string& error) {
         }
     }
 
-    int scale = options_.scale;
-    if (scale <= 0) {
-        // The largest whole multiple that fills at most 80% of the desktop.
-        SDL_Rect usable{0, 0, 1024, 768};
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-        scale = std::max(
-            1, std::min(usable.w * 4 / 5 / picture_width, usable.h * 4 / 5 / picture_height));
-    }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("ZADIRIZ", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               picture_width * scale, picture_height * scale, flags);
+    SDL_Rect usable{0, 0, 1024, 768};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    const auto [width, height] = first_window_size(options_.scale, usable.w, usable.h);
+    window_ = SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                               height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return fail(SDL_GetError());
     SDL_SetWindowMinimumSize(window_, picture_width, picture_height);
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -250,9 +284,10 @@ bool WindowBackend::open(std::string& error) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) return fail(SDL_GetError());
     }
-    if (!create_textures()) return fail(SDL_GetError());
     set_keyboard_grab(true);
     SDL_StartTextInput();
+    // Made full screen as F11 does it, so that a refusal is seen to.
+    if (options_.fullscreen) toggle_fullscreen();
 
     if (!options_.mute) {
         std::string sound_error;
@@ -264,29 +299,29 @@ bool WindowBackend::open(std::string& error) {
     return true;
 }
 
-bool WindowBackend::create_textures() {
-    const auto create = [&](Picture& picture, int width) {
-        picture = Picture{SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                            SDL_TEXTUREACCESS_STREAMING, width, 200),
-                          0, false};
-        if (!picture.texture) return false;
-        SDL_SetTextureScaleMode(picture.texture, SDL_ScaleModeNearest);
-        SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_NONE);
-        return true;
-    };
-    if (!create(graphics_picture_, 320)) return false;
-    for (Picture& picture : text_pictures_)
-        if (!create(picture, 640)) return false;
-    return true;
+void WindowBackend::destroy_textures() {
+    for (Picture* picture : pictures()) {
+        if (picture->texture) SDL_DestroyTexture(picture->texture);
+        *picture = Picture{};
+    }
 }
 
-void WindowBackend::destroy_textures() {
-    if (graphics_picture_.texture) SDL_DestroyTexture(graphics_picture_.texture);
-    graphics_picture_ = Picture{};
-    for (Picture& picture : text_pictures_) {
-        if (picture.texture) SDL_DestroyTexture(picture.texture);
-        picture = Picture{};
+std::pair<int, int> WindowBackend::output_size() {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    // The renderer draws from the top left corner: when the window is in
+    // fact smaller than SDL believes, the picture must fit what is seen.
+    if (const auto real = x11_window_size(window_)) {
+        int points_width = 0;
+        int points_height = 0;
+        SDL_GetWindowSize(window_, &points_width, &points_height);
+        if (points_width == width && points_height == height) {
+            width = std::min(width, real->first);
+            height = std::min(height, real->second);
+        }
     }
+    return {std::max(1, width), std::max(1, height)};
 }
 
 void WindowBackend::set_keyboard_grab(bool on) {
@@ -340,39 +375,40 @@ void WindowBackend::draw(const ScreenState& screen, const Blink& blink) {
         const bool cursor_shown = !blink.cursor_blinks || blink.phase.cursor_visible;
         picture = &text_pictures_[(text_shown ? 2 : 0) + (cursor_shown ? 1 : 0)];
     }
-    if (!picture->filled || picture->generation != screen.generation) {
+    const auto [output_width, output_height] = output_size();
+    const PictureRect target = picture_rect(output_width, output_height);
+    if (picture->width != target.width || picture->height != target.height) {
+        if (picture->texture) SDL_DestroyTexture(picture->texture);
+        *picture =
+            Picture{SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                      SDL_TEXTUREACCESS_STREAMING, target.width, target.height),
+                    0, false, target.width, target.height};
+        if (picture->texture) SDL_SetTextureBlendMode(picture->texture, SDL_BLENDMODE_NONE);
+    }
+    if (picture->texture && (!picture->filled || picture->generation != screen.generation)) {
         render_frame(screen, blink.phase, frame_);
-        std::array<Uint32, 256> colours{};
-        for (std::size_t i = 0; i < frame_.palette.size() && i < colours.size(); ++i)
-            colours[i] = 0xFF000000u | frame_.palette[i];
         void* pixels = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(picture->texture, nullptr, &pixels, &pitch) == 0) {
-            for (int y = 0; y < frame_.height; ++y) {
-                auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
-                const std::uint8_t* in = frame_.pixels.data() + y * frame_.width;
-                for (int x = 0; x < frame_.width; ++x) row[x] = colours[in[x]];
-            }
+            scaler_.scale(frame_, target.width, target.height, static_cast<std::uint32_t*>(pixels),
+                          static_cast<std::size_t>(pitch) / sizeof(std::uint32_t));
             SDL_UnlockTexture(picture->texture);
             picture->generation = screen.generation;
             picture->filled = true;
         }
     }
-    // The 4:3 picture, as large as fits, centred between black bars.
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
-    SDL_Rect target{0, 0, width, height};
-    if (static_cast<long>(width) * 3 > static_cast<long>(height) * 4) {
-        target.w = height * 4 / 3;
-        target.x = (width - target.w) / 2;
-    } else {
-        target.h = width * 3 / 4;
-        target.y = (height - target.h) / 2;
+    // The bars around the picture show the border, as the monitor did: on
+    // the graphics screen the background colour is the border too.
+    const std::uint32_t border = adapter_colours[static_cast<std::size_t>(
+        (screen.mode == ScreenMode::graphics ? screen.background_colour : screen.border_colour) &
+        15)];
+    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(border >> 16),
+                           static_cast<Uint8>(border >> 8), static_cast<Uint8>(border), 255);
+    SDL_RenderClear(renderer_);
+    if (picture->texture) {
+        const SDL_Rect rect{target.x, target.y, target.width, target.height};
+        SDL_RenderCopy(renderer_, picture->texture, nullptr, &rect);
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    if (target.w != width || target.h != height) SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, picture->texture, nullptr, &target);
     SDL_RenderPresent(renderer_);
 
     drawn_ = true;
@@ -405,6 +441,8 @@ void WindowBackend::handle(const SDL_Event& event, const ScreenState& screen) {
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED: must_draw_ = true; break;
+                // The keyboard let go for Alt+Tab is taken again.
+                case SDL_WINDOWEVENT_FOCUS_GAINED: set_keyboard_grab(true); break;
                 default: break;
             }
             break;
@@ -412,11 +450,14 @@ void WindowBackend::handle(const SDL_Event& event, const ScreenState& screen) {
         case SDL_RENDER_DEVICE_RESET:
             // The textures are gone with the device.
             destroy_textures();
-            create_textures();
             must_draw_ = true;
             break;
         case SDL_KEYDOWN: handle_key_down(event.key, screen); break;
         case SDL_KEYUP:
+            if (event.key.keysym.scancode == SDL_SCANCODE_TAB && tab_to_pass_on_) {
+                tab_to_pass_on_ = false;
+                x11_replay_tab(window_);
+            }
             if ((event.key.keysym.scancode == SDL_SCANCODE_LALT ||
                  event.key.keysym.scancode == SDL_SCANCODE_RALT) &&
                 alt_number_) {
@@ -461,6 +502,12 @@ void WindowBackend::handle_key_down(const SDL_KeyboardEvent& key, const ScreenSt
         case KeyTranslation::Kind::toggle_fullscreen:
             if (!key.repeat) toggle_fullscreen();
             break;
+        case KeyTranslation::Kind::close_window:
+            if (!key.repeat) events_.push_back(HostEvent{HostEvent::Kind::close_requested, {}});
+            break;
+        case KeyTranslation::Kind::switch_away:
+            if (!key.repeat) switch_away();
+            break;
     }
 }
 
@@ -469,15 +516,87 @@ void WindowBackend::write_screenshot(const ScreenState& screen) {
     IndexedFrame frame;
     render_frame(screen, BlinkPhase{}, frame);
     const auto path = reserve_screenshot_name(options_.screenshot_folder, error);
-    if (path && write_indexed_png(*path, frame, error)) return;
+    if (path && write_indexed_png(*path, frame, error)) {
+        // The sign that it was done: a click, and the name for a moment.
+        if (tones_) tones_->start(870, 1 / 18.2);
+        const std::string title = std::string(window_title) + " - " + path->filename().string();
+        SDL_SetWindowTitle(window_, title.c_str());
+        title_back_at_ = now_seconds() + screenshot_title_seconds;
+        return;
+    }
     std::cerr << "zadiriz: cannot write the screen picture in "
               << options_.screenshot_folder.string() << ": " << error << '\n';
 }
 
 void WindowBackend::toggle_fullscreen() {
-    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     must_draw_ = true;
+    if (filled_by_hand_) {
+        filled_by_hand_ = false;
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        return;
+    }
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) {
+        SDL_SetWindowFullscreen(window_, 0);
+        return;
+    }
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    if (const auto real = x11_window_size(window_)) std::tie(windowed_.w, windowed_.h) = *real;
+    SDL_Rect display{0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0)
+        return;
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // SDL takes the window to be full screen once it has asked; whether it
+    // is, only the X server knows.
+    if (!x11_window_size(window_)) return;
+    const double until = now_seconds() + fullscreen_wait_seconds;
+    for (;;) {
+        SDL_PumpEvents();
+        const auto real = x11_window_size(window_);
+        if (!real || (real->first == display.w && real->second == display.h)) return;
+        if (now_seconds() >= until) break;
+        SDL_Delay(10);
+    }
+    SDL_SetWindowFullscreen(window_, 0);
+    fill_display_by_hand();
+}
+
+void WindowBackend::fill_display_by_hand() {
+    SDL_Rect display{0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0)
+        return;
+    filled_by_hand_ = true;
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+    SDL_RaiseWindow(window_);
+}
+
+void WindowBackend::switch_away() {
+    // Under the keyboard grab the desktop never saw its Alt+Tab: the grab
+    // is let go, and once Tab is up it is pressed again for the desktop,
+    // Alt being still held. The grab comes back with the focus.
+    if (options_.no_grab || !SDL_GetWindowKeyboardGrab(window_)) return;
+    set_keyboard_grab(false);
+    tab_to_pass_on_ = true;
+}
+
+void WindowBackend::put_title_back_if_due() {
+    if (title_back_at_ < 0 || now_seconds() < title_back_at_) return;
+    title_back_at_ = -1;
+    SDL_SetWindowTitle(window_, window_title);
+}
+
+int WindowBackend::ms_to_wake(const ScreenState& screen) {
+    int ms = ms_to_blink_change(screen);
+    if (title_back_at_ >= 0) {
+        const int title_ms =
+            std::max(1, static_cast<int>(std::ceil((title_back_at_ - now_seconds()) * 1000.0)));
+        ms = ms < 0 ? title_ms : std::min(ms, title_ms);
+    }
+    return ms;
 }
 
 std::optional<HostEvent> WindowBackend::next_event(const ScreenState& screen, bool wait) {
@@ -494,8 +613,9 @@ std::optional<HostEvent> WindowBackend::next_event(const ScreenState& screen, bo
             return event;
         }
         draw_if_needed(screen, wait);
+        put_title_back_if_due();
         if (!wait) return std::nullopt;
-        wait_for_event(screen, ms_to_blink_change(screen));
+        wait_for_event(screen, ms_to_wake(screen));
     }
 }
 
@@ -504,11 +624,11 @@ void WindowBackend::pass_time(const ScreenState& screen, double seconds) {
     for (;;) {
         pump(screen);
         draw_if_needed(screen, true);
+        put_title_back_if_due();
         const double left_ms = (until - now_seconds()) * 1000.0;
         if (left_ms <= 0) return;
         int timeout = std::max(1, static_cast<int>(std::ceil(left_ms)));
-        if (const int blink = ms_to_blink_change(screen); blink >= 0)
-            timeout = std::min(timeout, blink);
+        if (const int wake = ms_to_wake(screen); wake >= 0) timeout = std::min(timeout, wake);
         wait_for_event(screen, timeout);
     }
 }
@@ -550,6 +670,20 @@ CloseChoice WindowBackend::ask_close(const ScreenState& screen) {
 }
 
 }  // namespace
+
+std::pair<int, int> first_window_size(int scale, int usable_width, int usable_height) {
+    if (scale > 0) {
+        // A larger one would put the status band, where every question is
+        // asked, off the screen.
+        const int fits =
+            std::max(1, std::min(usable_width / picture_width, usable_height / picture_height));
+        scale = std::min(scale, fits);
+        return {picture_width * scale, picture_height * scale};
+    }
+    const int width = std::max(
+        picture_width, std::min(usable_width * 4 / 5, usable_height * 4 / 5 * 4 / 3) / 4 * 4);
+    return {width, width * 3 / 4};
+}
 
 std::unique_ptr<Backend> make_window_backend(const WindowOptions& options, std::string& error) {
     auto backend = std::make_unique<WindowBackend>(options);

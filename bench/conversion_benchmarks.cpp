@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The conversions: a picture to PNG and a full-HD photograph to a picture,
+// in the process and as whole runs of the program (start-up, reading,
+// converting and writing the file beside its name).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "convert/conversion.h"
+#include "convert/png_encoder.h"
+#include "formats/picture_format.h"
+
+extern char** environ;
+
+namespace zadiriz {
+namespace {
+
+// Something like a photograph: smooth shading in all colours with fine
+// noise, which is what makes a PNG large and slow to inflate.
+const std::vector<std::uint8_t>& full_hd_photograph() {
+    static const std::vector<std::uint8_t> png = [] {
+        PngPicture picture;
+        picture.width = 1920;
+        picture.height = 1080;
+        picture.pixels.resize(1920 * 1080 * 3);
+        std::uint32_t seed = 1;
+        auto out = picture.pixels.begin();
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                const double u = x / 1920.0, v = y / 1080.0;
+                const double shade[3] = {128 + 100 * std::sin(6 * u + 2 * v),
+                                         128 + 100 * std::sin(4 * v - 3 * u + 1),
+                                         128 + 100 * std::cos(5 * u * v + 2)};
+                for (const double channel : shade) {
+                    seed = seed * 1103515245 + 12345;
+                    const int noise = static_cast<int>((seed >> 16) % 17) - 8;
+                    *out++ = static_cast<std::uint8_t>(
+                        std::clamp(static_cast<int>(channel) + noise, 0, 255));
+                }
+            }
+        return encode_png(picture);
+    }();
+    return png;
+}
+
+VideoMemory drawing() {
+    VideoMemory video{};
+    for (int i = 0; i < 40; ++i) draw_line(video, 8 * i, 0, 319 - 8 * i, 191, 1 + i % 3);
+    fill_box(video, 100, 60, 220, 130, 2);
+    return video;
+}
+
+void picture_to_png_in_process(benchmark::State& state) {
+    const VideoMemory video = drawing();
+    for (auto _ : state) benchmark::DoNotOptimize(picture_to_png(video, {0, 0}, 0));
+}
+BENCHMARK(picture_to_png_in_process)->Unit(benchmark::kMillisecond);
+
+void full_hd_png_to_picture_in_process(benchmark::State& state) {
+    const auto& png = full_hd_photograph();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            png_to_picture(png, std::nullopt, std::nullopt, Dither::diffusion));
+}
+BENCHMARK(full_hd_png_to_picture_in_process)->Unit(benchmark::kMillisecond);
+
+#ifdef ZADIRIZ_BINARY
+void run_program(benchmark::State& state, const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    std::string program = ZADIRIZ_BINARY;
+    argv.push_back(program.data());
+    std::vector<std::string> copies = arguments;
+    for (std::string& argument : copies) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
+        state.SkipWithError("cannot start the program");
+    } else {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            state.SkipWithError("the conversion failed");
+    }
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+struct Scratch {
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("zadiriz-bench-" + std::to_string(getpid()));
+    Scratch() { std::filesystem::create_directories(folder); }
+    ~Scratch() { std::filesystem::remove_all(folder); }
+    std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+        std::ofstream(folder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        return (folder / name).string();
+    }
+};
+
+void picture_to_png_whole_process(benchmark::State& state) {
+    Scratch scratch;
+    const std::string in = scratch.write("in.pic", picture_file_bytes(drawing()));
+    const std::string out = (scratch.folder / "out.png").string();
+    for (auto _ : state) run_program(state, {"--convert", in, out});
+}
+BENCHMARK(picture_to_png_whole_process)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void full_hd_png_to_picture_whole_process(benchmark::State& state) {
+    Scratch scratch;
+    const std::string in = scratch.write("in.png", full_hd_photograph());
+    const std::string out = (scratch.folder / "out.pic").string();
+    for (auto _ : state) run_program(state, {"--convert", in, out});
+}
+BENCHMARK(full_hd_png_to_picture_whole_process)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
+
+}  // namespace
+}  // namespace zadiriz

@@ -1,0 +1,304 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "convert/conversion.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <ostream>
+
+#include "convert/output_file.h"
+#include "convert/png_encoder.h"
+#include "formats/picture_format.h"
+#include "platform/failure_codes.h"
+#include "platform/screen_state.h"
+
+namespace zadiriz {
+
+namespace {
+
+// A larger PNG is refused rather than read: one within the reader's
+// limits is far smaller.
+constexpr std::size_t max_png_bytes = std::size_t{1} << 30;
+// Of a picture file only the header and the display memory are read, so
+// an endless file ends there too.
+constexpr std::size_t picture_bytes_read = picture_header_size + video_memory_size;
+
+struct FileBytes {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+};
+
+// At most `limit` bytes; with `longer_is_error`, a file with more is refused.
+// A file that does not start with `start` is read no further than that, so
+// that the reader can refuse it at once.
+FileBytes read_input(const std::string& path, std::size_t limit, bool longer_is_error,
+                     std::span<const std::uint8_t> start = {}) {
+    FileBytes file;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        file.error = std::strerror(errno);
+        return file;
+    }
+    constexpr std::size_t chunk = 1 << 16;
+    while (in) {
+        const std::size_t had = file.bytes.size();
+        if (had == limit) {
+            if (longer_is_error && in.peek() != std::char_traits<char>::eof())
+                file.error = "the file is larger than any that is read";
+            return file;
+        }
+        const std::size_t wanted = std::min(chunk, limit - had);
+        file.bytes.resize(had + wanted);
+        in.read(reinterpret_cast<char*>(file.bytes.data() + had),
+                static_cast<std::streamsize>(wanted));
+        file.bytes.resize(had + static_cast<std::size_t>(in.gcount()));
+        if (had == 0 && file.bytes.size() >= start.size() &&
+            !std::equal(start.begin(), start.end(), file.bytes.begin()))
+            return file;
+    }
+    if (in.bad()) file.error = std::strerror(errno);
+    return file;
+}
+
+struct PictureDecoding {
+    VideoMemory video{};
+    std::string error;
+};
+
+// As the program loads a picture, except that a file ending early is no
+// picture at all rather than the part of one.
+PictureDecoding read_picture_file(std::span<const std::uint8_t> bytes) {
+    PictureDecoding picture;
+    if (bytes.empty()) {
+        picture.error = "the file is empty, not a picture";
+        return picture;
+    }
+    switch (decode_picture(bytes, picture.video)) {
+        case 0: break;
+        case failure_codes::bad_file_mode:
+            picture.error = "not a picture file (it does not start with the byte FD)";
+            break;
+        default: picture.error = "the picture file ends early"; break;
+    }
+    return picture;
+}
+
+// --- Pictures out --------------------------------------------------------
+
+std::array<std::uint32_t, 4> shown_colours(ScreenColours colours) {
+    ScreenState screen;
+    screen.palette = colours.palette;
+    screen.background_colour = colours.background;
+    std::array<std::uint32_t, 4> shown{};
+    for (int value = 0; value < 4; ++value)
+        shown[static_cast<std::size_t>(value)] =
+            adapter_colours[static_cast<std::size_t>(shown_colour(screen, value))];
+    return shown;
+}
+
+// For each of `to` pixels along an axis laid over `from` screen pixels, the
+// screen pixels it covers and by how much.
+struct Cover {
+    int first = 0;
+    std::vector<float> weights;
+};
+
+std::vector<Cover> covers(int from, int to) {
+    std::vector<Cover> result(static_cast<std::size_t>(to));
+    const double step = static_cast<double>(from) / to;
+    for (int t = 0; t < to; ++t) {
+        const double start = t * step;
+        const double end = (t + 1) * step;
+        Cover& cover = result[static_cast<std::size_t>(t)];
+        cover.first = static_cast<int>(start);
+        for (int s = cover.first; s < from && s < end; ++s) {
+            const double covered = std::min<double>(end, s + 1) - std::max<double>(start, s);
+            if (covered > 0) cover.weights.push_back(static_cast<float>(covered / step));
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> picture_to_png(const VideoMemory& video, ScreenColours colours,
+                                         int scale) {
+    PngPicture png;
+    const auto shown = shown_colours(colours);
+    png.palette.assign(shown.begin(), shown.end());
+    if (scale <= 0) {
+        png.width = screen_width;
+        png.height = screen_height;
+        png.pixel_width = 5;
+        png.pixel_height = 6;
+    } else {
+        png.width = screen_width * scale;
+        png.height = 240 * scale;
+    }
+    png.pixels.resize(static_cast<std::size_t>(png.width) * static_cast<std::size_t>(png.height));
+    const int across = std::max(scale, 1);
+    std::vector<std::uint8_t> line(static_cast<std::size_t>(png.width));
+    int shown_row = -1;
+    for (int y = 0; y < png.height; ++y) {
+        // The screen row under this row's centre, as a PNG read back
+        // expects to find it.
+        const int row = static_cast<int>((2LL * y + 1) * screen_height / (2LL * png.height));
+        if (row != shown_row) {
+            for (int x = 0; x < screen_width; ++x)
+                std::fill_n(line.begin() + x * across, across,
+                            static_cast<std::uint8_t>(read_pixel(video, x, row)));
+            shown_row = row;
+        }
+        std::copy(line.begin(), line.end(),
+                  png.pixels.begin() + static_cast<std::ptrdiff_t>(y) * png.width);
+    }
+    return encode_png(png);
+}
+
+std::vector<std::uint8_t> picture_thumbnail(const VideoMemory& video, ScreenColours colours,
+                                            int size) {
+    PngPicture png;
+    png.width = std::max(size, 1);
+    png.height = std::max(static_cast<int>(std::lround(png.width * 0.75)), 1);
+    const auto shown = shown_colours(colours);
+    std::array<Rgb, 4> rgb{};
+    for (std::size_t v = 0; v < 4; ++v)
+        rgb[v] = {static_cast<float>(shown[v] >> 16), static_cast<float>((shown[v] >> 8) & 0xFF),
+                  static_cast<float>(shown[v] & 0xFF)};
+    // Across first, into rows of the screen's height; then down.
+    const std::vector<Cover> across = covers(screen_width, png.width);
+    const std::vector<Cover> down = covers(screen_height, png.height);
+    std::vector<Rgb> narrowed(static_cast<std::size_t>(png.width) * screen_height);
+    for (int y = 0; y < screen_height; ++y) {
+        for (int x = 0; x < png.width; ++x) {
+            const Cover& cover = across[static_cast<std::size_t>(x)];
+            Rgb sum{};
+            for (std::size_t i = 0; i < cover.weights.size(); ++i) {
+                const Rgb& colour = rgb[static_cast<std::size_t>(
+                    read_pixel(video, cover.first + static_cast<int>(i), y))];
+                sum.red += colour.red * cover.weights[i];
+                sum.green += colour.green * cover.weights[i];
+                sum.blue += colour.blue * cover.weights[i];
+            }
+            narrowed[static_cast<std::size_t>(y * png.width + x)] = sum;
+        }
+    }
+    png.pixels.resize(static_cast<std::size_t>(png.width) * static_cast<std::size_t>(png.height) *
+                      3);
+    auto out = png.pixels.begin();
+    for (int y = 0; y < png.height; ++y) {
+        const Cover& cover = down[static_cast<std::size_t>(y)];
+        for (int x = 0; x < png.width; ++x) {
+            Rgb sum{};
+            for (std::size_t i = 0; i < cover.weights.size(); ++i) {
+                const Rgb& colour = narrowed[static_cast<std::size_t>(
+                    (cover.first + static_cast<int>(i)) * png.width + x)];
+                sum.red += colour.red * cover.weights[i];
+                sum.green += colour.green * cover.weights[i];
+                sum.blue += colour.blue * cover.weights[i];
+            }
+            *out++ = static_cast<std::uint8_t>(std::clamp(std::lround(sum.red), 0L, 255L));
+            *out++ = static_cast<std::uint8_t>(std::clamp(std::lround(sum.green), 0L, 255L));
+            *out++ = static_cast<std::uint8_t>(std::clamp(std::lround(sum.blue), 0L, 255L));
+        }
+    }
+    return encode_png(png);
+}
+
+PngConversion png_to_picture(std::span<const std::uint8_t> png, std::optional<int> palette,
+                             std::optional<int> background, Dither dither) {
+    PngConversion result;
+    ScreenFitter fitter;
+    result.error = read_png(png, fitter);
+    if (!result.error.empty()) return result;
+    const ScreenImage image = fitter.finish();
+    result.colours = best_colours(image, palette, background);
+    const FourColours four = four_colours(result.colours);
+    const std::vector<Rgb> composed = over_background(image, four[0]);
+    const std::vector<std::uint8_t> values = map_colours(composed, screen_width, four, dither);
+    for (int y = 0; y < screen_height; ++y)
+        for (int x = 0; x < screen_width; ++x)
+            set_pixel(result.video, x, y, values[static_cast<std::size_t>(y * screen_width + x)]);
+    return result;
+}
+
+namespace {
+
+enum class FileKind { picture, png, other };
+
+FileKind kind_by_name(const std::string& name) {
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos) return FileKind::other;
+    std::string extension = name.substr(dot + 1);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == "pic") return FileKind::picture;
+    if (extension == "png") return FileKind::png;
+    return FileKind::other;
+}
+
+}  // namespace
+
+int run_conversion(const ConversionRequest& request, std::ostream& out, std::ostream& errors) {
+    const auto refuse = [&](const std::string& why) {
+        errors << "zadiriz: " << why << '\n';
+        return 2;
+    };
+    const auto fail = [&](const std::string& name, const std::string& why) {
+        errors << "zadiriz: " << name << ": " << why << '\n';
+        return 1;
+    };
+    const auto write = [&](const std::vector<std::uint8_t>& bytes) {
+        if (bytes.empty()) return fail(request.output, "cannot make the PNG data");
+        const std::string error = write_file_replacing(request.output, bytes);
+        if (!error.empty()) return fail(request.output, "cannot write: " + error);
+        return 0;
+    };
+    const auto read_picture = [&](PictureDecoding& picture) {
+        FileBytes file = read_input(request.input, picture_bytes_read, false);
+        if (!file.error.empty()) return fail(request.input, "cannot read: " + file.error);
+        picture = read_picture_file(file.bytes);
+        if (!picture.error.empty()) return fail(request.input, picture.error);
+        return 0;
+    };
+    const ScreenColours given{request.palette.value_or(0), request.background.value_or(0)};
+
+    if (request.kind == ConversionRequest::Kind::thumbnail) {
+        if (request.dither) return refuse("--dither is for converting a PNG to a picture");
+        if (request.scale != 0) return refuse("--scale is for converting a picture to PNG");
+        PictureDecoding picture;
+        if (const int status = read_picture(picture)) return status;
+        return write(picture_thumbnail(picture.video, given, request.thumbnail_size));
+    }
+
+    const FileKind from = kind_by_name(request.input);
+    const FileKind to = kind_by_name(request.output);
+    if (from == FileKind::picture && to == FileKind::png) {
+        if (request.dither) return refuse("--dither is for converting a PNG to a picture");
+        PictureDecoding picture;
+        if (const int status = read_picture(picture)) return status;
+        return write(picture_to_png(picture.video, given, request.scale));
+    }
+    if (from == FileKind::png && to == FileKind::picture) {
+        if (request.scale != 0) return refuse("--scale is for converting a picture to PNG");
+        static constexpr std::uint8_t png_signature[] = {0x89, 'P',  'N',  'G',
+                                                         '\r', '\n', 0x1A, '\n'};
+        FileBytes file = read_input(request.input, max_png_bytes, true, png_signature);
+        if (!file.error.empty()) return fail(request.input, "cannot read: " + file.error);
+        const PngConversion picture =
+            png_to_picture(file.bytes, request.palette, request.background,
+                           request.dither.value_or(Dither::diffusion));
+        if (!picture.error.empty()) return fail(request.input, picture.error);
+        if (const int status = write(picture_file_bytes(picture.video))) return status;
+        if (!request.palette || !request.background)
+            out << "palette " << picture.colours.palette << ", background "
+                << picture.colours.background << '\n';
+        return 0;
+    }
+    return refuse("--convert turns a .PIC into a .PNG or a .PNG into a .PIC (not '" +
+                  request.input + "' into '" + request.output + "')");
+}
+
+}  // namespace zadiriz

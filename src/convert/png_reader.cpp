@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "convert/png_reader.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <vector>
+
+namespace zadiriz {
+
+namespace {
+
+struct ReadState {
+    std::span<const std::uint8_t> bytes;
+    std::size_t position = 0;
+    bool ended_early = false;
+    char message[160] = {};
+    std::string refusal;
+    // Kept here rather than in the function that calls setjmp, so that a
+    // longjmp out of libpng skips no destructor.
+    std::vector<std::uint8_t> row;
+    std::vector<std::uint8_t> image;
+    std::vector<png_bytep> rows;
+};
+
+ReadState& state_of(png_structp png) { return *static_cast<ReadState*>(png_get_io_ptr(png)); }
+
+void read_bytes(png_structp png, png_bytep out, png_size_t count) {
+    ReadState& state = state_of(png);
+    if (count > state.bytes.size() - state.position) {
+        state.ended_early = true;
+        png_error(png, "the file ends early");
+    }
+    std::memcpy(out, state.bytes.data() + state.position, count);
+    state.position += count;
+}
+
+void on_error(png_structp png, png_const_charp message) {
+    ReadState& state = *static_cast<ReadState*>(png_get_error_ptr(png));
+    std::snprintf(state.message, sizeof state.message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void on_warning(png_structp, png_const_charp) {}
+
+double pixel_aspect_of(png_structp png, png_infop info) {
+    png_uint_32 across = 0, down = 0;
+    int unit = 0;
+    if (!png_get_pHYs(png, info, &across, &down, &unit) || across == 0 || down == 0) return 1.0;
+    // Pixels per unit: more of them across means narrower pixels.
+    const double aspect = static_cast<double>(down) / static_cast<double>(across);
+    return aspect > 8.0 || aspect < 1.0 / 8.0 ? 1.0 : aspect;
+}
+
+// Everything that libpng may leave by longjmp lives in `state`.
+bool decode(ReadState& state, PngRowSink& sink) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, on_error, on_warning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        std::snprintf(state.message, sizeof state.message, "out of memory");
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, &state, read_bytes);
+    // The chunks' own checksums still catch a damaged file; the second sum
+    // over the inflated data costs time on a large image and adds little.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    // Sizes are judged below, with a message that says what was refused.
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+    png_read_info(png, info);
+
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    if (width > max_png_side || height > max_png_side ||
+        static_cast<long long>(width) * height > max_png_pixels) {
+        state.refusal = "the image is " + std::to_string(width) + " by " + std::to_string(height) +
+                        " pixels, larger than can be read (at most " +
+                        std::to_string(max_png_side) + " on a side, 100 million in all)";
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    PngHeader header;
+    header.width = static_cast<int>(width);
+    header.height = static_cast<int>(height);
+    header.pixel_aspect = pixel_aspect_of(png, info);
+
+    png_set_expand(png);
+    png_set_scale_16(png);
+    png_set_gray_to_rgb(png);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    header.channels = png_get_channels(png, info);
+    if (header.channels != 3 && header.channels != 4) png_error(png, "unexpected channels");
+    const std::size_t row_bytes =
+        static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.channels);
+    if (png_get_rowbytes(png, info) != row_bytes) png_error(png, "unexpected row layout");
+
+    if (passes > 1 && static_cast<long long>(width) * height > max_interlaced_png_pixels) {
+        state.refusal = "the image is interlaced and " + std::to_string(width) + " by " +
+                        std::to_string(height) + " pixels, larger than can be read (at most " +
+                        std::to_string(max_interlaced_png_pixels / 1'000'000) +
+                        " million pixels when interlaced)";
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    sink.begin(header);
+    if (passes == 1) {
+        state.row.resize(row_bytes);
+        for (int y = 0; y < header.height; ++y) {
+            png_read_row(png, state.row.data(), nullptr);
+            sink.row(y, state.row.data());
+        }
+    } else {
+        // An interlaced image arrives in seven sparse passes, so it is
+        // gathered whole before its rows are handed on.
+        state.image.resize(row_bytes * static_cast<std::size_t>(header.height));
+        state.rows.resize(static_cast<std::size_t>(header.height));
+        for (int y = 0; y < header.height; ++y)
+            state.rows[static_cast<std::size_t>(y)] =
+                state.image.data() + row_bytes * static_cast<std::size_t>(y);
+        png_read_image(png, state.rows.data());
+        for (int y = 0; y < header.height; ++y)
+            sink.row(y, state.rows[static_cast<std::size_t>(y)]);
+    }
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+}  // namespace
+
+std::string read_png(std::span<const std::uint8_t> bytes, PngRowSink& sink) {
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return "not a PNG file";
+    ReadState state;
+    state.bytes = bytes;
+    if (decode(state, sink)) return {};
+    if (!state.refusal.empty()) return state.refusal;
+    if (state.ended_early) return "the PNG file ends early";
+    return std::string("the PNG file is damaged (") + state.message + ")";
+}
+
+}  // namespace zadiriz

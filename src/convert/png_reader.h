@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Reads any PNG that libpng understands (every size up to a limit, colour
+// type and bit depth) as rows of 8-bit RGB or RGBA, handing each row on as it is
+// decoded so that a large image never sits in memory whole.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace zadiriz {
+
+// Larger images are refused before any pixel is decoded: reading one would
+// take seconds and, interlaced, gigabytes.
+inline constexpr long long max_png_pixels = 100'000'000;
+inline constexpr int max_png_side = 65535;
+// An interlaced image is gathered whole before it is passed on.
+inline constexpr long long max_interlaced_png_pixels = 25'000'000;
+
+struct PngHeader {
+    int width = 0;
+    int height = 0;
+    // Width over height of one pixel, from the pHYs chunk; 1 without one or
+    // when the chunk's shape is beyond belief (more than 8 to 1).
+    double pixel_aspect = 1.0;
+    // 3 when every pixel is opaque (R, G, B), 4 with alpha (R, G, B, A).
+    int channels = 4;
+};
+
+class PngRowSink {
+  public:
+    virtual ~PngRowSink() = default;
+    // Called once, before the first row.
+    virtual void begin(const PngHeader& header) = 0;
+    // Called for every row, top to bottom: header.width pixels of R, G, B
+    // and, with 4 channels, A (straight, not premultiplied), 8 bits each.
+    virtual void row(int y, const std::uint8_t* pixels) = 0;
+};
+
+// Decodes `bytes` into `sink`. Returns an empty text on success, else one
+// line saying what is wrong with the file; the sink may then have seen
+// some rows.
+std::string read_png(std::span<const std::uint8_t> bytes, PngRowSink& sink);
+
+}  // namespace zadiriz

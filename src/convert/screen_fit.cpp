@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "convert/screen_fit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/video_memory.h"
+
+namespace zadiriz {
+
+namespace {
+
+// The screen as the monitor shows it, in units of a pixel's width: 320
+// across and 240 down, since a pixel is 6/5 as tall as it is wide.
+constexpr double shown_width = 320.0;
+constexpr double shown_height = 240.0;
+constexpr double pixel_height_in_widths = 1.2;
+
+// For each of `from` image pixels along one axis, the screen pixels it
+// feeds when `from` pixels are laid over `to` screen pixels.
+std::vector<ScreenFitter::Span> axis_spans(int from, int to) {
+    std::vector<ScreenFitter::Span> spans(static_cast<std::size_t>(from));
+    const auto from64 = static_cast<std::int64_t>(from);
+    const auto to64 = static_cast<std::int64_t>(to);
+    if (to <= from) {
+        // Shrinking: the screen pixel that holds the image pixel's centre.
+        for (std::int64_t s = 0; s < from64; ++s) {
+            const int t = static_cast<int>((2 * s + 1) * to64 / (2 * from64));
+            spans[static_cast<std::size_t>(s)] = {t, t + 1};
+        }
+    } else {
+        // Enlarging: every screen pixel whose centre lies in the image pixel.
+        for (auto& span : spans) span = {to, 0};
+        for (std::int64_t t = 0; t < to64; ++t) {
+            const auto s = static_cast<std::size_t>((2 * t + 1) * from64 / (2 * to64));
+            spans[s].first = std::min(spans[s].first, static_cast<int>(t));
+            spans[s].end = std::max(spans[s].end, static_cast<int>(t) + 1);
+        }
+    }
+    return spans;
+}
+
+}  // namespace
+
+ScreenPlacement place_on_screen(const PngHeader& header) {
+    const double image_width = header.width * header.pixel_aspect;
+    const double image_height = header.height;
+    const double scale = std::min(shown_width / image_width, shown_height / image_height);
+    ScreenPlacement placement;
+    placement.width =
+        std::clamp(static_cast<int>(std::lround(image_width * scale)), 1, screen_width);
+    placement.height =
+        std::clamp(static_cast<int>(std::lround(image_height * scale / pixel_height_in_widths)), 1,
+                   screen_height);
+    placement.left = (screen_width - placement.width) / 2;
+    placement.top = (screen_height - placement.height) / 2;
+    return placement;
+}
+
+void ScreenFitter::begin(const PngHeader& header) {
+    placement_ = place_on_screen(header);
+    columns_ = axis_spans(header.width, placement_.width);
+    rows_ = axis_spans(header.height, placement_.height);
+    for (auto& span : columns_) span = {span.first + placement_.left, span.end + placement_.left};
+    for (auto& span : rows_) span = {span.first + placement_.top, span.end + placement_.top};
+    channels_ = header.channels;
+    one_column_each_ = std::all_of(columns_.begin(), columns_.end(),
+                                   [](const Span& span) { return span.end == span.first + 1; });
+    column_of_.clear();
+    for (const Span& span : columns_) column_of_.push_back(span.first);
+    sums_.assign(static_cast<std::size_t>(screen_width * screen_height), Sums{});
+}
+
+template <int channels>
+void ScreenFitter::add_row(Sums* line, const std::uint8_t* pixels) {
+    const int width = static_cast<int>(columns_.size());
+    const auto add = [](Sums& sums, const std::uint8_t* pixel) {
+        const std::uint32_t alpha = channels == 4 ? pixel[3] : 255;
+        sums.red += pixel[0] * alpha;
+        sums.green += pixel[1] * alpha;
+        sums.blue += pixel[2] * alpha;
+        sums.alpha += alpha;
+        ++sums.count;
+    };
+    if (one_column_each_) {
+        // Shrinking, the usual case: each image pixel lands in one place.
+        const int* column = column_of_.data();
+        for (int x = 0; x < width; ++x, pixels += channels) add(line[column[x]], pixels);
+        return;
+    }
+    for (int x = 0; x < width; ++x, pixels += channels) {
+        const Span columns = columns_[static_cast<std::size_t>(x)];
+        for (int screen_x = columns.first; screen_x < columns.end; ++screen_x)
+            add(line[screen_x], pixels);
+    }
+}
+
+void ScreenFitter::row(int y, const std::uint8_t* pixels) {
+    const Span rows = rows_[static_cast<std::size_t>(y)];
+    for (int screen_y = rows.first; screen_y < rows.end; ++screen_y) {
+        Sums* line = sums_.data() + screen_y * screen_width;
+        if (channels_ == 4)
+            add_row<4>(line, pixels);
+        else
+            add_row<3>(line, pixels);
+    }
+}
+
+ScreenImage ScreenFitter::finish() const {
+    ScreenImage image(sums_.size());
+    for (std::size_t i = 0; i < sums_.size(); ++i) {
+        const Sums& sums = sums_[i];
+        if (sums.count == 0) continue;
+        const double whole = 255.0 * sums.count;
+        image[i].red = static_cast<float>(static_cast<double>(sums.red) / whole);
+        image[i].green = static_cast<float>(static_cast<double>(sums.green) / whole);
+        image[i].blue = static_cast<float>(static_cast<double>(sums.blue) / whole);
+        image[i].alpha = static_cast<float>(static_cast<double>(sums.alpha) / whole);
+    }
+    return image;
+}
+
+}  // namespace zadiriz

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Fits an image into the 320 by 200 graphics screen as the monitor shows
+// it, 4:3 with pixels 5 wide and 6 tall, centred, the rest left empty.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "convert/png_reader.h"
+
+namespace zadiriz {
+
+// One screen pixel of the fitted image: the colour premultiplied by its
+// coverage (0..255) and the coverage itself (0..1). The margins around the
+// image, and transparent parts of it, have coverage 0: they take the
+// background colour.
+struct CoveredColour {
+    float red = 0;
+    float green = 0;
+    float blue = 0;
+    float alpha = 0;
+};
+
+// 320 by 200, rows top to bottom.
+using ScreenImage = std::vector<CoveredColour>;
+
+// Where the image lands on the screen.
+struct ScreenPlacement {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The largest centred rectangle of the screen with the image's shape.
+ScreenPlacement place_on_screen(const PngHeader& header);
+
+// Collects the rows of a PNG into a ScreenImage. Shrinking, each screen
+// pixel is the mean of the image pixels whose centres fall in it, so an
+// image drawn from screen pixels comes back exactly; enlarging, it takes
+// the image pixel under its centre.
+class ScreenFitter final : public PngRowSink {
+  public:
+    // A run of screen columns or rows, first to one before end.
+    struct Span {
+        int first = 0;
+        int end = 0;
+    };
+
+    void begin(const PngHeader& header) override;
+    void row(int y, const std::uint8_t* pixels) override;
+    ScreenImage finish() const;
+
+  private:
+    struct Sums {
+        std::uint64_t red = 0, green = 0, blue = 0, alpha = 0;
+        std::uint32_t count = 0;
+    };
+    template <int channels>
+    void add_row(Sums* line, const std::uint8_t* pixels);
+
+    ScreenPlacement placement_;
+    int channels_ = 4;
+    // Whether each image column feeds exactly one screen column.
+    bool one_column_each_ = false;
+    std::vector<int> column_of_;
+    // For each image column and row, the screen columns and rows it feeds.
+    std::vector<Span> columns_;
+    std::vector<Span> rows_;
+    std::vector<Sums> sums_;
+};
+
+}  // namespace zadiriz

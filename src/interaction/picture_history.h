@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The picture's history. Two things live here:
+//
+// - A tool's own undo: one snapshot of the shown picture, which the answer N
+//   (or Esc) to the tool's closing question puts back. Tools reach it through
+//   the commit point, commit_change() below; the
+//   few tools whose change spans several steps (the text tool, dot graphics,
+//   the erasure of a part, the block outline) mark and take back directly.
+//
+// - The seam for the picture's history across commands. The command loop
+//   runs every command as a transaction: begin_command() before the command
+//   runs, end_command() once it has returned (or a failure has ended it).
+//   When the drawing area (pixel rows 0 to 191, the status band left out)
+//   differs between the two, the change was kept, and it passes through the
+//   one entry keep_change(before, after). Every kept change passes there:
+//   the tools confirmed with Y, the stamps, the text tool, dot graphics, the
+//   colour change and the inversions, the grid, a picture loaded. A save, a
+//   refused tool, help and the directory leave the drawing area as it was,
+//   so they pass nothing. The pixels under the cursor before and after the
+//   command hold its mark, not drawing: a command that only moves the cursor
+//   passes nothing, and a change of those two pixels alone is not seen.
+//
+// A many-step undo belongs behind keep_change(): a change holds the video
+// memory before and after (each with the cursor's mark, as the command loop
+// showed it) and the cursor's place at both ends, so an undo writes `before`
+// back (rows 0 to 191, Platform::write_video) and places the cursor at
+// `cursor_before`, and a redo does the same with `after`. Undo and redo are
+// themselves commands of the loop; they must not pass through keep_change.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "shell/cursor.h"
+
+namespace zadiriz {
+
+// A kept change to the drawing area: video memory before and after one
+// command, with the status band blank, and where the cursor stood.
+struct KeptChange {
+    VideoMemory before{};
+    VideoMemory after{};
+    Point cursor_before;
+    Point cursor_after;
+};
+
+class PictureHistory {
+  public:
+    explicit PictureHistory(Platform& platform) : platform_(platform) {}
+
+    // ---- A tool's own undo ------------------------------------------------
+    // Takes the snapshot: the shown picture as it stands now.
+    void mark();
+    // Puts the snapshot back.
+    void take_back();
+
+    // ---- Across commands ------------------------------------------------
+    void begin_command(Point cursor);
+    void end_command(Point cursor);
+    // The one entry of every kept change to the drawing area.
+    void keep_change(const KeptChange& change);
+    // Closes the command's transaction without keeping anything, for a
+    // command that itself moves through the history (an undo or a redo).
+    void drop_command() { command_open_ = false; }
+    // Called by keep_change; the place for a many-step history.
+    std::function<void(const KeptChange&)> on_kept_change;
+
+  private:
+    static constexpr int shown_half = 8000;  // the shown bytes of each half
+    Platform& platform_;
+    std::array<std::uint8_t, 2 * shown_half> snapshot_{};
+    bool command_open_ = false;
+    VideoMemory command_start_{};
+    Point cursor_at_start_;
+};
+
+// Video memory with the status band (pixel rows 192 to 199) blank.
+VideoMemory drawing_area(const VideoMemory& video);
+
+class TypedInput;
+
+// The commit point of a change that ends with a yes/no question: takes the
+// snapshot, runs `act`, asks `question` (TypedInput::confirmed), and puts
+// the snapshot back unless the answer keeps the change. Returns whether it
+// was kept. The caller hides and shows the cursor around it as the tool
+// needs.
+bool commit_change(PictureHistory& history, TypedInput& input, std::string_view question,
+                   const std::function<void()>& act);
+// The same for a tool whose `act` only previews, drawing and erasing over
+// the picture (a rubber band): the snapshot is put back whatever the answer,
+// and after a yes `draw_result` draws the result once on it.
+bool commit_change(PictureHistory& history, TypedInput& input, std::string_view question,
+                   const std::function<void()>& act, const std::function<void()>& draw_result);
+
+}  // namespace zadiriz

@@ -1,0 +1,342 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The page around the program: the canvas, the keyboard, the tones, drive C
+// in the browser's storage and the buttons. The program is the WebAssembly
+// module (zadiriz.js), which calls Module.page; the page calls back through
+// the module's exported functions with the pointer handed to attach().
+'use strict';
+
+(function () {
+  const DRIVE = '/drive';
+  const STARTUP_KEYS = '/startup.keys';
+  const UPLOAD_LIMIT_BYTES = 1 << 20;
+  const TONE_VOLUME = 0.08;
+  // Each end of a tone rises or falls over this long, so it does not click.
+  const TONE_RAMP_SECONDS = 0.004;
+
+  const canvas = document.getElementById('screen');
+  const stage = document.getElementById('stage');
+  const message = document.getElementById('message');
+  const context = canvas.getContext('2d', { alpha: false });
+  // The frame at its own size, and at the largest whole factors that fit.
+  const frameCanvas = document.createElement('canvas');
+  const frameContext = frameCanvas.getContext('2d');
+  const wholeCanvas = document.createElement('canvas');
+  const wholeContext = wholeCanvas.getContext('2d');
+
+  let backend = 0;
+  let codeBuffer = 0;
+  let keyBuffer = 0;
+  let bufferSize = 0;
+  let shown = false;
+  let waiting = null;
+  let audio = null;
+  let syncChain = Promise.resolve();
+  const yieldChannel = new MessageChannel();
+  let yieldResolve = null;
+  yieldChannel.port1.onmessage = () => { if (yieldResolve) yieldResolve(); };
+
+  function say(text) { message.textContent = text; }
+
+  // ---- The screen ------------------------------------------------------
+  // Sharp at any size: the largest whole factor in each direction with no
+  // smoothing, then only the last fraction smoothed, so every pixel of the
+  // picture shows the same size. The canvas is 4:3 in device pixels.
+  function layout() {
+    const ratio = window.devicePixelRatio || 1;
+    let width = Math.floor(stage.clientWidth * ratio);
+    let height = Math.floor(stage.clientHeight * ratio);
+    if (width * 3 > height * 4) width = Math.floor(height * 4 / 3);
+    else height = Math.floor(width * 3 / 4);
+    width = Math.max(width, 4);
+    height = Math.max(height, 3);
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    canvas.style.width = width / ratio + 'px';
+    canvas.style.height = height / ratio + 'px';
+    paint();
+  }
+
+  function paint() {
+    if (!shown) return;
+    const sourceWidth = frameCanvas.width;
+    const sourceHeight = frameCanvas.height;
+    const across = Math.max(1, Math.floor(canvas.width / sourceWidth));
+    const down = Math.max(1, Math.floor(canvas.height / sourceHeight));
+    if (wholeCanvas.width !== sourceWidth * across) wholeCanvas.width = sourceWidth * across;
+    if (wholeCanvas.height !== sourceHeight * down) wholeCanvas.height = sourceHeight * down;
+    wholeContext.imageSmoothingEnabled = false;
+    wholeContext.drawImage(frameCanvas, 0, 0, wholeCanvas.width, wholeCanvas.height);
+    context.imageSmoothingEnabled =
+      wholeCanvas.width !== canvas.width || wholeCanvas.height !== canvas.height;
+    context.imageSmoothingQuality = 'low';
+    context.drawImage(wholeCanvas, 0, 0, canvas.width, canvas.height);
+  }
+
+  new ResizeObserver(layout).observe(stage);
+  window.addEventListener('resize', layout);
+
+  // ---- Waiting -----------------------------------------------------------
+  function finishWait() {
+    const done = waiting;
+    if (!done) return;
+    waiting = null;
+    if (done.timer !== null) clearTimeout(done.timer);
+    canvas.dataset.state = 'busy';
+    page.wakeups += 1;
+    done.resolve();
+  }
+
+  // ---- Sound -------------------------------------------------------------
+  // Browsers let a page sound only after the person has pressed a key.
+  function startAudio() {
+    if (audio) return;
+    const AudioContext = window.AudioContext || window.webkitAudioContext;
+    if (!AudioContext) return;
+    audio = new AudioContext();
+    audio.resume().catch(() => {});
+  }
+
+  // ---- Keyboard ----------------------------------------------------------
+  function modifiers(event) {
+    return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
+      (event.metaKey ? 8 : 0) | (event.getModifierState('AltGraph') ? 16 : 0);
+  }
+
+  document.addEventListener('keydown', (event) => {
+    if (!backend || event.isComposing) return;
+    startAudio();
+    stringToUTF8(event.code, codeBuffer, bufferSize);
+    stringToUTF8(event.key, keyBuffer, bufferSize);
+    const result = Module._zadiriz_key_down(backend, modifiers(event));
+    if (result === 0) return;
+    event.preventDefault();
+    if (result === 2 && !event.repeat) toggleFullScreen();
+  });
+
+  document.addEventListener('keyup', (event) => {
+    if (!backend) return;
+    stringToUTF8(event.code, codeBuffer, bufferSize);
+    Module._zadiriz_key_up(backend);
+  });
+
+  // ---- Drive C -----------------------------------------------------------
+  function syncDrive() {
+    const next = syncChain.then(() => new Promise((resolve, reject) => {
+      FS.syncfs(false, (error) => (error ? reject(error) : resolve()));
+    }));
+    syncChain = next.catch(() => {});
+    return next;
+  }
+
+  function setUpDrive() {
+    FS.mkdir(DRIVE);
+    FS.mount(IDBFS, {}, DRIVE);
+    addRunDependency('drive');
+    FS.syncfs(true, (error) => {
+      if (error) {
+        say("The browser's storage is not available (" + (error.message || error) +
+            "): pictures saved now last only until the page is closed.");
+      }
+      removeRunDependency('drive');
+    });
+  }
+
+  // ?keys=NAME: a key script from the page's own folder, typed first.
+  function fetchScript() {
+    const name = new URLSearchParams(location.search).get('keys');
+    if (name === null) return;
+    if (!/^[A-Za-z0-9][A-Za-z0-9._-]*$/.test(name)) {
+      say('The key script must be named by a file of this folder: ' + name);
+      return;
+    }
+    addRunDependency('keys');
+    fetch(name)
+      .then((response) => {
+        if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
+        return response.arrayBuffer();
+      })
+      .then((bytes) => {
+        FS.writeFile(STARTUP_KEYS, new Uint8Array(bytes));
+        Module.arguments.push(STARTUP_KEYS);
+      })
+      .catch((error) => say('The key script ' + name + ' cannot be read (' + error.message + ')'))
+      .finally(() => removeRunDependency('keys'));
+  }
+
+  // The program finds names in any case, so a file uploaded as house.pic
+  // replaces HOUSE.PIC rather than standing beside it.
+  const DOS_NAME = /^[^\s./\\*?]{1,8}\.(PIC|PTN|FNT|HLP)$/;
+
+  async function upload(files) {
+    const stored = [];
+    for (const file of files) {
+      const name = file.name.toUpperCase();
+      if (!DOS_NAME.test(name) || /[^\x21-\x7e]/.test(name)) {
+        say(file.name + ' is not a .PIC, .PTN, .FNT or .HLP file with a name of at most 8 letters');
+        continue;
+      }
+      if (file.size > UPLOAD_LIMIT_BYTES) {
+        say(file.name + ' is too large for drive C');
+        continue;
+      }
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      for (const entry of FS.readdir(DRIVE))
+        if (entry.toUpperCase() === name && entry !== name) FS.unlink(DRIVE + '/' + entry);
+      FS.writeFile(DRIVE + '/' + name, bytes);
+      stored.push(name);
+    }
+    if (stored.length === 0) return;
+    try {
+      await syncDrive();
+      say('On drive C: ' + stored.join(', '));
+    } catch (error) {
+      say(stored.join(', ') + " is on drive C until the page is closed: the browser's storage " +
+          'refused it (' + (error.message || error) + ')');
+    }
+  }
+
+  // ---- Buttons -----------------------------------------------------------
+  function offerFile(name, bytes, type) {
+    const url = URL.createObjectURL(new Blob([bytes], { type }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+
+  async function toggleFullScreen() {
+    try {
+      if (document.fullscreenElement) {
+        await document.exitFullscreen();
+        return;
+      }
+      await document.documentElement.requestFullscreen({ navigationUI: 'hide' });
+      if (navigator.keyboard && navigator.keyboard.lock) await navigator.keyboard.lock();
+    } catch (error) {
+      say('Full screen is not available here (' + (error.message || error) + ')');
+    }
+  }
+
+  const uploadInput = document.getElementById('upload-file');
+  const buttons = {
+    upload: () => uploadInput.click(),
+    'download-picture': () => backend && Module._zadiriz_download_picture(backend),
+    'save-screen': () => backend && Module._zadiriz_save_screen(backend),
+    'full-screen': toggleFullScreen,
+  };
+  for (const [id, action] of Object.entries(buttons)) {
+    const button = document.getElementById(id);
+    // Buttons never take the keyboard from the program.
+    button.addEventListener('mousedown', (event) => event.preventDefault());
+    button.addEventListener('click', () => { startAudio(); action(); });
+  }
+  for (const button of document.querySelectorAll('#kept button')) {
+    button.addEventListener('mousedown', (event) => event.preventDefault());
+    button.addEventListener('click', () => {
+      startAudio();
+      if (backend) {
+        Module._zadiriz_push_key(backend, Number(button.dataset.character),
+                                 Number(button.dataset.code));
+      }
+    });
+  }
+  uploadInput.addEventListener('change', () => {
+    upload(Array.from(uploadInput.files)).finally(() => { uploadInput.value = ''; });
+  });
+  document.addEventListener('fullscreenchange', () => {
+    if (!document.fullscreenElement && navigator.keyboard && navigator.keyboard.unlock)
+      navigator.keyboard.unlock();
+  });
+
+  window.addEventListener('beforeunload', (event) => {
+    if (backend && Module._zadiriz_drawing_unsaved(backend)) {
+      event.preventDefault();
+      event.returnValue = '';
+    }
+  });
+
+  // ---- What the program calls --------------------------------------------
+  const page = {
+    // Milliseconds from navigation to the first wait for the person.
+    readyMs: null,
+    // How often a wait of the program ended (keys, blinking, pauses).
+    wakeups: 0,
+    // Every tone the program asked for, as [frequency, seconds].
+    tones: [],
+    attach(pointer, code, key, size) {
+      backend = pointer;
+      codeBuffer = code;
+      keyBuffer = key;
+      bufferSize = size;
+    },
+    detach() { backend = 0; },
+    show(rgba, width, height, borderRgb) {
+      if (frameCanvas.width !== width) frameCanvas.width = width;
+      if (frameCanvas.height !== height) frameCanvas.height = height;
+      frameContext.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+      stage.style.background = '#' + borderRgb.toString(16).padStart(6, '0');
+      shown = true;
+      paint();
+    },
+    wait(ms, wakeOnKey, ready) {
+      if (ready) {
+        if (page.readyMs === null) {
+          page.readyMs = performance.now();
+          if (message.textContent === 'Loading…') say('');
+        }
+        canvas.dataset.state = 'ready';
+      }
+      return new Promise((resolve) => {
+        waiting = { resolve, wakeOnKey, timer: null };
+        if (ms === 0) {
+          yieldResolve = () => { yieldResolve = null; finishWait(); };
+          yieldChannel.port2.postMessage(0);
+        } else if (ms > 0) {
+          waiting.timer = setTimeout(finishWait, ms);
+        }
+      });
+    },
+    wake() { if (waiting && waiting.wakeOnKey) finishWait(); },
+    tone(frequency, seconds) {
+      if (page.tones.length < 10000) page.tones.push([frequency, seconds]);
+      if (!audio || audio.state !== 'running' || seconds <= 0) return;
+      const start = audio.currentTime + 0.002;
+      const ramp = Math.min(TONE_RAMP_SECONDS, seconds / 2);
+      const oscillator = new OscillatorNode(audio, { type: 'square', frequency });
+      const gain = new GainNode(audio, { gain: 0 });
+      gain.gain.setValueAtTime(0, start);
+      gain.gain.linearRampToValueAtTime(TONE_VOLUME, start + ramp);
+      gain.gain.setValueAtTime(TONE_VOLUME, start + seconds - ramp);
+      gain.gain.linearRampToValueAtTime(0, start + seconds);
+      oscillator.connect(gain).connect(audio.destination);
+      oscillator.start(start);
+      oscillator.stop(start + seconds);
+    },
+    offerFile,
+    say,
+    syncDrive,
+    ended() {
+      backend = 0;
+      canvas.dataset.state = 'ended';
+      for (const id of ['download-picture', 'save-screen'])
+        document.getElementById(id).disabled = true;
+      say('The program has ended. Reload the page to start it again.');
+    },
+  };
+
+  window.Module = {
+    page,
+    arguments: [],
+    preRun: [setUpDrive, fetchScript],
+    print: (text) => console.log(text),
+    printErr: (text) => console.error(text),
+  };
+  canvas.dataset.state = 'loading';
+  canvas.focus();
+  layout();
+})();

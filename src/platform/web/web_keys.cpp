@@ -1,0 +1,203 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "platform/web/web_keys.h"
+
+#include <array>
+#include <optional>
+
+#include "platform/cp437_font.h"
+
+namespace zadiriz {
+
+namespace {
+
+constexpr Key ext(int code) { return Key::extended_code(static_cast<std::uint8_t>(code)); }
+constexpr Key chr(int c) { return Key::plain(static_cast<std::uint8_t>(c)); }
+
+WebKeyTranslation give(std::vector<Key> keys) {
+    return WebKeyTranslation{WebKeyTranslation::Kind::keys, std::move(keys), 0};
+}
+WebKeyTranslation swallow() { return give({}); }
+WebKeyTranslation of_kind(WebKeyTranslation::Kind kind) { return WebKeyTranslation{kind, {}, 0}; }
+
+// The cursor block and the keypad's digits, which give the same keys
+// whatever the state of Num Lock.
+struct CursorKey {
+    std::string_view grey;
+    std::string_view keypad;
+    int plain, ctrl, alt;
+};
+constexpr std::array<CursorKey, 10> cursor_keys = {{
+    {"Home", "Numpad7", 71, 119, 151},
+    {"ArrowUp", "Numpad8", 72, 141, 152},
+    {"PageUp", "Numpad9", 73, 132, 153},
+    {"ArrowLeft", "Numpad4", 75, 115, 155},
+    {"ArrowRight", "Numpad6", 77, 116, 157},
+    {"End", "Numpad1", 79, 117, 159},
+    {"ArrowDown", "Numpad2", 80, 145, 160},
+    {"PageDown", "Numpad3", 81, 118, 161},
+    {"Insert", "Numpad0", 82, 146, 162},
+    {"Delete", "NumpadDecimal", 83, 147, 163},
+}};
+
+// "F1".."F12" as 1..12, 0 for anything else.
+int function_key_number(std::string_view code) {
+    if (code.size() < 2 || code.size() > 3 || code[0] != 'F') return 0;
+    int number = 0;
+    for (const char c : code.substr(1)) {
+        if (c < '0' || c > '9') return 0;
+        number = number * 10 + (c - '0');
+    }
+    return number >= 1 && number <= 12 ? number : 0;
+}
+
+int keypad_digit(std::string_view code) {
+    if (code.size() == 7 && code.starts_with("Numpad") && code[6] >= '0' && code[6] <= '9')
+        return code[6] - '0';
+    return -1;
+}
+
+// "KeyA".."KeyZ" as 'a'..'z'.
+std::optional<char> position_letter(std::string_view code) {
+    if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z')
+        return static_cast<char>(code[3] - 'A' + 'a');
+    return std::nullopt;
+}
+
+// "Digit1".."Digit0" as 0..9 counted from 1, as the keys stand.
+std::optional<int> top_row_digit(std::string_view code) {
+    if (code.size() == 6 && code.starts_with("Digit") && code[5] >= '0' && code[5] <= '9')
+        return code[5] == '0' ? 9 : code[5] - '1';
+    return std::nullopt;
+}
+
+// The one code point of a key value that is a single character, 0 for a
+// key name ("Enter") or anything else.
+char32_t single_code_point(std::string_view utf8) {
+    if (utf8.empty()) return 0;
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
+    const unsigned char lead = byte(0);
+    const std::size_t length = lead < 0x80         ? 1
+                               : (lead >> 5) == 6  ? 2
+                               : (lead >> 4) == 14 ? 3
+                               : (lead >> 3) == 30 ? 4
+                                                   : 0;
+    if (length == 0 || utf8.size() != length) return 0;
+    char32_t value = length == 1 ? lead : lead & (0x7Fu >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+        value = (value << 6) | (byte(i) & 0x3Fu);
+    }
+    return value;
+}
+
+// The code page 437 character of a printable code point.
+std::optional<std::uint8_t> cp437_of(char32_t point) {
+    if (point < 32 || point == 127) return std::nullopt;
+    if (point < 127) return static_cast<std::uint8_t>(point);
+    for (int code = 128; code < 256; ++code)
+        if (cp437_to_unicode(static_cast<std::uint8_t>(code)) == point)
+            return static_cast<std::uint8_t>(code);
+    return std::nullopt;
+}
+
+// The letter printed on the key: the layout's letter, or for layouts whose
+// keys carry no Latin letter, the letter at that position on a US keyboard.
+std::optional<char> key_letter(const DomKeyEvent& event) {
+    const char32_t typed = single_code_point(event.key);
+    if (typed >= U'a' && typed <= U'z') return static_cast<char>(typed);
+    if (typed >= U'A' && typed <= U'Z') return static_cast<char>(typed - U'A' + U'a');
+    return position_letter(event.code);
+}
+
+// AltGr (or Ctrl+Alt, which is AltGr on some systems) typing a character of
+// its own, as opposed to Ctrl and Alt with the key's ordinary letter.
+bool is_alt_graph_text(const DomKeyEvent& event) {
+    if (!event.alt_graph && !(event.ctrl && event.alt)) return false;
+    const char32_t typed = single_code_point(event.key);
+    if (typed < 32 || typed == 127) return false;
+    const auto letter = position_letter(event.code);
+    char32_t folded = typed;
+    if (folded >= U'A' && folded <= U'Z') folded += 32;
+    return !letter || folded != static_cast<char32_t>(*letter);
+}
+
+WebKeyTranslation typed_text(const DomKeyEvent& event) {
+    if (const auto character = cp437_of(single_code_point(event.key)))
+        return give({chr(*character)});
+    // Dead keys, modifiers alone, characters the code page lacks.
+    return swallow();
+}
+
+}  // namespace
+
+WebKeyTranslation translate_dom_key(const DomKeyEvent& event) {
+    const bool shift = event.shift;
+    const bool ctrl = event.ctrl && !event.alt_graph;
+    const bool alt = event.alt && !event.alt_graph;
+    const std::string_view code = event.code;
+
+    if (event.meta || code == "PrintScreen" || code == "F11" || code == "F12")
+        return of_kind(WebKeyTranslation::Kind::browser);
+    if (alt && !ctrl && (code == "Enter" || code == "NumpadEnter"))
+        return of_kind(WebKeyTranslation::Kind::toggle_fullscreen);
+
+    if (const int n = function_key_number(code); n >= 1 && n <= 10) {
+        if (alt) return give({ext(key_codes::alt_f1 + n - 1)});
+        if (ctrl) return give({ext(key_codes::ctrl_f1 + n - 1)});
+        if (shift) return give({ext(key_codes::shift_f1 + n - 1)});
+        return give({ext(key_codes::f1 + n - 1)});
+    }
+
+    if (alt && !ctrl) {
+        if (const int digit = keypad_digit(code); digit >= 0)
+            return WebKeyTranslation{WebKeyTranslation::Kind::alt_digit, {}, digit};
+    }
+    for (const CursorKey& key : cursor_keys) {
+        if (code != key.grey && code != key.keypad) continue;
+        if (ctrl && alt) return swallow();
+        if (alt) return code == key.grey ? give({ext(key.alt)}) : swallow();
+        if (ctrl) return give({ext(key.ctrl)});
+        return give({ext(key.plain)});
+    }
+    if (code == "Numpad5") return swallow();
+
+    if (code == "Enter" || code == "NumpadEnter") return give({chr(ctrl ? 10 : chars::enter)});
+    if (code == "Escape") return give({chr(chars::escape)});
+    if (code == "Tab") {
+        if (ctrl || alt) return swallow();
+        return give({shift ? ext(15) : chr(chars::tab)});
+    }
+    if (code == "Backspace") {
+        if (alt) return give({ext(14)});
+        return give({chr(ctrl ? 127 : chars::backspace)});
+    }
+    if (code == "Pause" || code == "ScrollLock") {
+        // Ctrl with Pause (or Scroll Lock, its old place) is Ctrl+Break.
+        if (ctrl) return give({chr(3), ext(0)});
+        return swallow();
+    }
+
+    if (event.alt_graph || is_alt_graph_text(event)) return typed_text(event);
+    if (!ctrl && !alt) return typed_text(event);
+
+    if (code == "Space") return give({chr(32)});
+    if (ctrl && alt) return swallow();
+    if (alt) {
+        if (const auto letter = key_letter(event)) return give({ext(alt_letter_code(*letter))});
+        if (const auto digit = top_row_digit(code)) return give({ext(key_codes::alt_1 + *digit)});
+        if (code == "Minus") return give({ext(130)});
+        if (code == "Equal") return give({ext(131)});
+        return swallow();
+    }
+    // Ctrl.
+    if (const auto letter = key_letter(event)) return give({chr(*letter - 'a' + 1)});
+    if (code == "BracketLeft") return give({chr(27)});
+    if (code == "Backslash") return give({chr(28)});
+    if (code == "BracketRight") return give({chr(29)});
+    if (code == "Digit6") return give({chr(30)});
+    if (code == "Minus") return give({chr(31)});
+    if (code == "Digit2") return give({ext(3)});
+    return swallow();
+}
+
+}  // namespace zadiriz

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The one-pixel cursor: where it stands in the drawing area, how far an
+// arrow key moves it, and its mark, which is XORed into the picture. Whether
+// the mark shows is not recorded: callers pair their toggle() calls.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace zadiriz {
+
+struct Point {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+inline constexpr int drawing_area_bottom = 191;
+
+class Cursor {
+  public:
+    explicit Cursor(Platform& platform) : platform_(platform) {}
+
+    // 0..319 by 0..191.
+    int x = 0;
+    int y = 0;
+    // Pixels per arrow key, set with F7.
+    int step = 1;
+    // The mark as a put_block image; empty before the title screen.
+    std::vector<std::uint8_t> sprite;
+
+    Point position() const { return {x, y}; }
+    void place(Point point) {
+        x = point.x;
+        y = point.y;
+    }
+
+    // XORs the mark in at the cursor.
+    void toggle();
+    // Sets the pixel under the cursor; its mark is then gone.
+    void plot(int colour);
+
+    // One of the eight arrow codes (the keypad's diagonals included).
+    static bool is_move(int code);
+    // Changes the position for one of the eight move codes. A position that
+    // passes an edge goes to the opposite edge exactly; the diagonals always
+    // move two across and one up or down, whatever the step.
+    void move(int code);
+
+  private:
+    Platform& platform_;
+};
+
+}  // namespace zadiriz

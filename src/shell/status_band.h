@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The status band, row 25 of the graphics screen: the palette legend in
+// columns 1 to 25, the cursor readout in 26 to 38, the prompt field in 23
+// to 38; and the two sounds every command makes. The clearing routines beep,
+// and say so in their names.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "shell/cursor.h"
+
+namespace zadiriz {
+
+class StatusBand {
+  public:
+    StatusBand(Platform& platform, const Cursor& cursor) : platform_(platform), cursor_(cursor) {}
+
+    void beep();   // 870 Hz, 5 ticks
+    void click();  // 870 Hz, 1 tick
+    // Hides the text cursor, sets the position and writes the text (on
+    // either screen; the band is row 25).
+    void print_at(int row, int column, std::string_view text);
+
+    // Beeps, then blanks columns 23 to 38.
+    void beep_and_clear_prompt_field();
+    // Beeps, then blanks the whole band.
+    void beep_and_clear();
+    // beep_and_clear, then the palette legend.
+    void beep_and_reset();
+    // The legend of the palette the screen shows.
+    void show_palette_legend();
+    void show_cursor_readout();
+
+    static constexpr std::array<std::string_view, 2> legend_texts = {"1.GREEN 2.RED 3.BROWN    ",
+                                                                     "1.CYAN 2.MAGENTA 3.WHITE "};
+
+  private:
+    Platform& platform_;
+    const Cursor& cursor_;
+};
+
+}  // namespace zadiriz

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "text/fonts.h"
+
+namespace zadiriz {
+
+bool Fonts::load() {
+    // Far more than 101 records of the longest texts; a bigger file is cut.
+    constexpr std::size_t max_font_file_bytes = 64 * 1024;
+    const FileRead file = platform_.read_data_file(font_file_name(number), max_font_file_bytes);
+    if (file.failure != 0) {
+        failures_.report(file.failure, FailureSite::font_open);
+        return false;
+    }
+    const FontReadResult result = read_font(file.bytes, glyphs, advances);
+    if (result.failure != 0) {
+        failures_.report(result.failure, result.item == FontItem::advance
+                                             ? FailureSite::font_width_read
+                                             : FailureSite::font_glyph_read);
+        return false;
+    }
+    return true;
+}
+
+int Fonts::draw_glyph(int index, int colour) {
+    if (index < 0 || index >= glyph_count) return 0;
+    const LineTarget draw = [this](int x1, int y1, int x2, int y2, int c) {
+        platform_.draw_line(x1, y1, x2, y2, c);
+    };
+    // The letter starts where its part left the pen.
+    const int part = composite_part(number, index);
+    if (part >= 0) {
+        pen.pen_colour = colour;
+        const int failure = run_draw_commands(glyph(part), pen, draw);
+        if (failure != 0) return failure;
+    }
+    pen.pen_colour = colour;
+    return run_draw_commands(glyph(index), pen, draw);
+}
+
+}  // namespace zadiriz

@@ -1,0 +1,249 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// --convert and --thumbnail through the real binary: what they write, what
+// they say, and what they leave behind when they cannot.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "convert/conversion.h"
+#include "formats/picture_format.h"
+#include "harness.h"
+#include "png_fixtures.h"
+
+namespace zadiriz::testing {
+namespace {
+
+struct Outcome {
+    int status;
+    std::string output;
+    std::string errors;
+};
+
+std::string read_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+Outcome run_binary(const std::string& arguments, const TempFolder& folder) {
+    const auto out = folder.path() / "stdout.txt";
+    const auto errors = folder.path() / "stderr.txt";
+    const std::string command = "cd '" + folder.path().string() + "' && '" ZADIRIZ_BINARY "' " +
+                                arguments + " </dev/null >'" + out.string() + "' 2>'" +
+                                errors.string() + "'";
+    const int raw = std::system(command.c_str());
+    Outcome outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_text(out), read_text(errors)};
+    std::filesystem::remove(out);
+    std::filesystem::remove(errors);
+    return outcome;
+}
+
+std::vector<std::string> names_in(const TempFolder& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+VideoMemory stripes() {
+    VideoMemory video{};
+    for (int colour = 0; colour < 4; ++colour)
+        fill_box(video, 80 * colour, 0, 80 * colour + 79, 191, colour);
+    draw_line(video, 0, 0, 319, 191, 3);
+    return video;
+}
+
+TEST(ConvertCommand, ConvertsBothWaysAndNamesTheColoursItChose) {
+    TempFolder folder;
+    const std::vector<std::uint8_t> picture = picture_file_bytes(stripes());
+    folder.write("in.pic", picture);
+
+    Outcome outcome = run_binary("--convert in.pic out.png --palette 1 --background 9", folder);
+    EXPECT_EQ(outcome.status, 0) << outcome.errors;
+    EXPECT_EQ(outcome.output + outcome.errors, "");
+    EXPECT_EQ(folder.read("out.png"), picture_to_png(stripes(), {1, 9}, 0));
+
+    outcome = run_binary("--convert out.png BACK.PIC", folder);
+    EXPECT_EQ(outcome.status, 0) << outcome.errors;
+    EXPECT_EQ(outcome.output, "palette 1, background 9\n");
+    const std::vector<std::uint8_t> back = folder.read("BACK.PIC");
+    ASSERT_EQ(back.size(), picture.size());
+    // The drawing area: rows 0 to 191, 80 bytes each in the two halves.
+    EXPECT_TRUE(std::equal(back.begin(), back.begin() + 7 + 96 * 80, picture.begin()));
+    EXPECT_TRUE(std::equal(back.begin() + 7 + 8192, back.begin() + 7 + 8192 + 96 * 80,
+                           picture.begin() + 7 + 8192));
+
+    outcome =
+        run_binary("--convert out.png given.pic --palette 1 --background 9 --dither none", folder);
+    EXPECT_EQ(outcome.status, 0) << outcome.errors;
+    EXPECT_EQ(outcome.output, "");
+
+    outcome = run_binary("--thumbnail in.pic thumb.png 128", folder);
+    EXPECT_EQ(outcome.status, 0) << outcome.errors;
+    EXPECT_EQ(folder.read("thumb.png"), picture_thumbnail(stripes(), {0, 0}, 128));
+
+    EXPECT_EQ(names_in(folder), (std::vector<std::string>{"BACK.PIC", "given.pic", "in.pic",
+                                                          "out.png", "thumb.png"}));
+}
+
+TEST(ConvertCommand, TheConvertedPictureLoadsInTheProgram) {
+    TempFolder folder;
+    folder.write("in.pic", picture_file_bytes(stripes()));
+    ASSERT_EQ(run_binary("--convert in.pic wide.png --scale 2", folder).status, 0);
+    ASSERT_EQ(run_binary("--convert wide.png CONV.PIC", folder).status, 0);
+    RunOptions options;
+    options.files = {{"CONV.PIC", folder.read("CONV.PIC")}};
+    const auto session = run("<Space>conv<Enter>y<Enter><Enter><Esc>", options);
+    // Below the cursor's corner, the drawing area is the picture's.
+    VideoMemory shown = session->screen().video;
+    VideoMemory expected = stripes();
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) set_pixel(shown, x, y, read_pixel(expected, x, y));
+    for (int y = 192; y < 200; ++y)
+        for (int x = 0; x < screen_width; ++x) set_pixel(shown, x, y, 0);
+    EXPECT_TRUE(same_pixels(expected, shown));
+}
+
+TEST(ConvertCommand, BadInputOrOutputSaysSoOnceAndLeavesNothingHalfWritten) {
+    TempFolder folder;
+    const std::vector<std::uint8_t> picture = picture_file_bytes(stripes());
+    folder.write("in.pic", picture);
+    folder.write("text.pic", {'h', 'e', 'l', 'l', 'o', '\n'});
+    folder.write("empty.pic", {});
+    folder.write("short.pic", std::vector<std::uint8_t>(picture.begin(), picture.begin() + 9000));
+    const std::vector<std::uint8_t> png = picture_to_png(stripes(), {0, 0}, 0);
+    folder.write("short.png", std::vector<std::uint8_t>(png.begin(), png.begin() + png.size() / 2));
+    folder.write("text.png", {'h', 'e', 'l', 'l', 'o', '\n'});
+    folder.write("huge.png", png_claiming_size(100000, 100000));
+    folder.write("old.png", {'o', 'l', 'd'});
+    // Endless files: only what a picture can hold, or a PNG's signature, is read.
+    std::filesystem::create_symlink("/dev/zero", folder.path() / "zero.pic");
+    std::filesystem::create_symlink("/dev/urandom", folder.path() / "noise.png");
+    std::filesystem::create_directory(folder.path() / "locked");
+    ::chmod((folder.path() / "locked").c_str(), 0555);
+    const bool root = ::geteuid() == 0;
+
+    const std::pair<std::string, std::string> cases[] = {
+        {"--convert text.pic out.png", "text.pic: not a picture file"},
+        {"--convert short.pic out.png", "short.pic: the picture file ends early"},
+        {"--convert empty.pic out.png", "empty.pic: the file is empty"},
+        {"--convert missing.pic out.png", "missing.pic: cannot read"},
+        {"--convert short.png out.pic", "short.png: the PNG file ends early"},
+        {"--convert text.png out.pic", "text.png: not a PNG file"},
+        {"--convert huge.png out.pic", "100000 by 100000 pixels"},
+        {"--convert in.pic no/such/folder/out.png", "out.png: cannot write"},
+        {"--thumbnail text.pic out.png 128", "text.pic: not a picture file"},
+        {"--convert text.pic old.png", "not a picture file"},
+        {"--convert zero.pic out.png", "zero.pic: not a picture file"},
+        {"--convert noise.png out.pic", "noise.png: not a PNG file"},
+    };
+    for (const auto& [arguments, words] : cases) {
+        const Outcome outcome = run_binary(arguments, folder);
+        EXPECT_EQ(outcome.status, 1) << arguments;
+        EXPECT_NE(outcome.errors.find(words), std::string::npos)
+            << arguments << ": " << outcome.errors;
+        EXPECT_EQ(std::count(outcome.errors.begin(), outcome.errors.end(), '\n'), 1) << arguments;
+    }
+    if (!root) {
+        const Outcome outcome = run_binary("--convert in.pic locked/out.png", folder);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_NE(outcome.errors.find("Permission denied"), std::string::npos) << outcome.errors;
+    }
+    EXPECT_EQ(folder.read("old.png"), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "locked"));
+    EXPECT_EQ(names_in(folder),
+              (std::vector<std::string>{"empty.pic", "huge.png", "in.pic", "locked", "noise.png",
+                                        "old.png", "short.pic", "short.png", "text.pic", "text.png",
+                                        "zero.pic"}));
+}
+
+TEST(ConvertCommand, RefusesRequestsThatDoNotMakeSense) {
+    TempFolder folder;
+    folder.write("in.pic", picture_file_bytes(stripes()));
+    const std::pair<const char*, const char*> cases[] = {
+        {"--convert in.pic out.bmp", "a .PIC into a .PNG or a .PNG into a .PIC"},
+        {"--convert in.pic out.pic", "a .PIC into a .PNG or a .PNG into a .PIC"},
+        {"--convert in.pic", "needs a value"},
+        {"--convert in.pic out.png --dither ordered", "--dither is for converting a PNG"},
+        {"--convert in.png out.pic --scale 2", "--scale is for converting a picture"},
+        {"--palette 1", "go with --convert"},
+        {"--convert in.pic out.png --palette 2", "--palette wants 0 or 1"},
+        {"--convert in.pic out.png --background 16", "--background wants a colour from 0 to 15"},
+        {"--convert in.png out.pic --dither bayer", "--dither wants none, ordered or diffusion"},
+        {"--thumbnail in.pic out.png 0", "--thumbnail wants a size"},
+        {"--thumbnail in.pic out.png big", "--thumbnail wants a size"},
+        {"--convert in.pic out.png --keys x.keys", "run alone"},
+        {"--convert in.pic a.png --thumbnail in.pic b.png 64", "one --convert or --thumbnail"},
+    };
+    for (const auto& [arguments, words] : cases) {
+        const Outcome outcome = run_binary(arguments, folder);
+        EXPECT_EQ(outcome.status, 2) << arguments;
+        EXPECT_NE(outcome.errors.find(words), std::string::npos)
+            << arguments << ": " << outcome.errors;
+        EXPECT_EQ(std::count(outcome.errors.begin(), outcome.errors.end(), '\n'), 1) << arguments;
+    }
+    EXPECT_EQ(names_in(folder), (std::vector<std::string>{"in.pic"}));
+}
+
+TEST(StartPicture, ItsFolderIsDriveCAndTheSetupDialogOffersIt) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.path() / "art");
+    folder.write("art/house.pic", picture_file_bytes(stripes()));
+    // The title, then Enter at each question up to the last line.
+    const std::string setup = "<Space><Enter><Enter><Enter>";
+    folder.write("setup.keys", std::vector<std::uint8_t>(setup.begin(), setup.end()));
+    // Enter there goes on: the picture is loaded; Esc leaves the help page.
+    const std::string start = setup + "<Enter><Esc>";
+    folder.write("start.keys", std::vector<std::uint8_t>(start.begin(), start.end()));
+
+    Outcome outcome = run_binary("--keys setup.keys art/house.pic --dump-text setup.txt", folder);
+    EXPECT_EQ(outcome.status, 0) << outcome.errors;
+    const std::string text = read_text(folder.path() / "setup.txt");
+    EXPECT_NE(text.find("ENTER FILE NAME NO EXTENTION :<ENTER = HOUSE.PIC> HOUSE"),
+              std::string::npos)
+        << text;
+
+    outcome = run_binary("--keys start.keys art/house.pic --dump-pic shown.pic", folder);
+    EXPECT_EQ(outcome.status, 0) << outcome.errors;
+    const std::vector<std::uint8_t> shown_file = folder.read("shown.pic");
+    ASSERT_EQ(shown_file.size(), static_cast<std::size_t>(picture_file_size));
+    VideoMemory shown{};
+    std::copy_n(shown_file.begin() + picture_header_size, video_memory_size, shown.begin());
+    const VideoMemory expected = stripes();
+    // The cursor's corner and the status band are the program's own.
+    for (int y = 0; y < screen_height; ++y)
+        for (int x = 0; x < screen_width; ++x)
+            if ((x < 8 && y < 8) || y >= 192) set_pixel(shown, x, y, read_pixel(expected, x, y));
+    EXPECT_TRUE(same_pixels(expected, shown));
+}
+
+TEST(StartPicture, RefusesFilesTheProgramCannotName) {
+    TempFolder folder;
+    const std::vector<std::uint8_t> picture = picture_file_bytes(stripes());
+    for (const char* name :
+         {"holidays.pic", "my pic.pic", "house.png", "a.b.pic", "toolongname.pic"})
+        folder.write(name, picture);
+    std::filesystem::create_directory(folder.path() / "dir.pic");
+    const std::pair<const char*, const char*> cases[] = {
+        {"missing.pic", "is not a picture file that exists"},
+        {"dir.pic", "is not a picture file that exists"},
+        {"'my pic.pic'", "at most eight letters"},
+        {"house.png", "at most eight letters"},
+        {"a.b.pic", "at most eight letters"},
+        {"toolongname.pic", "at most eight letters"},
+        {"holidays.pic holidays.pic", "one picture file at a time"},
+    };
+    for (const auto& [arguments, words] : cases) {
+        const Outcome outcome = run_binary(std::string("--headless ") + arguments, folder);
+        EXPECT_EQ(outcome.status, 2) << arguments;
+        EXPECT_NE(outcome.errors.find(words), std::string::npos)
+            << arguments << ": " << outcome.errors;
+    }
+    EXPECT_EQ(run_binary("--headless holidays.pic", folder).status, 0);
+}
+
+}  // namespace
+}  // namespace zadiriz::testing

@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The file formats on their own, without a program: what the converter and
+// the web build rely on.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "formats/pattern_format.h"
+#include "formats/picture_format.h"
+#include "platform/failure_codes.h"
+
+namespace zadiriz::testing {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using namespace failure_codes;
+
+Bytes header(int length_word) {
+    return {0xFD,
+            0x00,
+            0xB8,
+            0x00,
+            0x00,
+            static_cast<std::uint8_t>(length_word & 0xFF),
+            static_cast<std::uint8_t>(length_word >> 8)};
+}
+
+Bytes with_image(Bytes file, std::size_t image_bytes) {
+    for (std::size_t i = 0; i < image_bytes; ++i) file.push_back(static_cast<std::uint8_t>(i * 7));
+    return file;
+}
+
+TEST(PictureFormat, DecodesTheImageTheLengthWordPromises) {
+    struct Case {
+        const char* what;
+        Bytes file;
+        int failure;
+        std::size_t image_bytes;
+    };
+    const Case cases[] = {
+        {"an empty file", {}, input_past_end, 0},
+        {"no marker", {0x00, 0x00, 0xB8, 0x00, 0x00, 0x00, 0x40}, bad_file_mode, 0},
+        {"a header cut short", {0xFD, 0x00, 0xB8}, input_past_end, 0},
+        {"length 0", with_image(header(0), 100), 0, 0},
+        {"a short image", with_image(header(100), 60), input_past_end, 60},
+        {"trailing bytes unread", with_image(header(100), 300), 0, 100},
+        {"a length past the memory", with_image(header(0xFFFF), 20000), 0, 16384},
+    };
+    for (const Case& c : cases) {
+        const PictureImage decoded = decode_picture(c.file);
+        EXPECT_EQ(decoded.failure, c.failure) << c.what;
+        EXPECT_EQ(decoded.image.size(), c.image_bytes) << c.what;
+        if (c.image_bytes > 0) {
+            EXPECT_EQ(decoded.image.data(), c.file.data() + 7) << c.what;
+        }
+    }
+}
+
+TEST(PictureFormat, EncodingAndDecodingKeepEveryByte) {
+    VideoMemory video{};
+    for (std::size_t i = 0; i < video.size(); ++i) video[i] = static_cast<std::uint8_t>(i * 13 + 1);
+    const Bytes file = picture_file_bytes(video);
+    ASSERT_EQ(file.size(), static_cast<std::size_t>(picture_file_size));
+    EXPECT_EQ(Bytes(file.begin(), file.begin() + 7), header(0x4000));
+    EXPECT_EQ(file.back(), 0x1A);
+    VideoMemory decoded{};
+    decoded.fill(0x55);
+    EXPECT_EQ(decode_picture(file, decoded), 0);
+    EXPECT_EQ(decoded, video);
+
+    // A short file changes only the bytes it holds.
+    decoded.fill(0x55);
+    EXPECT_EQ(decode_picture(with_image(header(0x4000), 2), decoded), input_past_end);
+    EXPECT_EQ(decoded[0], 0);
+    EXPECT_EQ(decoded[1], 7);
+    EXPECT_EQ(decoded[2], 0x55);
+}
+
+TEST(PatternFormat, RecordsArePaddedAndSavesKeepALongerOldFile) {
+    const Bytes short_file = {1, 2, 3};
+    const Bytes records = pattern_records(short_file);
+    ASSERT_EQ(records.size(), pattern_buffer_bytes);
+    EXPECT_EQ(records[2], 3);
+    EXPECT_EQ(records[3], 0);
+    EXPECT_EQ(pattern_records(Bytes(9000, 9)), Bytes(pattern_buffer_bytes, 9));
+
+    const Bytes buffer(pattern_buffer_bytes, 4);
+    EXPECT_EQ(pattern_file_bytes(buffer, {}), buffer);
+    Bytes old_file(8005, 7);
+    const Bytes saved = pattern_file_bytes(buffer, old_file);
+    ASSERT_EQ(saved.size(), 8005u);
+    EXPECT_EQ(saved[7999], 4);
+    EXPECT_EQ(saved[8000], 7);
+}
+
+}  // namespace
+}  // namespace zadiriz::testing

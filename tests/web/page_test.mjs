@@ -1,0 +1,381 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The web page in the system's headless Chromium: the canvas against the
+// headless build's PNG of the same key script, drive C across a reload,
+// upload and download, the question on leaving, and an idle page that stays
+// idle.
+//
+//   node tests/web/page_test.mjs PAGE_FOLDER HEADLESS_BINARY [WORDS]
+//
+// With WORDS, only the tests whose names hold them run.
+// Ends with the line "N passed, N failed"; the exit status is 1 on any
+// failure.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
+
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const [pageFolder, headlessBinary, only] = process.argv.slice(2);
+if (!pageFolder || !headlessBinary) {
+  console.error('usage: node page_test.mjs PAGE_FOLDER HEADLESS_BINARY');
+  process.exit(2);
+}
+// Key scripts are served beside the page, as ?keys=NAME wants them.
+const servedFolders = [pageFolder, path.join(here, 'scripts'), path.join(here, '..', '..', 'docs')];
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'zadiriz-page-'));
+
+// ---- The headless build ---------------------------------------------------
+function scriptPath(name) {
+  for (const folder of servedFolders.slice(1)) {
+    const candidate = path.join(folder, name);
+    if (fs.existsSync(candidate)) return candidate;
+  }
+  throw new Error('no key script ' + name);
+}
+
+// Runs the headless program on the scripts in turn over one drive folder
+// and gives the last run's PNG and tone log. With `fileLimitKb` no file
+// may grow beyond that: a save is a full disk.
+function headlessRun(scripts, drive = fs.mkdtempSync(path.join(scratch, 'drive-')),
+                     fileLimitKb = null) {
+  const out = fs.mkdtempSync(path.join(scratch, 'out-'));
+  for (const script of scripts) {
+    const run = [headlessBinary, '--keys', scriptPath(script), '--drive', 'C=' + drive,
+      '--dump-png', path.join(out, 'screen.png'), '--tone-log', path.join(out, 'tones.txt')];
+    if (fileLimitKb === null) execFileSync(run[0], run.slice(1));
+    else execFileSync('bash', ['-c', `ulimit -f ${fileLimitKb}; exec "$@"`, 'bash', ...run]);
+  }
+  const toneLog = fs.existsSync(path.join(out, 'tones.txt'))
+    ? fs.readFileSync(path.join(out, 'tones.txt'), 'utf8') : '';
+  return { png: decodePng(fs.readFileSync(path.join(out, 'screen.png'))), drive, toneLog };
+}
+
+// Indexed 8-bit PNG files, as the program writes them.
+function decodePng(bytes) {
+  let at = 8;
+  let width = 0, height = 0, palette = [];
+  const data = [];
+  while (at < bytes.length) {
+    const length = bytes.readUInt32BE(at);
+    const type = bytes.toString('latin1', at + 4, at + 8);
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[9] !== 3) throw new Error('not an 8-bit indexed PNG');
+    } else if (type === 'PLTE') {
+      for (let i = 0; i + 2 < body.length; i += 3)
+        palette.push((body[i] << 16) | (body[i + 1] << 8) | body[i + 2]);
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const indices = new Uint8Array(width * height);
+  const previous = new Uint8Array(width);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (width + 1)];
+    const row = raw.subarray(y * (width + 1) + 1, (y + 1) * (width + 1));
+    const line = new Uint8Array(width);
+    for (let x = 0; x < width; ++x) {
+      const a = x > 0 ? line[x - 1] : 0;
+      const b = previous[x];
+      const c = x > 0 ? previous[x - 1] : 0;
+      let predictor = 0;
+      if (filter === 1) predictor = a;
+      else if (filter === 2) predictor = b;
+      else if (filter === 3) predictor = (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c;
+        const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        predictor = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      line[x] = (row[x] + predictor) & 255;
+    }
+    indices.set(line, y * width);
+    previous.set(line);
+  }
+  return { width, height, rgb: Array.from(indices, (index) => palette[index]) };
+}
+
+// ---- The page ---------------------------------------------------------------
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const server = http.createServer((request, response) => {
+  const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).slice(1) ||
+    'index.html';
+  for (const folder of servedFolders) {
+    const file = path.join(folder, path.basename(name));
+    if (path.basename(name) === name && fs.existsSync(file)) {
+      response.writeHead(200, {
+        'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+      });
+      response.end(fs.readFileSync(file));
+      return;
+    }
+  }
+  response.writeHead(404);
+  response.end();
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const origin = 'http://127.0.0.1:' + server.address().port + '/';
+
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
+});
+
+// A canvas of 1280 by 960: whole factors across, a smoothed fraction down.
+const viewport = { width: 1280, height: 1100 };
+
+async function openPage(context, query = '') {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  page.errors = errors;
+  await page.goto(origin + query);
+  await untilReady(page);
+  return page;
+}
+
+async function untilReady(page) {
+  await page.waitForFunction(
+    () => document.getElementById('screen').dataset.state === 'ready', null,
+    { timeout: 120000 });
+}
+
+// Presses keys as a person would; names as Playwright gives them.
+async function press(page, keys) {
+  for (const key of keys) await page.keyboard.press(key);
+  await untilReady(page);
+}
+
+// The first pixel whose centre on the canvas is not the colour the
+// headless build's PNG has there, or null.
+async function canvasDifference(page, expected) {
+  return page.evaluate(({ width, height, rgb }) => {
+    const canvas = document.getElementById('screen');
+    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    for (let y = 0; y < height; ++y) {
+      for (let x = 0; x < width; ++x) {
+        const cx = Math.floor((x + 0.5) * canvas.width / width);
+        const cy = Math.floor((y + 0.5) * canvas.height / height);
+        const at = (cy * canvas.width + cx) * 4;
+        const shown = (pixels[at] << 16) | (pixels[at + 1] << 8) | pixels[at + 2];
+        if (shown !== rgb[y * width + x]) {
+          const hex = (v) => v.toString(16).padStart(6, '0');
+          return `first pixel that differs: x=${x} y=${y}, shown ${hex(shown)}, ` +
+            `expected ${hex(rgb[y * width + x])} (canvas ${canvas.width}x${canvas.height})`;
+        }
+      }
+    }
+    return null;
+  }, expected);
+}
+
+function check(condition, what) {
+  if (!condition) throw new Error(what);
+}
+
+// The headless PNG shows blinking text and the text cursor as on, so the
+// canvas is looked at again until a blink shows them on too.
+async function expectCanvas(page, expected, what) {
+  let difference = null;
+  for (let attempt = 0; attempt < 10; ++attempt) {
+    difference = await canvasDifference(page, expected);
+    if (difference === null) return;
+    await page.waitForTimeout(60);
+  }
+  check(false, what + ': ' + difference);
+}
+
+async function download(page, button) {
+  const [file] = await Promise.all([page.waitForEvent('download'), page.click(button)]);
+  return { name: file.suggestedFilename(), bytes: fs.readFileSync(await file.path()) };
+}
+
+// Keys of save.keys, pressed one by one.
+const saveKeys = ['Space', 'Enter', 'n', 'Enter', 'Enter', 'Escape', 'F10', '3', 'Enter',
+  ...Array(30).fill('ArrowRight'), ...Array(20).fill('ArrowDown'), 'Enter', 'y', 'Enter',
+  'F2', 'y', 'Enter', 'K', 'E', 'P', 'T', 'Enter', 'n'];
+
+// ---- The tests ----------------------------------------------------------------
+const tests = {
+  async 'a key script shows what the headless build shows, and asks for the same tones'() {
+    for (const script of ['tour.keys', 'help.keys']) {
+      const expected = headlessRun([script]);
+      const context = await browser.newContext({ viewport });
+      const page = await openPage(context, '?keys=' + script);
+      await expectCanvas(page, expected.png, script);
+      const tones = await page.evaluate(() => Module.page.tones.map(([f]) => f).join(' '));
+      const logged = expected.toneLog.trim().split('\n').map((l) => l.split(' ')[0]).join(' ');
+      check(tones === logged, `${script}: tones ${tones} where the headless build has ${logged}`);
+      check(page.errors.length === 0, page.errors.join('; '));
+      await context.close();
+    }
+  },
+
+  async 'the picture is as sharp at a device pixel ratio of 2'() {
+    const expected = headlessRun(['tour.keys']);
+    const context = await browser.newContext({ viewport: { width: 640, height: 600 },
+      deviceScaleFactor: 2 });
+    const page = await openPage(context, '?keys=tour.keys');
+    const size = await page.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      return [canvas.width, canvas.height, canvas.getBoundingClientRect().width];
+    });
+    check(size[0] === 1280 && size[1] === 960 && size[2] === 640,
+      `a canvas of ${size[0]}x${size[1]} device pixels shown ${size[2]} wide`);
+    await expectCanvas(page, expected.png, 'at ratio 2');
+    await context.close();
+  },
+
+  async 'storage that refuses a save is a full disk, as on the desktop, and keeps nothing'() {
+    const drive = fs.mkdtempSync(path.join(scratch, 'drive-'));
+    const expectedSave = headlessRun(['save.keys'], drive, 8);
+    const expectedLoad = headlessRun(['load.keys'], drive);
+    const context = await browser.newContext({ viewport });
+    const page = await openPage(context);
+    await page.evaluate(() => {
+      Module.page.syncDrive = () =>
+        Promise.reject(new DOMException('The quota has been exceeded.', 'QuotaExceededError'));
+    });
+    await press(page, saveKeys);
+    await expectCanvas(page, expectedSave.png, 'after the refused save');
+    const files = await page.evaluate(() => FS.readdir('/drive'));
+    check(!files.some((name) => name.startsWith('KEPT')), 'a refused save left ' + files);
+    await page.goto(origin + '?keys=load.keys');
+    await untilReady(page);
+    await expectCanvas(page, expectedLoad.png, 'loading what was never saved');
+    await context.close();
+  },
+
+  async 'typed keys draw and save; the drawing is kept across a reload and loads again'() {
+    const expectedSave = headlessRun(['save.keys']);
+    const expectedLoad = headlessRun(['load.keys'], expectedSave.drive);
+    const context = await browser.newContext({ viewport });
+    const page = await openPage(context);
+    await press(page, saveKeys.slice(0, saveKeys.indexOf('F2')));
+    // Drawn and not saved: leaving asks first, and staying keeps the page.
+    const asked = [];
+    page.on('dialog', (dialog) => { asked.push(dialog.type()); dialog.dismiss(); });
+    await page.reload({ timeout: 3000 }).catch(() => {});
+    check(asked.includes('beforeunload'), 'leaving with an unsaved drawing did not ask');
+    check(await page.evaluate(() => document.getElementById('screen').dataset.state) === 'ready',
+      'the page did not stay after the question was answered "stay"');
+    await press(page, saveKeys.slice(saveKeys.indexOf('F2')));
+    await expectCanvas(page, expectedSave.png, 'after the save');
+    asked.length = 0;
+    await page.reload();
+    await untilReady(page);
+    check(asked.length === 0, 'leaving a saved drawing asked');
+    await page.goto(origin + '?keys=load.keys');
+    await untilReady(page);
+    await expectCanvas(page, expectedLoad.png, 'KEPT.PIC loaded after the reload');
+    await context.close();
+  },
+
+  async 'an uploaded picture loads, downloads as it was, and its screen saves as PNG'() {
+    const saved = headlessRun(['save.keys']);
+    const kept = fs.readFileSync(path.join(saved.drive, 'KEPT.PIC'));
+    const expectedLoad = headlessRun(['load.keys'], saved.drive);
+    const context = await browser.newContext({ viewport });
+    const page = await openPage(context);
+    // In lower case: the program finds names in any case.
+    await page.setInputFiles('#upload-file',
+      { name: 'kept.pic', mimeType: 'application/octet-stream', buffer: kept });
+    await page.waitForFunction(
+      () => document.getElementById('message').textContent.startsWith('On drive C'));
+    await press(page, ['Space', 'K', 'E', 'P', 'T', 'Enter', 'y', 'Enter', 'Enter', 'Escape']);
+    await expectCanvas(page, expectedLoad.png, 'the uploaded picture');
+    const picture = await download(page, '#download-picture');
+    check(picture.name === 'KEPT.PIC', 'the picture downloads as ' + picture.name);
+    check(Buffer.compare(picture.bytes, kept) === 0, 'the downloaded picture is not the uploaded one');
+    const screen = await download(page, '#save-screen');
+    check(screen.name === 'KEPT.PNG', 'the screen saves as ' + screen.name);
+    const png = decodePng(screen.bytes);
+    check(png.width === 320 && png.height === 200, `the screen PNG is ${png.width}x${png.height}`);
+    const first = png.rgb.findIndex((colour, i) => colour !== expectedLoad.png.rgb[i]);
+    check(first < 0, `the screen PNG differs first at x=${first % 320} y=${Math.floor(first / 320)}`);
+    await context.close();
+  },
+
+  async 'a file that is not what its name says is refused as on the desktop'() {
+    const drive = fs.mkdtempSync(path.join(scratch, 'drive-'));
+    const notAPicture = Buffer.from('this is no picture\n');
+    fs.writeFileSync(path.join(drive, 'KEPT.PIC'), notAPicture);
+    const expected = headlessRun(['load.keys'], drive);
+    const context = await browser.newContext({ viewport });
+    const page = await openPage(context);
+    await page.setInputFiles('#upload-file',
+      { name: 'KEPT.PIC', mimeType: 'application/octet-stream', buffer: notAPicture });
+    await page.waitForFunction(
+      () => document.getElementById('message').textContent.startsWith('On drive C'));
+    await press(page, ['Space', 'K', 'E', 'P', 'T', 'Enter', 'y', 'Enter', 'Enter', 'Escape']);
+    await expectCanvas(page, expected.png, 'the refused picture');
+    await context.close();
+  },
+
+  async 'an idle page stays idle'() {
+    const context = await browser.newContext({ viewport });
+    const page = await openPage(context, '?keys=help.keys');
+    // The help page: nothing blinks, so nothing wakes the program.
+    const wakeups = () => page.evaluate(() => Module.page.wakeups);
+    let before = await wakeups();
+    await page.waitForTimeout(2000);
+    check(await wakeups() === before, `the help page woke ${(await wakeups()) - before} times in 2 s`);
+    // The title: its blinking line wakes it at the blink edges only.
+    await page.goto(origin);
+    await untilReady(page);
+    before = await wakeups();
+    await page.waitForTimeout(2000);
+    const woken = (await wakeups()) - before;
+    check(woken <= 10, `the blinking title woke ${woken} times in 2 s`);
+    await context.close();
+  },
+};
+
+let passed = 0;
+let failed = 0;
+for (const [name, test] of Object.entries(tests)) {
+  if (only && !name.includes(only)) continue;
+  try {
+    await test();
+    ++passed;
+    console.log('ok      ' + name);
+  } catch (error) {
+    ++failed;
+    console.log('FAILED  ' + name + '\n        ' + (error.stack || error).toString().split('\n')[0]);
+  }
+}
+
+// Figures for the README, measured, not checked.
+if (!only) {
+  let compressed = 0;
+  for (const file of fs.readdirSync(pageFolder))
+    compressed += zlib.gzipSync(fs.readFileSync(path.join(pageFolder, file)), { level: 9 }).length;
+  const times = [];
+  const context = await browser.newContext({ viewport });
+  for (let i = 0; i < 5; ++i) {
+    const page = await context.newPage();
+    await page.goto(origin);
+    await untilReady(page);
+    times.push(await page.evaluate(() => Module.page.readyMs));
+    await page.close();
+  }
+  await context.close();
+  times.sort((a, b) => a - b);
+  console.log(`measured: the page is ${Math.round(compressed / 1024)} KB compressed (gzip -9), ` +
+    `ready to type ${Math.round(times[2])} ms after navigation (median of 5)`);
+}
+
+await browser.close();
+server.close();
+fs.rmSync(scratch, { recursive: true, force: true });
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);

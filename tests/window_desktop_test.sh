@@ -1,0 +1,194 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
+# The window among the desktop's habits, on a virtual X server: with --mute
+# the tones of a drawing take no time; Print Screen names its file in the
+# title for a moment, with a click; Alt+F4 closes the window; and under a
+# window manager (openbox) Alt+Tab switches away even while the window holds
+# the keyboard, which it takes again when it has the focus back.
+#
+# Usage: window_desktop_test.sh PATH/TO/zadiriz
+# Exit status 77 (skipped) when Xvfb, xdotool, python3 or openbox is missing.
+set -u
+
+program=${1:?usage: window_desktop_test.sh PATH/TO/zadiriz}
+source "$(dirname "$0")/window_common.bash"
+if ! command -v openbox >/dev/null 2>&1; then
+    echo "skipped: openbox is not installed"
+    exit 77
+fi
+
+start_xvfb
+
+# start FOLDER OPTIONS...: the program on drive FOLDER, its window focused
+# and in the command loop; its process in $program_pid, window in $window.
+start() {
+    local folder=$1
+    shift
+    mkdir -p "$folder"
+    cd "$folder" || exit 1
+    "$program" --drive C="$folder" "$@" >"$work/stdout" 2>"$work/stderr" &
+    program_pid=$!
+    window=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$program_pid" --name '^ZADIRIZ$' \
+        2>/dev/null | head -n1)
+    [ -n "$window" ] || give_up "no window called ZADIRIZ appeared"
+    sleep 1
+    timeout 10 xdotool windowfocus --sync "$window" || fail "cannot give the window the focus"
+    sleep 0.3
+}
+enter_command_loop() {
+    xdotool key --delay 150 space Return n Return Return
+    sleep 1
+    xdotool key Escape
+    sleep 0.5
+}
+
+# ended: waits up to 5 s for the program to end; its status in $status.
+ended() {
+    status=255
+    for _ in $(seq 50); do
+        kill -0 "$program_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$program_pid" 2>/dev/null && return 1
+    wait "$program_pid"
+    status=$?
+    program_pid=
+}
+stop() {
+    kill -9 "$program_pid" 2>/dev/null
+    wait "$program_pid" 2>/dev/null
+    program_pid=
+}
+
+# ---- --mute: the tones of five lines take no time ----------------------
+line='<F10>1<Enter><Right*20><Down*5><Enter>y<Enter>'
+lines=$line$line$line$line$line
+printf '%s' "<Space><Enter>n<Enter><Enter><Esc>$lines" >"$work/lines.keys"
+"$program" --keys "$work/lines.keys" --drive C="$work" --tone-log "$work/tones" \
+    --dump-png "$work/lines.png" >/dev/null 2>&1 || give_up "the headless run of the lines failed"
+tone_seconds=$(awk '{ t += $2 } END { printf "%.1f", t / 18.2 }' "$work/tones")
+echo "the five lines sound $tone_seconds s of tones"
+start "$work/mute" --mute
+enter_command_loop
+began=$(date +%s.%N)
+for _ in 1 2 3 4 5; do
+    xdotool key --delay 5 F10 1 Return
+    for _ in $(seq 20); do xdotool key --delay 0 Right; done
+    for _ in $(seq 5); do xdotool key --delay 0 Down; done
+    xdotool key --delay 5 Return y Return
+done
+# Done when the last line's question has gone and the legend is back: the
+# window shows what the headless run ends with.
+done_at=
+for _ in $(seq 100); do
+    xdotool key Print
+    sleep 0.05
+    shot=$(ls -t "$work/mute" | head -n1)
+    if [ -n "$shot" ] && check png-complete "$work/mute/$shot" &&
+        check same-picture "$work/mute/$shot" "$work/lines.png" >/dev/null; then
+        done_at=$(date +%s.%N)
+        break
+    fi
+done
+[ -n "$done_at" ] || fail "the five lines never showed as they do headless"
+if [ -n "$done_at" ]; then
+    took=$(awk -v a="$began" -v b="$done_at" 'BEGIN { printf "%.1f", b - a }')
+    echo "with --mute the five lines took $took s"
+    awk -v took="$took" -v tones="$tone_seconds" 'BEGIN { exit !(took > tones / 2) }' &&
+        fail "with --mute the lines took $took s, the tones' $tone_seconds s"
+fi
+
+# ---- Print Screen: the file's name in the title, for a moment ------------
+before=$(ls "$work/mute" | wc -l)
+sleep 5
+xdotool key Print
+title=
+for _ in $(seq 20); do
+    title=$(xdotool getwindowname "$window")
+    [ "$title" != ZADIRIZ ] && break
+    sleep 0.1
+done
+number=$(printf '%03d' $((before + 1)))
+[ "$title" = "ZADIRIZ - ZADIRIZ-$number.PNG" ] ||
+    fail "after Print Screen the title is '$title', not 'ZADIRIZ - ZADIRIZ-$number.PNG'"
+sleep 5
+title=$(xdotool getwindowname "$window")
+[ "$title" = ZADIRIZ ] || fail "five seconds after Print Screen the title is still '$title'"
+
+stop
+
+# ---- Alt+F4 with nothing drawn: the window closes at once ---------------
+start "$work/close" --mute
+xdotool key alt+F4
+if ! ended; then
+    fail "Alt+F4 did not close the window"
+    stop
+else
+    [ "$status" -eq 0 ] || fail "exit status $status after Alt+F4"
+fi
+
+# ---- Print Screen's click, through SDL's file-writing audio driver -------
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" start "$work/sound"
+sleep 0.5
+xdotool key Print
+sleep 1
+stop
+if grep -q "no sound device" "$work/stderr"; then
+    echo "click not checked: $(cat "$work/stderr")"
+else
+    # The title's click, then Print Screen's.
+    [ "$(check tones "$work/sound.raw" 48000)" = 2 ] ||
+        fail "Print Screen gave no click: $(check tones "$work/sound.raw" 48000) tones"
+fi
+
+# ---- Alt+Tab under a window manager ---------------------------------------
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+desktop_pid=$!
+sleep 1
+# Another window to switch to, which leaves the desktop its keys.
+cd "$work" || exit 1
+"$program" --drive C="$work" --mute --no-grab >/dev/null 2>&1 &
+other_pid=$!
+other=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$other_pid" --name '^ZADIRIZ$' \
+    2>/dev/null | head -n1)
+[ -n "$other" ] || give_up "the second window did not appear"
+start "$work/tab" --mute
+[ "$(xdotool getactivewindow)" = "$window" ] || fail "the window did not get the focus"
+# A person holds Alt while pressing Tab.
+xdotool keydown alt
+sleep 0.2
+xdotool key Tab
+sleep 0.5
+xdotool keyup alt
+sleep 1
+active=$(xdotool getactivewindow)
+[ "$active" = "$other" ] || fail "Alt+Tab did not switch to the other window (active $active)"
+# And back: the window holds the keyboard again, so the desktop's Alt+Tab
+# reaches it first and is passed on.
+xdotool keydown alt
+sleep 0.2
+xdotool key Tab
+sleep 0.5
+xdotool keyup alt
+sleep 1
+[ "$(xdotool getactivewindow)" = "$window" ] || fail "Alt+Tab did not switch back"
+python3 "$checker" desktop-keys 5 ctrl+F7 >"$work/desktop" &
+keys_pid=$!
+for _ in $(seq 50); do
+    grep -q ready "$work/desktop" && break
+    sleep 0.1
+done
+xdotool key ctrl+F7
+sleep 0.5
+grep -q '^key' "$work/desktop" && fail "with the focus back the window did not hold the keyboard"
+kill "$keys_pid" 2>/dev/null
+wait "$keys_pid" 2>/dev/null
+stop
+kill "$other_pid" 2>/dev/null
+wait "$other_pid" 2>/dev/null
+
+if [ "$failures" -gt 0 ]; then
+    sed 's/^/  program: /' "$work/stderr"
+    exit 1
+fi
+echo "window desktop test passed"
