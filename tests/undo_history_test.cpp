@@ -51,7 +51,7 @@ TEST(UndoHistory, WalksBackAndForthAsWholeCopiesWould) {
     std::vector<VideoMemory> copies{picture};  // copies[i] after i kept changes
     std::size_t position = 0;
     for (int action = 0; action < 3000; ++action) {
-        const unsigned choice = random() % 10;
+        const auto choice = random() % 10;
         if (choice < 5) {
             const VideoMemory before = picture;
             random_change(picture, random);
