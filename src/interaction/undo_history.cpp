@@ -26,11 +26,10 @@ std::size_t video_index(std::size_t area_index) {
 
 }  // namespace
 
-UndoHistory::UndoHistory(std::size_t memory_limit_bytes)
-    : memory_limit_(memory_limit_bytes) {}
+UndoHistory::UndoHistory(std::size_t memory_limit_bytes) : memory_limit_(memory_limit_bytes) {}
 
 UndoHistory::Step UndoHistory::encode_difference(const VideoMemory& before,
-                                                       const VideoMemory& after) {
+                                                 const VideoMemory& after) {
     std::array<std::uint8_t, drawing_area_bytes> difference{};
     for (std::size_t i = 0; i < drawing_area_bytes; ++i) {
         const std::size_t at = video_index(i);
