@@ -57,6 +57,10 @@ class Backend {
     // the program's thread returns soon (next_event with a wake event).
     virtual void wake_up() {}
 
+    // False for a back-end that never shows the screen (headless): the
+    // platform then spares itself comparing the screen before each call.
+    virtual bool shows_screen() const { return true; }
+
     // Called when the program has finished with the screen (end of the run),
     // so a window can show the final state once more or close.
     virtual void finish(const ScreenState&) {}
