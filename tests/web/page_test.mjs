@@ -4,8 +4,9 @@
 // upload and download, the question on leaving, and an idle page that stays
 // idle.
 //
-//   node tests/web/page_test.mjs PAGE_FOLDER HEADLESS_BINARY
+//   node tests/web/page_test.mjs PAGE_FOLDER HEADLESS_BINARY [WORDS]
 //
+// With WORDS, only the tests whose names hold them run.
 // Ends with the line "N passed, N failed"; the exit status is 1 on any
 // failure.
 import { execFileSync } from 'node:child_process';
@@ -19,7 +20,7 @@ import zlib from 'node:zlib';
 import { chromium } from 'playwright-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const [pageFolder, headlessBinary] = process.argv.slice(2);
+const [pageFolder, headlessBinary, only] = process.argv.slice(2);
 if (!pageFolder || !headlessBinary) {
   console.error('usage: node page_test.mjs PAGE_FOLDER HEADLESS_BINARY');
   process.exit(2);
@@ -38,13 +39,16 @@ function scriptPath(name) {
 }
 
 // Runs the headless program on the scripts in turn over one drive folder
-// and gives the last run's PNG, PIC and tone log.
-function headlessRun(scripts, drive = fs.mkdtempSync(path.join(scratch, 'drive-'))) {
+// and gives the last run's PNG and tone log. With `fileLimitKb` no file
+// may grow beyond that: a save is a full disk.
+function headlessRun(scripts, drive = fs.mkdtempSync(path.join(scratch, 'drive-')),
+                     fileLimitKb = null) {
   const out = fs.mkdtempSync(path.join(scratch, 'out-'));
   for (const script of scripts) {
-    execFileSync(headlessBinary, ['--keys', scriptPath(script), '--drive', 'C=' + drive,
-      '--dump-png', path.join(out, 'screen.png'), '--dump-pic', path.join(out, 'screen.pic'),
-      '--tone-log', path.join(out, 'tones.txt')]);
+    const run = [headlessBinary, '--keys', scriptPath(script), '--drive', 'C=' + drive,
+      '--dump-png', path.join(out, 'screen.png'), '--tone-log', path.join(out, 'tones.txt')];
+    if (fileLimitKb === null) execFileSync(run[0], run.slice(1));
+    else execFileSync('bash', ['-c', `ulimit -f ${fileLimitKb}; exec "$@"`, 'bash', ...run]);
   }
   const toneLog = fs.existsSync(path.join(out, 'tones.txt'))
     ? fs.readFileSync(path.join(out, 'tones.txt'), 'utf8') : '';
@@ -216,6 +220,41 @@ const tests = {
     }
   },
 
+  async 'the picture is as sharp at a device pixel ratio of 2'() {
+    const expected = headlessRun(['tour.keys']);
+    const context = await browser.newContext({ viewport: { width: 640, height: 600 },
+      deviceScaleFactor: 2 });
+    const page = await openPage(context, '?keys=tour.keys');
+    const size = await page.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      return [canvas.width, canvas.height, canvas.getBoundingClientRect().width];
+    });
+    check(size[0] === 1280 && size[1] === 960 && size[2] === 640,
+      `a canvas of ${size[0]}x${size[1]} device pixels shown ${size[2]} wide`);
+    await expectCanvas(page, expected.png, 'at ratio 2');
+    await context.close();
+  },
+
+  async 'storage that refuses a save is a full disk, as on the desktop, and keeps nothing'() {
+    const drive = fs.mkdtempSync(path.join(scratch, 'drive-'));
+    const expectedSave = headlessRun(['save.keys'], drive, 8);
+    const expectedLoad = headlessRun(['load.keys'], drive);
+    const context = await browser.newContext({ viewport });
+    const page = await openPage(context);
+    await page.evaluate(() => {
+      Module.page.syncDrive = () =>
+        Promise.reject(new DOMException('The quota has been exceeded.', 'QuotaExceededError'));
+    });
+    await press(page, saveKeys);
+    await expectCanvas(page, expectedSave.png, 'after the refused save');
+    const files = await page.evaluate(() => FS.readdir('/drive'));
+    check(!files.some((name) => name.startsWith('KEPT')), 'a refused save left ' + files);
+    await page.goto(origin + '?keys=load.keys');
+    await untilReady(page);
+    await expectCanvas(page, expectedLoad.png, 'loading what was never saved');
+    await context.close();
+  },
+
   async 'typed keys draw and save; the drawing is kept across a reload and loads again'() {
     const expectedSave = headlessRun(['save.keys']);
     const expectedLoad = headlessRun(['load.keys'], expectedSave.drive);
@@ -304,6 +343,7 @@ const tests = {
 let passed = 0;
 let failed = 0;
 for (const [name, test] of Object.entries(tests)) {
+  if (only && !name.includes(only)) continue;
   try {
     await test();
     ++passed;
@@ -315,7 +355,7 @@ for (const [name, test] of Object.entries(tests)) {
 }
 
 // Figures for the README, measured, not checked.
-{
+if (!only) {
   let compressed = 0;
   for (const file of fs.readdirSync(pageFolder))
     compressed += zlib.gzipSync(fs.readFileSync(path.join(pageFolder, file)), { level: 9 }).length;
