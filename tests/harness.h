@@ -74,7 +74,6 @@ class BackendDecorator : public Backend {
     }
     bool tones_take_time() const override { return inner_.tones_take_time(); }
     double message_pause_seconds() const override { return inner_.message_pause_seconds(); }
-    CloseChoice ask_close(const ScreenState& screen) override { return inner_.ask_close(screen); }
     void finish(const ScreenState& screen) override { inner_.finish(screen); }
 
   protected:
