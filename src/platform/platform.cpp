@@ -198,6 +198,12 @@ std::optional<HostEvent> Platform::next_event(bool wait) {
     }
 }
 
+std::optional<Key> Platform::read_key() {
+    const auto event = next_event(false);
+    if (!event) return std::nullopt;
+    return event->key;
+}
+
 Key Platform::wait_key() {
     for (;;) {
         if (const auto event = next_event(true)) return event->key;

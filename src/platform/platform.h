@@ -99,6 +99,9 @@ class Platform {
     int current_column() const { return screen_.column; }
 
     // ---- Keyboard --------------------------------------------------------
+    // Does not wait: nothing, a character, or an extended key. The program
+    // itself always waits; tests poll the back-end with it.
+    std::optional<Key> read_key();
     // Waits for a key.
     Key wait_key();
     // Waits for one key; an extended key gives 0, its code dropped.
