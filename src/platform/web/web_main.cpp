@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "files/picture_file.h"
+#include "formats/picture_format.h"
 #include "platform/headless/key_script.h"
 #include "platform/platform.h"
 #include "platform/web/web_backend.h"
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
     backend.set_hooks(WebPageHooks{
         [&program] { return program.drawing_changed_since_saved(); },
         [&program] {
-            return std::pair{file_name_of(program.state.picture_name),
+            return std::pair{file_name_of(program.picture.name),
                              picture_file_bytes(program.picture_to_keep())};
         },
     });
