@@ -41,7 +41,6 @@ class RepeatedRounds final : public Backend {
     double now_seconds() const override { return clock_; }
     void start_tone(int, double) override {}
     double message_pause_seconds() const override { return 0; }
-    CloseChoice ask_close(const ScreenState&) override { return CloseChoice::go_back; }
 
   private:
     static HostEvent key(Key key) { return HostEvent{HostEvent::Kind::key, key}; }

@@ -1,9 +1,13 @@
 // Closing the window: the question comes only when something would be lost,
 // and saving from it writes what the save command writes.
+#include <algorithm>
 #include <cerrno>
+#include <tuple>
 
 #include "harness.h"
 #include "platform/headless/key_script.h"
+#include "platform/text_dump.h"
+#include "shell/close_question.h"
 
 namespace zadiriz::testing {
 namespace {
@@ -11,8 +15,9 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // Keys from a script; the window is closed once `close_after` keys have
-// been taken, and the close dialog is answered with `choice`. Every status
-// band shown during a pause is kept.
+// been taken, and the close question, when it stands on the bottom row, is
+// answered with the key of `choice`. Every status band shown during a pause
+// is kept.
 class ClosingBackend final : public Backend {
   public:
     ClosingBackend(std::string_view script, std::size_t close_after, CloseChoice choice)
@@ -23,7 +28,31 @@ class ClosingBackend final : public Backend {
     std::optional<HostEvent> next_event(const ScreenState& screen, bool wait) override {
         if (keys_taken_ == close_after_ && !closed_) {
             closed_ = true;
+            answer_due_ = true;
+            screen_at_close = screen;
             return HostEvent{HostEvent::Kind::close_requested, {}};
+        }
+        if (answered_) {
+            answered_ = false;
+            screen_after_answer = screen;
+        }
+        if (answer_due_) {
+            if (screen_row_codes(screen, 25).find("ESC: BACK") != std::string::npos) {
+                // A key that is no answer first: the question stays.
+                if (!noise_sent_) {
+                    noise_sent_ = true;
+                    return HostEvent{HostEvent::Kind::key, Key::plain('x')};
+                }
+                answer_due_ = false;
+                answered_ = true;
+                ++asked;
+                question = screen_row_codes(screen, 25);
+                const std::uint8_t answer = choice_ == CloseChoice::save      ? 'y'
+                                            : choice_ == CloseChoice::discard ? 'n'
+                                                                              : chars::escape;
+                return HostEvent{HostEvent::Kind::key, Key::plain(answer)};
+            }
+            answer_due_ = false;
         }
         auto event = inner_.next_event(screen, wait);
         if (event) ++keys_taken_;
@@ -39,15 +68,16 @@ class ClosingBackend final : public Backend {
         inner_.start_tone(frequency, seconds);
     }
     double message_pause_seconds() const override { return message_pause; }
-    CloseChoice ask_close(const ScreenState&) override {
-        ++asked;
-        return choice_;
-    }
     std::size_t keys_left() const { return inner_.keys_left(); }
 
     static constexpr double message_pause = 1.25;
     int asked = 0;
     std::vector<std::string> paused_bands;
+    // The screen when the window was closed, the question as it stood, and
+    // the screen when the program next asked for a key after the answer.
+    ScreenState screen_at_close;
+    std::string question;
+    std::optional<ScreenState> screen_after_answer;
 
   private:
     HeadlessBackend inner_;
@@ -55,6 +85,9 @@ class ClosingBackend final : public Backend {
     CloseChoice choice_;
     std::size_t keys_taken_ = 0;
     bool closed_ = false;
+    bool answer_due_ = false;
+    bool noise_sent_ = false;
+    bool answered_ = false;
 };
 
 // Runs `before_close` from the command loop, closes the window, then goes
@@ -112,6 +145,67 @@ TEST(CloseDialog, GoBackAndDiscardDoWhatTheySay) {
     EXPECT_EQ(discard.backend.asked, 1);
     EXPECT_EQ(discard.backend.keys_left(), 1u);
     EXPECT_TRUE(discard.folder.read("DEFAULT.PIC").empty());
+}
+
+bool same_text(const ScreenState& a, const ScreenState& b) {
+    return std::equal(a.text.begin(), a.text.end(), b.text.begin(),
+                      [](const TextCell& x, const TextCell& y) {
+                          return x.character == y.character && x.attribute == y.attribute;
+                      });
+}
+
+// The screens a close can come to, with what each shows, and the keys
+// that go on after going back.
+TEST(CloseDialog, AskedOnTheProgramsOwnScreenAndPutBackExactlyAfterEsc) {
+    struct Place {
+        const char* name;
+        std::string keys;
+        std::string after;
+        std::string question;
+    };
+    const std::string graphics = "SAVE DEFAULT.PIC? Y/N, ESC: BACK";
+    const std::string text = "SAVE DEFAULT.PIC BEFORE CLOSING?  Y/N, ESC: BACK";
+    const Place places[] = {
+        {"command loop", draw_a_pixel, "<Right><Down>", graphics},
+        {"a tool's preview", draw_a_pixel + "<F10>1<Enter><Right*5><Down*3>",
+         "<Right*2><Enter>y<Enter>", graphics},
+        {"a typed answer", draw_a_pixel + "<F10>", "2<Enter><Right*4><Enter>n<Enter>", graphics},
+        {"a pattern file name", draw_a_pixel + "<Ctrl+F4>PA", "T<Backspace>X<Esc>", graphics},
+        {"help", draw_a_pixel + "<Alt+H>", "<PgDn><Esc>", text},
+        {"the directory", draw_a_pixel + "<Alt+D>C<Enter>", "x<Right>", text},
+        {"the print screen", draw_a_pixel + "<Ctrl+F2>", "<Esc><Right>", graphics},
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.name);
+        ClosingRun closed(place.keys, CloseChoice::go_back, place.after);
+        ASSERT_EQ(closed.backend.asked, 1);
+        EXPECT_EQ(closed.backend.question, place.question);
+        ASSERT_TRUE(closed.backend.screen_after_answer);
+        const ScreenState& before = closed.backend.screen_at_close;
+        const ScreenState& after = *closed.backend.screen_after_answer;
+        EXPECT_EQ(after.mode, before.mode);
+        EXPECT_TRUE(after.video == before.video) << "the picture is not put back";
+        EXPECT_TRUE(same_text(after, before)) << "the text screen is not put back";
+        EXPECT_EQ(std::pair(after.row, after.column), std::pair(before.row, before.column));
+        EXPECT_EQ(after.text_cursor_visible, before.text_cursor_visible);
+        EXPECT_EQ(std::tuple(after.text_foreground, after.text_background, after.border_colour),
+                  std::tuple(before.text_foreground, before.text_background, before.border_colour));
+        // The command goes on as if the window had never been closed.
+        TempFolder folder;
+        Drives drives;
+        drives.mount('C', folder.path());
+        HeadlessBackend plain(parse_key_script(start_keys + place.keys + place.after, "keys"));
+        Platform platform(plain, drives, {});
+        Program program(platform);
+        program.run();
+        EXPECT_TRUE(closed.platform.screen().video == platform.screen().video);
+        // (The free space a listing showed may differ between the runs.)
+        EXPECT_EQ(closed.platform.screen().mode, platform.screen().mode);
+        if (platform.screen().mode == ScreenMode::text) {
+            EXPECT_TRUE(same_text(closed.platform.screen(), platform.screen()));
+        }
+        EXPECT_EQ(closed.program.cursor.x, program.cursor.x);
+    }
 }
 
 TEST(CloseDialog, SavesAsTheSaveCommandDoesUnderThePictureName) {

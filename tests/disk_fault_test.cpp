@@ -93,7 +93,13 @@ class FaultBackend final : public Backend {
         }
         if (close_after_ && keys_taken == *close_after_) {
             close_after_.reset();
+            answer_due_ = true;
             return HostEvent{HostEvent::Kind::close_requested, {}};
+        }
+        // The close question is answered: save.
+        if (answer_due_) {
+            answer_due_ = false;
+            return HostEvent{HostEvent::Kind::key, Key::plain('y')};
         }
         auto event = inner_.next_event(screen, wait);
         if (event) {
@@ -112,7 +118,6 @@ class FaultBackend final : public Backend {
         inner_.start_tone(frequency, seconds);
     }
     double message_pause_seconds() const override { return message_pause; }
-    CloseChoice ask_close(const ScreenState&) override { return CloseChoice::save; }
     std::size_t keys_left() const { return inner_.keys_left(); }
 
     struct Wait {
@@ -145,6 +150,7 @@ class FaultBackend final : public Backend {
     }
     HeadlessBackend inner_;
     std::optional<std::size_t> close_after_;
+    bool answer_due_ = false;
     std::size_t steps_since_key_ = 0;
 };
 

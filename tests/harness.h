@@ -71,7 +71,6 @@ class MessageRecorder final : public Backend {
         inner_.start_tone(frequency_hz, seconds);
     }
     double message_pause_seconds() const override { return inner_.message_pause_seconds(); }
-    CloseChoice ask_close(const ScreenState& screen) override { return inner_.ask_close(screen); }
     void finish(const ScreenState& screen) override { inner_.finish(screen); }
 
     // Row 25 at each pause, as code page 437 codes, trailing blanks dropped.

@@ -28,6 +28,14 @@ check_installed() {
   (cd "$work/elsewhere" && "$prefix/bin/zadiriz" --keys help.keys --dump-text help.txt)
   grep -q "THE COMMAND KEYS AT A GLANCE" "$work/elsewhere/help.txt" ||
     { echo "the installed program did not find its help files"; exit 1; }
+  # The window is a module installed apart: found, it is what says that
+  # there is no display.
+  if [ -e "$build/zadiriz-window.so" ]; then
+    (cd "$work/elsewhere" && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 timeout 20 \
+      "$prefix/bin/zadiriz" --mute 2>window.txt) && { echo "a window opened without a display"; exit 1; }
+    grep -q "cannot open a window" "$work/elsewhere/window.txt" ||
+      { echo "the installed program did not find its window:" "$(cat "$work/elsewhere/window.txt")"; exit 1; }
+  fi
 }
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null

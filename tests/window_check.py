@@ -111,16 +111,6 @@ class XEvent(ctypes.Union):
     _fields_ = [('type', ctypes.c_int), ('xclient', XClientMessageEvent), ('xkey', XKeyEvent),
                 ('pad', ctypes.c_long * 24)]
 
-class XWindowAttributes(ctypes.Structure):
-    _fields_ = [('x', ctypes.c_int), ('y', ctypes.c_int), ('width', ctypes.c_int),
-                ('height', ctypes.c_int), ('border_width', ctypes.c_int), ('depth', ctypes.c_int),
-                ('visual', ctypes.c_void_p), ('root', ctypes.c_ulong), ('class_', ctypes.c_int),
-                ('bit_gravity', ctypes.c_int), ('win_gravity', ctypes.c_int),
-                ('backing_store', ctypes.c_int), ('backing_planes', ctypes.c_ulong),
-                ('backing_pixel', ctypes.c_ulong), ('save_under', ctypes.c_int),
-                ('colormap', ctypes.c_ulong), ('map_installed', ctypes.c_int),
-                ('map_state', ctypes.c_int), ('pad', ctypes.c_long * 8)]
-
 def colours(png):
     return [[png['palette'][i] for i in row] for row in png['rows']]
 
@@ -281,6 +271,17 @@ elif command == 'same-picture':
                      None)
         check(first is None, first and 'pixel (%d,%d) is %s, not %s' % (
             first[0], first[1], a[first[1]][first[0]], b[first[1]][first[0]]))
+elif command == 'same-drawing-other-band':
+    # same-drawing-other-band SHOT REFERENCE: the drawing area (rows 0 to
+    # 191) as in REFERENCE, the status band below it not.
+    shot, reference = read_png(sys.argv[2]), read_png(sys.argv[3])
+    check(shot['width'] == reference['width'] == 320, 'not the graphics screen')
+    if not check.failed:
+        a, b = colours(shot), colours(reference)
+        first = next(((x, y) for y in range(192) for x in range(320) if a[y][x] != b[y][x]), None)
+        check(first is None, first and 'drawing pixel (%d,%d) is %s, not %s' % (
+            first[0], first[1], a[first[1]][first[0]], b[first[1]][first[0]]))
+        check(a[192:] != b[192:], 'the status band is unchanged')
 elif command == 'close':
     # close WID: what a window manager sends when its close button is clicked.
     x, display = x_library()
@@ -317,50 +318,4 @@ elif command == 'desktop-keys':
             if event.type == 2:  # KeyPress
                 print('key %d state %d' % (event.xkey.keycode, event.xkey.state), flush=True)
         time.sleep(0.02)
-elif command == 'dialog':
-    # dialog WID: the shown window that stands for WID (a question it
-    # asks), as "ID WIDTH HEIGHT"; nothing when there is none.
-    x, display = x_library()
-    owner = ctypes.c_ulong(int(sys.argv[2]))
-    root, parent = ctypes.c_ulong(), ctypes.c_ulong()
-    children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
-    x.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 4
-    x.XGetTransientForHint.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p]
-    x.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p]
-    x.XQueryTree(display, x.XDefaultRootWindow(display), ctypes.byref(root), ctypes.byref(parent),
-                 ctypes.byref(children), ctypes.byref(count))
-    for i in range(count.value):
-        child, transient_for = children[i], ctypes.c_ulong()
-        if not x.XGetTransientForHint(display, child, ctypes.byref(transient_for)):
-            continue
-        attributes = XWindowAttributes()
-        if (transient_for.value == owner.value and
-                x.XGetWindowAttributes(display, child, ctypes.byref(attributes)) and
-                attributes.map_state == 2):  # IsViewable
-            print(child, attributes.width, attributes.height)
-            break
-elif command == 'buttons':
-    # buttons WID WIDTH HEIGHT: the centres of a dialog's buttons, left to
-    # right, as X,Y lines: the row crossed by the most runs of at least 40
-    # pixels that are not the dialog's background, halfway down the buttons.
-    wid, width, height = map(int, sys.argv[2:5])
-    image = Window(wid).grab(0, 0, width, height)
-    background = image[0][0]
-    crossings = []
-    for y, row in enumerate(image):
-        runs, start = [], None
-        for x, colour in enumerate(row + [background]):
-            if colour != background and start is None:
-                start = x
-            elif colour == background and start is not None:
-                if x - start >= 40:
-                    runs.append((start + x) // 2)
-                start = None
-        crossings.append(runs)
-    most = max(len(runs) for runs in crossings)
-    rows = [y for y, runs in enumerate(crossings) if len(runs) == most]
-    middle = rows[len(rows) // 2]
-    check(most >= 2, 'no buttons found in the dialog')
-    for x in crossings[middle]:
-        print('%d,%d' % (x, middle))
 sys.exit(1 if check.failed else 0)

@@ -9,6 +9,11 @@ for tool in Xvfb xdotool python3; do
         exit 77
     fi
 done
+# The window is a module beside the program; a build without SDL2 has none.
+if [ ! -e "$(dirname "$program")/zadiriz-window.so" ]; then
+    echo "skipped: the program was built without its window"
+    exit 77
+fi
 
 work=$(mktemp -d)
 xvfb_pid=

@@ -60,23 +60,25 @@ stop() {
     program_pid=
 }
 
-# ---- --mute: the tones of five lines take no time ----------------------
+# ---- --mute: the tones of ten lines take no time -----------------------
 line='<F10>1<Enter><Right*20><Down*5><Enter>y<Enter>'
-lines=$line$line$line$line$line
+lines=$line$line$line$line$line$line$line$line$line$line
 printf '%s' "<Space><Enter>n<Enter><Enter><Esc>$lines" >"$work/lines.keys"
 "$program" --keys "$work/lines.keys" --drive C="$work" --tone-log "$work/tones" \
     --dump-png "$work/lines.png" >/dev/null 2>&1 || give_up "the headless run of the lines failed"
 tone_seconds=$(awk '{ t += $2 } END { printf "%.1f", t / 18.2 }' "$work/tones")
-echo "the five lines sound $tone_seconds s of tones"
+echo "the ten lines sound $tone_seconds s of tones"
 start "$work/mute" --mute
 enter_command_loop
-began=$(date +%s.%N)
-for _ in 1 2 3 4 5; do
-    xdotool key --delay 5 F10 1 Return
-    for _ in $(seq 20); do xdotool key --delay 0 Right; done
-    for _ in $(seq 5); do xdotool key --delay 0 Down; done
-    xdotool key --delay 5 Return y Return
+keys=
+for _ in $(seq 10); do
+    keys="$keys F10 1 Return $(printf 'Right %.0s' $(seq 20))$(printf 'Down %.0s' $(seq 5))Return y Return"
 done
+# shellcheck disable=SC2086
+xdotool key --delay 5 $keys
+# From the last key sent: were the tones to take their time, the program
+# would still be seconds behind.
+began=$(date +%s.%N)
 # Done when the last line's question has gone and the legend is back: the
 # window shows what the headless run ends with.
 done_at=
@@ -90,12 +92,12 @@ for _ in $(seq 100); do
         break
     fi
 done
-[ -n "$done_at" ] || fail "the five lines never showed as they do headless"
+[ -n "$done_at" ] || fail "the ten lines never showed as they do headless"
 if [ -n "$done_at" ]; then
     took=$(awk -v a="$began" -v b="$done_at" 'BEGIN { printf "%.1f", b - a }')
-    echo "with --mute the five lines took $took s"
-    awk -v took="$took" -v tones="$tone_seconds" 'BEGIN { exit !(took > tones / 2) }' &&
-        fail "with --mute the lines took $took s, the tones' $tone_seconds s"
+    echo "with --mute the ten lines ended $took s after the last key"
+    awk -v took="$took" -v tones="$tone_seconds" 'BEGIN { exit !(took > tones / 3) }' &&
+        fail "with --mute the lines ended $took s after the last key: the tones' $tone_seconds s"
 fi
 
 # ---- Print Screen: the file's name in the title, for a moment ------------

@@ -2,7 +2,8 @@
 # A session in the window on a virtual X server, as a person has it: the
 # program waits in the command loop without using the processor; Ctrl+F
 # keys and Alt letters that a desktop binds for itself still reach it; and
-# closing the window with a drawing on it asks first, then goes back,
+# closing the window (Alt+F4 or the window manager's close) with a drawing
+# on it asks first, on the program's own status band, then goes back,
 # closes without saving or saves. Every picture the window shows is checked
 # against a headless run of the same keys, pixel for pixel.
 #
@@ -88,16 +89,25 @@ draw_line() {
     xdotool key --delay 30 Return y Return
 }
 
-# close_window: sends the close request and prints the question's window
-# as "ID WIDTH HEIGHT" once it is shown (at most 10 s).
-close_window() {
-    local dialog
-    check close "$window" || return 1
-    for _ in $(seq 100); do
-        dialog=$(check dialog "$window")
-        [ -n "$dialog" ] && { echo "$dialog"; return 0; }
-        sleep 0.1
+# asks_on_screen: the close question stands on the program's own status
+# band (the drawing above it as it was), at most 5 s.
+asks_on_screen() {
+    local before after new
+    for _ in $(seq 25); do
+        before=$(ls "$folder")
+        xdotool key Print
+        for _ in $(seq 50); do
+            after=$(ls "$folder")
+            new=$(comm -13 <(echo "$before") <(echo "$after"))
+            [ -n "$new" ] && check png-complete "$folder/$new" && break
+            new=
+            sleep 0.1
+        done
+        [ -n "$new" ] || return 1
+        check same-drawing-other-band "$folder/$new" "$work/line.png" >"$work/difference" && return 0
+        sleep 0.2
     done
+    cat "$work/difference"
     return 1
 }
 
@@ -169,36 +179,20 @@ done
     fail "the desktop took keys meant for the program: $(grep '^key' "$work/desktop" | tail -n +2)"
 
 # ---- Closing with a drawing on the picture: go back, then discard ------
+# The question is the program's own, on its status band, answered by keys.
+# Alt+F4 asks it as the window manager's close button does.
 draw_line
 shows line || fail "the line is not the headless one"
-dialog=$(close_window) || give_up "closing the window asked nothing"
-read -r dialog_id dialog_width dialog_height <<<"$dialog"
-# A key that reaches the window while the question stands is not kept for
-# the drawing. (There is no window manager to move the focus yet.)
-xdotool key Right
-sleep 0.5
-# No window manager here: the question gets the focus as one would give it.
-timeout 10 xdotool windowfocus --sync "$dialog_id" || fail "cannot give the question the focus"
+xdotool key alt+F4
+asks_on_screen || give_up "Alt+F4 with a drawing did not ask on the program's screen"
+# Keys that are no answer leave the question standing; Esc goes back.
+xdotool key x Right
+sleep 0.3
+asks_on_screen || fail "a key that is no answer took the question away"
 xdotool key Escape
-for _ in $(seq 50); do
-    [ -z "$(check dialog "$window")" ] && break
-    sleep 0.1
-done
-[ -z "$(check dialog "$window")" ] || fail "Esc did not answer the question"
-ended_early=
-kill -0 "$program_pid" 2>/dev/null || ended_early=1
-[ -z "$ended_early" ] || give_up "going back ended the program"
-# Where the question stood (over the window's centre), the picture is
-# drawn again: black there, no grey left of the question.
-for _ in $(seq 50); do
-    check window "$window" 1024 768 512,384=000000 >/dev/null && break
-    sleep 0.1
-done
-check window "$window" 1024 768 512,384=000000 || fail "the window was not drawn again after the question"
-# The program goes on with the drawing, and holds the keyboard again.
-timeout 10 xdotool windowfocus --sync "$window" || fail "cannot give the window the focus again"
-sleep 0.5
-shows line || fail "the key pressed while the question stood reached the drawing"
+shows line || fail "Esc did not put the drawing back as it was"
+kill -0 "$program_pid" 2>/dev/null || give_up "going back ended the program"
+# The program goes on with the drawing, and holds the keyboard still.
 xdotool key ctrl+F7
 shows line_block || fail "after going back the program did not go on with Ctrl+F7"
 xdotool key Escape
@@ -206,37 +200,33 @@ shows line || fail "after going back Esc did not leave the block"
 [ "$(grep -c '^key' "$work/desktop")" -eq "$taken_by_desktop" ] ||
     fail "after going back the desktop took Ctrl+F7"
 
-dialog=$(close_window) || give_up "the second close asked nothing"
-read -r dialog_id dialog_width dialog_height <<<"$dialog"
-buttons=$(check buttons "$dialog_id" "$dialog_width" "$dialog_height") ||
-    give_up "no buttons in the question"
-# Save, Close without saving, Go back: the middle one, with the mouse.
-discard=$(echo "$buttons" | sed -n 2p)
-xdotool mousemove --window "$dialog_id" "${discard%,*}" "${discard#*,}" click 1
+# The window manager's close, then N: closed without saving.
+check close "$window" || fail "cannot send the close request"
+asks_on_screen || give_up "the second close asked nothing"
+xdotool key n
 if ! ended; then
-    fail "Close without saving did not end the program"
+    fail "N did not end the program"
 else
-    [ "$status" -eq 0 ] || fail "exit status $status after Close without saving, not 0"
+    [ "$status" -eq 0 ] || fail "exit status $status after N, not 0"
 fi
-[ ! -e "$work/c/DEFAULT.PIC" ] || fail "Close without saving wrote DEFAULT.PIC"
+[ ! -e "$work/c/DEFAULT.PIC" ] || fail "closing without saving wrote DEFAULT.PIC"
 
 # ---- Closing and saving --------------------------------------------------
 start_program "$work/c2"
 draw_line
 shows line || fail "the second line is not the headless one"
-dialog=$(close_window) || give_up "closing the second window asked nothing"
-read -r dialog_id dialog_width dialog_height <<<"$dialog"
-timeout 10 xdotool windowfocus --sync "$dialog_id" || fail "cannot give the question the focus"
-xdotool key Return
+check close "$window" || fail "cannot send the close request"
+asks_on_screen || give_up "closing the second window asked nothing"
+xdotool key y
 if ! ended; then
-    fail "Save did not end the program"
+    fail "Y did not end the program"
 else
-    [ "$status" -eq 0 ] || fail "exit status $status after Save, not 0"
+    [ "$status" -eq 0 ] || fail "exit status $status after Y, not 0"
 fi
 # What the save command writes for the same drawing: no status band, no
 # cursor.
 if [ ! -f "$work/c2/DEFAULT.PIC" ]; then
-    fail "Save wrote no DEFAULT.PIC: $(ls "$work/c2")"
+    fail "Y wrote no DEFAULT.PIC: $(ls "$work/c2")"
 elif ! cmp -s "$work/c2/DEFAULT.PIC" "$work/saved/DEFAULT.PIC"; then
     fail "the saved DEFAULT.PIC differs from the save command's: $(cmp "$work/c2/DEFAULT.PIC" "$work/saved/DEFAULT.PIC")"
 fi

@@ -11,8 +11,6 @@
 
 namespace zadiriz {
 
-enum class CloseChoice { save, discard, go_back };
-
 struct HostEvent {
     enum class Kind { key, close_requested };
     Kind kind = Kind::key;
@@ -53,9 +51,6 @@ class Backend {
 
     // How long a status-band message stays before the program goes on.
     virtual double message_pause_seconds() const = 0;
-
-    // Asks the person whether to save before the window closes.
-    virtual CloseChoice ask_close(const ScreenState& screen) = 0;
 
     // Called when the program has finished with the screen (end of the run),
     // so a window can show the final state once more or close.

@@ -117,7 +117,6 @@ class Platform {
     void set_close_request_handler(std::function<void()> handler) {
         close_handler_ = std::move(handler);
     }
-    CloseChoice ask_close() { return backend_.ask_close(screen_); }
 
     // ---- Sound and time --------------------------------------------------
     // Frequency at least 37 Hz, duration in clock ticks of 1/18.2 s. Waits

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shell/close_question.h"
 #include "shell/setup_dialog.h"
 
 namespace zadiriz {
@@ -136,7 +137,7 @@ void Program::on_close_requested() {
     // A second close while the first one's save is being reported ends it.
     if (state.close_dialog_open || !drawing_changed_since_saved()) platform.terminate();
     state.close_dialog_open = true;
-    const CloseChoice choice = platform.ask_close();
+    const CloseChoice choice = ask_close_question(platform, picture.name);
     state.close_dialog_open = false;
     switch (choice) {
         case CloseChoice::go_back: return;

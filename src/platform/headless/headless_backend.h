@@ -18,7 +18,6 @@ class HeadlessBackend final : public Backend {
     double now_seconds() const override { return clock_seconds_; }
     void start_tone(int, double) override {}
     double message_pause_seconds() const override { return 0; }
-    CloseChoice ask_close(const ScreenState&) override { return CloseChoice::go_back; }
 
     // Keys not yet taken by the program.
     std::size_t keys_left() const { return script_.size() - next_; }

@@ -45,7 +45,6 @@ class WebBackend final : public Backend {
     double message_pause_seconds() const override { return 1.5; }
     // The page cannot hold its closing on a question of the program's;
     // leaving with an unsaved drawing is asked by the browser instead.
-    CloseChoice ask_close(const ScreenState&) override { return CloseChoice::go_back; }
     void finish(const ScreenState& screen) override;
 
     // ---- Called by the page (through the exported functions) -----------

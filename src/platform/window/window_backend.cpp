@@ -135,7 +135,6 @@ class WindowBackend final : public Backend {
     }
     bool tones_take_time() const override { return tones_ != nullptr; }
     double message_pause_seconds() const override { return 1.5; }
-    CloseChoice ask_close(const ScreenState& screen) override;
     void finish(const ScreenState& screen) override { draw_if_needed(screen, true); }
 
   private:
@@ -630,42 +629,6 @@ void WindowBackend::pass_time(const ScreenState& screen, double seconds) {
         int timeout = std::max(1, static_cast<int>(std::ceil(left_ms)));
         if (const int wake = ms_to_wake(screen); wake >= 0) timeout = std::min(timeout, wake);
         wait_for_event(screen, timeout);
-    }
-}
-
-CloseChoice WindowBackend::ask_close(const ScreenState& screen) {
-    enum : int { save_button, discard_button, back_button };
-    const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, save_button, "Save"},
-        {0, discard_button, "Close without saving"},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, back_button, "Go back"},
-    };
-    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
-                                 window_,
-                                 "ZADIRIZ",
-                                 "Save the drawing before closing?",
-                                 static_cast<int>(std::size(buttons)),
-                                 buttons,
-                                 nullptr};
-    // The dialog needs the keyboard the window holds.
-    set_keyboard_grab(false);
-    int pressed = back_button;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
-        std::cerr << "zadiriz: cannot show the closing question (" << SDL_GetError() << ")\n";
-        pressed = back_button;
-    }
-    // Keys that reached the window while the question stood were not meant
-    // for the drawing: the question is modal, as a desktop's are.
-    SDL_PumpEvents();
-    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
-    alt_number_.reset();
-    set_keyboard_grab(true);
-    must_draw_ = true;
-    draw_if_needed(screen, true);
-    switch (pressed) {
-        case save_button: return CloseChoice::save;
-        case discard_button: return CloseChoice::discard;
-        default: return CloseChoice::go_back;
     }
 }
 

@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "host/program_host.h"
+
+#include <cctype>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "files/picture_file.h"
+#include "host/window_loader.h"
+#include "platform/frame.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/headless/key_script_file.h"
+#include "platform/platform.h"
+#include "platform/png_writer.h"
+#include "platform/text_dump.h"
+#include "shell/program.h"
+
+namespace zadiriz {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool write_text_file(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    return static_cast<bool>(out);
+}
+
+int write_dumps(const CommandLine& options, const ScreenState& screen, std::ostream& errors) {
+    int status = 0;
+    if (options.dump_pic) {
+        const auto bytes = picture_file_bytes(screen.video);
+        if (!write_text_file(*options.dump_pic, std::string(bytes.begin(), bytes.end()))) {
+            errors << "zadiriz: cannot write the picture dump " << *options.dump_pic << '\n';
+            status = 1;
+        }
+    }
+    if (options.dump_png) {
+        IndexedFrame frame;
+        render_frame(screen, BlinkPhase{}, frame);
+        std::string error;
+        if (!write_indexed_png(*options.dump_png, frame, error)) {
+            errors << "zadiriz: cannot write the PNG dump " << *options.dump_png << ": " << error
+                   << '\n';
+            status = 1;
+        }
+    }
+    if (options.dump_text && !write_text_file(*options.dump_text, screen_text_utf8(screen))) {
+        errors << "zadiriz: cannot write the text dump " << *options.dump_text << '\n';
+        status = 1;
+    }
+    return status;
+}
+
+}  // namespace
+
+fs::path find_data_folder() {
+    std::error_code error;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const fs::path installed = exe.parent_path().parent_path() / "share" / "zadiriz";
+        if (fs::is_directory(installed, error)) return installed;
+    }
+#ifdef ZADIRIZ_SOURCE_DATA_DIR
+    if (fs::is_directory(ZADIRIZ_SOURCE_DATA_DIR, error)) return ZADIRIZ_SOURCE_DATA_DIR;
+#endif
+    return {};
+}
+
+void mount_drives(const CommandLine& options, Drives& drives) {
+    for (const auto& [letter, folder] : options.drives) drives.mount(letter, folder);
+    // Started with a picture: its folder is drive C.
+    if (options.picture_file) drives.mount('C', fs::absolute(*options.picture_file).parent_path());
+    drives.set_data_folder(find_data_folder());
+}
+
+std::unique_ptr<Backend> open_backend(const CommandLine& options, const Drives& drives,
+                                      std::ostream& errors, int& status) {
+    if (options.keys_file || options.headless) {
+        std::vector<ScriptItem> script;
+        if (options.keys_file) {
+            std::string why;
+            const std::optional<std::string> text = read_key_script_file(*options.keys_file, why);
+            if (!text) {
+                errors << "zadiriz: cannot read the key script " << *options.keys_file << ": "
+                       << why << '\n';
+                status = 2;
+                return nullptr;
+            }
+            try {
+                script = parse_key_script(
+                    *text, *options.keys_file == "-" ? "<stdin>" : *options.keys_file);
+            } catch (const KeyScriptError& error) {
+                errors << "zadiriz: " << error.what() << '\n';
+                status = 2;
+                return nullptr;
+            }
+        }
+        return std::make_unique<HeadlessBackend>(std::move(script));
+    }
+    WindowOptions window;
+    window.scale = options.scale;
+    window.fullscreen = options.fullscreen;
+    window.mute = options.mute;
+    window.no_grab = options.no_grab;
+    window.screenshot_folder =
+        drives.folder_of(drives.current_drive()).value_or(fs::current_path());
+    std::string error;
+    auto backend = open_window_backend(window, error);
+    if (!backend) {
+        errors << "zadiriz: " << error << '\n';
+        status = 1;
+    }
+    return backend;
+}
+
+int run_program(const CommandLine& options, Backend& backend, Drives& drives, std::ostream& errors,
+                const std::function<void(Program&)>& attach) {
+    std::ofstream tone_log;
+    Platform::Options platform_options;
+    platform_options.monochrome = options.monochrome;
+    if (options.tone_log) {
+        tone_log.open(*options.tone_log, std::ios::app);
+        if (!tone_log) {
+            errors << "zadiriz: cannot open the tone log " << *options.tone_log << '\n';
+            return 1;
+        }
+        platform_options.tone_log = &tone_log;
+    }
+    Platform platform(backend, drives, platform_options);
+    Program program(platform);
+    // Started with a picture: the setup dialog offers its name.
+    if (options.picture_file) {
+        std::string start_name = fs::path(*options.picture_file).stem().string();
+        for (char& c : start_name)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (!start_name.empty()) program.picture.start_name = start_name;
+    }
+    if (attach) attach(program);
+    program.run();
+    return write_dumps(options, platform.screen(), errors);
+}
+
+}  // namespace zadiriz

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// What every host does around its back-end, so that a new back-end is one
+// more way to make a Backend and nothing else: the drives of the command
+// line with the data folder, the platform with its options and tone log,
+// the run of the program, and the dumps at its end.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+
+#include "platform/backend.h"
+#include "platform/command_line.h"
+#include "platform/drives.h"
+
+namespace zadiriz {
+
+class Program;
+
+// Installed: <prefix>/bin/zadiriz finds <prefix>/share/zadiriz. From the
+// build tree: the source tree's data folder. Empty when neither is there.
+std::filesystem::path find_data_folder();
+
+// The drives the command line mounts (a picture's folder is drive C), and
+// the data folder.
+void mount_drives(const CommandLine& options, Drives& drives);
+
+// The back-end the command line asks for: headless on its key script, or
+// the window. Returns nullptr after one line on `errors`, with the exit
+// status in `status` (2 for a bad key script).
+std::unique_ptr<Backend> open_backend(const CommandLine& options, const Drives& drives,
+                                      std::ostream& errors, int& status);
+
+// Runs the program on the back-end from the title to its end and writes the
+// dumps the command line names. `attach`, when given, sees the program
+// before it starts (a host's hooks into it). Returns the exit status.
+int run_program(const CommandLine& options, Backend& backend, Drives& drives, std::ostream& errors,
+                const std::function<void(Program&)>& attach = {});
+
+}  // namespace zadiriz
