@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <random>
 #include <system_error>
 
 namespace zadiriz {
@@ -215,15 +214,15 @@ struct SaveTarget {
     int failure = 0;
 };
 
-// The name itself, or, for a link, the file it leads to when that is a
-// name in the same folder. Anything else, or a chain of links too long to
-// follow, is "path not found".
 SaveTarget refused(int failure) {
     SaveTarget target;
     target.failure = failure;
     return target;
 }
 
+// The name itself, or, for a link, the file it leads to when that is a
+// name in the same folder. Anything else, or a chain of links too long to
+// follow, is "path not found".
 SaveTarget save_target(int folder_fd, const fs::path& folder, std::string leaf) {
     using failure_codes::path_not_found;
     std::error_code error;
@@ -260,10 +259,13 @@ SaveTarget save_target(int folder_fd, const fs::path& folder, std::string leaf) 
 // (it begins with a dot) and from the look-up by name. A file left by a
 // program killed while saving is never opened again.
 int create_temporary(int folder_fd, const std::string& leaf, mode_t mode, std::string& name) {
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        // O_EXCL keeps the name unique; chance only keeps tries few.
+        std::uint32_t word = 0;
+        if (::getentropy(&word, sizeof word) != 0)
+            word = static_cast<std::uint32_t>(::getpid()) * 2654435761U + attempt;
         char suffix[16];
-        std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
+        std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(word));
         name = "." + leaf + "." + suffix + ".zadiriz-new";
         const int fd = ::openat(folder_fd, name.c_str(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);

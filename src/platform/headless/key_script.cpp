@@ -24,40 +24,6 @@ std::string lower(std::string_view text) {
     return out;
 }
 
-enum class Modifier { none, shift, ctrl, alt };
-
-struct NamedKey {
-    const char* name;
-    Key plain;
-    // Extended codes with Shift, Ctrl, Alt; 0 where the PC keyboard has none.
-    int shift_code, ctrl_code, alt_code;
-};
-
-constexpr Key ext(int code) { return Key::extended_code(static_cast<std::uint8_t>(code)); }
-constexpr Key chr(int c) { return Key::plain(static_cast<std::uint8_t>(c)); }
-
-// Ctrl and Alt with these give a character rather than a code where
-// ctrl_code is negative (its absolute value is the character).
-constexpr std::array<NamedKey, 16> named_keys = {{
-    {"enter", chr(13), 0, -10, 0},
-    {"esc", chr(27), 0, 0, 0},
-    {"tab", chr(9), 15, 0, 0},
-    {"backspace", chr(8), 0, -127, 14},
-    {"space", chr(32), 0, 0, 0},
-    {"up", ext(72), 0, 141, 152},
-    {"down", ext(80), 0, 145, 160},
-    {"left", ext(75), 0, 115, 155},
-    {"right", ext(77), 0, 116, 157},
-    {"home", ext(71), 0, 119, 151},
-    {"end", ext(79), 0, 117, 159},
-    {"pgup", ext(73), 0, 132, 153},
-    {"pgdn", ext(81), 0, 118, 161},
-    {"ins", ext(82), 0, 146, 162},
-    {"del", ext(83), 0, 147, 163},
-    {"break", chr(0), 0, 0, 0},
-}};
-
-// Digits only: a sign would let a negative count or code pass as none.
 std::optional<int> parse_number(std::string_view digits) {
     if (digits.empty() || digits.size() > 9) return std::nullopt;
     if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
@@ -70,6 +36,7 @@ std::optional<int> parse_number(std::string_view digits) {
 
 // The keys one name stands for (Ctrl+Break gives two), or an error text.
 std::vector<Key> keys_of(std::string_view token, std::string& error) {
+    using pc_keyboard::Modifier;
     Modifier modifier = Modifier::none;
     std::string name = lower(token);
     for (const auto& [prefix, mod] :
@@ -81,50 +48,33 @@ std::vector<Key> keys_of(std::string_view token, std::string& error) {
             break;
         }
     }
+    std::optional<Key> key;
     if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
         const char c = name[0];
-        const bool letter = c >= 'a' && c <= 'z';
-        switch (modifier) {
-            case Modifier::none: return {chr(static_cast<unsigned char>(token.back()))};
-            case Modifier::shift:
-                if (letter) return {chr(c - 32)};
-                break;
-            case Modifier::ctrl:
-                if (letter) return {chr(c - 'a' + 1)};
-                break;
-            case Modifier::alt:
-                if (letter) return {ext(alt_letter_code(c))};
-                return {ext(c == '0' ? 129 : 120 + (c - '1'))};
+        if (modifier == Modifier::none)
+            return {Key::plain(static_cast<std::uint8_t>(token.back()))};
+        if (c >= 'a' && c <= 'z') {
+            key = pc_keyboard::letter_key(c).with(modifier);
+        } else if (modifier != Modifier::shift) {
+            const pc_keyboard::TypingKey* typing = pc_keyboard::typing_key(c);
+            key = modifier == Modifier::ctrl ? typing->ctrl : typing->alt;
         }
-        error = "a key the PC keyboard has (no " + std::string(token) + ")";
-        return {};
+        if (!key) {
+            error = "a key the PC keyboard has (no " + std::string(token) + ")";
+            return {};
+        }
+        return {*key};
     }
-    if (name.size() >= 2 && name[0] == 'f') {
-        if (const auto n = parse_number(std::string_view(name).substr(1));
-            n && *n >= 1 && *n <= 10) {
-            constexpr int bases[] = {59, 84, 94, 104};
-            return {ext(bases[static_cast<int>(modifier)] + *n - 1)};
-        }
+    if (name == "break") {
+        if (modifier == Modifier::ctrl)
+            return {pc_keyboard::ctrl_break.begin(), pc_keyboard::ctrl_break.end()};
+    } else if (name.size() >= 2 && name[0] == 'f') {
+        if (const auto n = parse_number(std::string_view(name).substr(1)); n && *n >= 1 && *n <= 10)
+            key = pc_keyboard::function_key(*n).with(modifier);
+    } else if (const pc_keyboard::KeyCodes* codes = pc_keyboard::named_key(name)) {
+        key = codes->with(modifier);
     }
-    for (const NamedKey& key : named_keys) {
-        if (name != key.name) continue;
-        if (name == "break") {
-            if (modifier == Modifier::ctrl) return {chr(3), ext(0)};
-            break;
-        }
-        int code = 0;
-        switch (modifier) {
-            case Modifier::none: return {key.plain};
-            case Modifier::shift:
-                if (key.shift_code) return {ext(key.shift_code)};
-                return {key.plain};
-            case Modifier::ctrl: code = key.ctrl_code; break;
-            case Modifier::alt: code = key.alt_code; break;
-        }
-        if (code > 0) return {ext(code)};
-        if (code < 0) return {chr(-code)};
-        break;
-    }
+    if (key) return {*key};
     error = "a key name such as <Enter>, <F1>, <Alt+H> or <Ctrl+Home> (not <" + std::string(token) +
             ">)";
     return {};
@@ -165,7 +115,7 @@ std::vector<ScriptItem> parse_key_script(std::string_view text, const std::strin
             continue;
         }
         if (c != '<') {
-            add({ScriptItem::Kind::key, chr(static_cast<unsigned char>(c)), 0});
+            add({ScriptItem::Kind::key, pc_keyboard::character(static_cast<unsigned char>(c)), 0});
             ++i;
             continue;
         }
@@ -178,7 +128,7 @@ std::vector<ScriptItem> parse_key_script(std::string_view text, const std::strin
         if (token.empty()) fail(open + 1, "a key name between < and >");
         const std::string lowered = lower(token);
         if (lowered == "lt") {
-            add({ScriptItem::Kind::key, chr('<'), 0});
+            add({ScriptItem::Kind::key, pc_keyboard::character('<'), 0});
             continue;
         }
         auto number_after = [&](std::size_t prefix, int high) {
@@ -192,11 +142,11 @@ std::vector<ScriptItem> parse_key_script(std::string_view text, const std::strin
             continue;
         }
         if (lowered.starts_with("code:")) {
-            add({ScriptItem::Kind::key, ext(number_after(5, 255)), 0});
+            add({ScriptItem::Kind::key, pc_keyboard::code(number_after(5, 255)), 0});
             continue;
         }
         if (lowered.starts_with("char:")) {
-            add({ScriptItem::Kind::key, chr(number_after(5, 255)), 0});
+            add({ScriptItem::Kind::key, pc_keyboard::character(number_after(5, 255)), 0});
             continue;
         }
         int repeat = 1;

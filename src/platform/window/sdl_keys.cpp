@@ -10,9 +10,6 @@ namespace zadiriz {
 
 namespace {
 
-constexpr Key ext(int code) { return Key::extended_code(static_cast<std::uint8_t>(code)); }
-constexpr Key chr(int c) { return Key::plain(static_cast<std::uint8_t>(c)); }
-
 KeyTranslation give(std::vector<Key> keys) {
     return KeyTranslation{KeyTranslation::Kind::keys, std::move(keys), 0};
 }
@@ -20,24 +17,28 @@ KeyTranslation swallow() { return give({}); }
 KeyTranslation host(KeyTranslation::Kind kind) { return KeyTranslation{kind, {}, 0}; }
 
 // The cursor block and the keypad's digits, which give the same keys
-// whatever the state of Num Lock.
+// whatever the state of Num Lock, and their names in the keyboard's table.
 struct CursorKey {
     SDL_Scancode grey;
     SDL_Scancode keypad;
-    int plain, ctrl, alt;
+    std::string_view name;
 };
 constexpr std::array<CursorKey, 10> cursor_keys = {{
-    {SDL_SCANCODE_HOME, SDL_SCANCODE_KP_7, 71, 119, 151},
-    {SDL_SCANCODE_UP, SDL_SCANCODE_KP_8, 72, 141, 152},
-    {SDL_SCANCODE_PAGEUP, SDL_SCANCODE_KP_9, 73, 132, 153},
-    {SDL_SCANCODE_LEFT, SDL_SCANCODE_KP_4, 75, 115, 155},
-    {SDL_SCANCODE_RIGHT, SDL_SCANCODE_KP_6, 77, 116, 157},
-    {SDL_SCANCODE_END, SDL_SCANCODE_KP_1, 79, 117, 159},
-    {SDL_SCANCODE_DOWN, SDL_SCANCODE_KP_2, 80, 145, 160},
-    {SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_KP_3, 81, 118, 161},
-    {SDL_SCANCODE_INSERT, SDL_SCANCODE_KP_0, 82, 146, 162},
-    {SDL_SCANCODE_DELETE, SDL_SCANCODE_KP_PERIOD, 83, 147, 163},
+    {SDL_SCANCODE_HOME, SDL_SCANCODE_KP_7, "home"},
+    {SDL_SCANCODE_UP, SDL_SCANCODE_KP_8, "up"},
+    {SDL_SCANCODE_PAGEUP, SDL_SCANCODE_KP_9, "pgup"},
+    {SDL_SCANCODE_LEFT, SDL_SCANCODE_KP_4, "left"},
+    {SDL_SCANCODE_RIGHT, SDL_SCANCODE_KP_6, "right"},
+    {SDL_SCANCODE_END, SDL_SCANCODE_KP_1, "end"},
+    {SDL_SCANCODE_DOWN, SDL_SCANCODE_KP_2, "down"},
+    {SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_KP_3, "pgdn"},
+    {SDL_SCANCODE_INSERT, SDL_SCANCODE_KP_0, "ins"},
+    {SDL_SCANCODE_DELETE, SDL_SCANCODE_KP_PERIOD, "del"},
 }};
+
+const pc_keyboard::KeyCodes& named(std::string_view name) { return *pc_keyboard::named_key(name); }
+
+KeyTranslation give_or_swallow(std::optional<Key> key) { return key ? give({*key}) : swallow(); }
 
 constexpr int keypad_digit(SDL_Scancode scancode) {
     switch (scancode) {
@@ -64,10 +65,20 @@ std::optional<char> key_letter(SDL_Scancode scancode, SDL_Keycode symbol) {
     return std::nullopt;
 }
 
-// Digits by position (the top row), 1..9 then 0 as 0..9 counted from 1.
-std::optional<int> top_row_digit(SDL_Scancode scancode) {
-    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0) return scancode - SDL_SCANCODE_1;
-    return std::nullopt;
+// The unshifted US character of the top row's keys and those beside the
+// letters, by position, for their Ctrl and Alt codes.
+std::optional<char> typing_key_of(SDL_Scancode scancode) {
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
+        return static_cast<char>('1' + (scancode - SDL_SCANCODE_1));
+    switch (scancode) {
+        case SDL_SCANCODE_0: return '0';
+        case SDL_SCANCODE_MINUS: return '-';
+        case SDL_SCANCODE_EQUALS: return '=';
+        case SDL_SCANCODE_LEFTBRACKET: return '[';
+        case SDL_SCANCODE_BACKSLASH: return '\\';
+        case SDL_SCANCODE_RIGHTBRACKET: return ']';
+        default: return std::nullopt;
+    }
 }
 
 // The first code point of UTF-8 text, 0 when there is none.
@@ -123,11 +134,9 @@ KeyTranslation translate_key(SDL_Scancode scancode, SDL_Keycode symbol, std::uin
     if (alt && scancode == SDL_SCANCODE_TAB) return host(KeyTranslation::Kind::switch_away);
 
     if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
-        const int n = scancode - SDL_SCANCODE_F1;
-        if (alt) return give({ext(104 + n)});
-        if (ctrl) return give({ext(94 + n)});
-        if (shift) return give({ext(84 + n)});
-        return give({ext(59 + n)});
+        const pc_keyboard::KeyCodes keys =
+            pc_keyboard::function_key(scancode - SDL_SCANCODE_F1 + 1);
+        return give({*(alt ? keys.alt : ctrl ? keys.ctrl : shift ? keys.shift : keys.plain)});
     }
     if (scancode == SDL_SCANCODE_F12) return swallow();
 
@@ -137,27 +146,32 @@ KeyTranslation translate_key(SDL_Scancode scancode, SDL_Keycode symbol, std::uin
     }
     for (const CursorKey& key : cursor_keys) {
         if (scancode != key.grey && scancode != key.keypad) continue;
+        const pc_keyboard::KeyCodes& codes = named(key.name);
         if (ctrl && alt) return swallow();
-        if (alt) return scancode == key.grey ? give({ext(key.alt)}) : swallow();
-        if (ctrl) return give({ext(key.ctrl)});
-        return give({ext(key.plain)});
+        if (alt) return scancode == key.grey ? give({*codes.alt}) : swallow();
+        if (ctrl) return give({*codes.ctrl});
+        return give({*codes.plain});
     }
     if (scancode == SDL_SCANCODE_KP_5) return swallow();
 
     switch (scancode) {
         case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: return give({chr(ctrl ? 10 : 13)});
-        case SDL_SCANCODE_ESCAPE: return give({chr(27)});
+        case SDL_SCANCODE_KP_ENTER: {
+            const pc_keyboard::KeyCodes& enter = named("enter");
+            return give({*(ctrl ? enter.ctrl : enter.plain)});
+        }
+        case SDL_SCANCODE_ESCAPE: return give({*named("esc").plain});
         case SDL_SCANCODE_TAB:
             if (ctrl || alt) return swallow();
-            return give({shift ? ext(15) : chr(9)});
-        case SDL_SCANCODE_BACKSPACE:
-            if (alt) return give({ext(14)});
-            return give({chr(ctrl ? 127 : 8)});
+            return give({*(shift ? named("tab").shift : named("tab").plain)});
+        case SDL_SCANCODE_BACKSPACE: {
+            const pc_keyboard::KeyCodes& backspace = named("backspace");
+            return give({*(alt ? backspace.alt : ctrl ? backspace.ctrl : backspace.plain)});
+        }
         case SDL_SCANCODE_PAUSE:
         case SDL_SCANCODE_SCROLLLOCK:
             // Ctrl with Pause (or Scroll Lock, its old place) is Ctrl+Break.
-            if (ctrl) return give({chr(3), ext(0)});
+            if (ctrl) return give({pc_keyboard::ctrl_break.begin(), pc_keyboard::ctrl_break.end()});
             return swallow();
         default: break;
     }
@@ -165,28 +179,19 @@ KeyTranslation translate_key(SDL_Scancode scancode, SDL_Keycode symbol, std::uin
     if (!ctrl && !alt) return KeyTranslation{};
     if (is_altgr_text(symbol, modifiers, following_text)) return KeyTranslation{};
 
-    if (scancode == SDL_SCANCODE_SPACE) return give({chr(32)});
+    if (scancode == SDL_SCANCODE_SPACE) return give({*named("space").plain});
     if (ctrl && alt) return swallow();
+    const auto letter = key_letter(scancode, symbol);
+    const auto typing = typing_key_of(scancode);
     if (alt) {
-        if (const auto letter = key_letter(scancode, symbol))
-            return give({ext(alt_letter_code(*letter))});
-        if (const auto digit = top_row_digit(scancode))
-            return give({ext(key_codes::alt_1 + *digit)});
-        if (scancode == SDL_SCANCODE_MINUS) return give({ext(130)});
-        if (scancode == SDL_SCANCODE_EQUALS) return give({ext(131)});
+        if (letter) return give({*pc_keyboard::letter_key(*letter).alt});
+        if (typing) return give_or_swallow(pc_keyboard::typing_key(*typing)->alt);
         return swallow();
     }
     // Ctrl.
-    if (const auto letter = key_letter(scancode, symbol)) return give({chr(*letter - 'a' + 1)});
-    switch (scancode) {
-        case SDL_SCANCODE_LEFTBRACKET: return give({chr(27)});
-        case SDL_SCANCODE_BACKSLASH: return give({chr(28)});
-        case SDL_SCANCODE_RIGHTBRACKET: return give({chr(29)});
-        case SDL_SCANCODE_6: return give({chr(30)});
-        case SDL_SCANCODE_MINUS: return give({chr(31)});
-        case SDL_SCANCODE_2: return give({ext(3)});
-        default: return swallow();
-    }
+    if (letter) return give({*pc_keyboard::letter_key(*letter).ctrl});
+    if (typing) return give_or_swallow(pc_keyboard::typing_key(*typing)->ctrl);
+    return swallow();
 }
 
 std::vector<std::uint8_t> text_to_cp437(std::string_view utf8) {
