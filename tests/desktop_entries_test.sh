@@ -63,6 +63,10 @@ command=${command//%o/$work/thumbnail.png}
 command=${command//%s/128}
 # shellcheck disable=SC2086
 "$binary" $command
+# Thumbnailers run without a display, often in a sandbox: the window's
+# libraries are not even loaded.
+# shellcheck disable=SC2086
+if LD_DEBUG=libs "$binary" $command 2>&1 | grep -q 'libSDL2'; then fail "the thumbnailer loads SDL2"; fi
 head -c 24 "$work/thumbnail.png" | od -An -tx1 | tr -d ' \n' | grep -q '0000008000000060$' ||
   fail "the thumbnail is not 128 by 96"
 # shellcheck disable=SC2086

@@ -118,28 +118,6 @@ FourColours four_colours(ScreenColours colours) {
     return four;
 }
 
-float colour_distance(const Rgb& a, const Rgb& b) {
-    const float mean_red = (a.red + b.red) / 2;
-    const float red = a.red - b.red;
-    const float green = a.green - b.green;
-    const float blue = a.blue - b.blue;
-    return (2 + mean_red / 256) * red * red + 4 * green * green +
-           (2 + (255 - mean_red) / 256) * blue * blue;
-}
-
-int nearest_colour(const Rgb& colour, const FourColours& colours) {
-    int best = 0;
-    float best_distance = colour_distance(colour, colours[0]);
-    for (int value = 1; value < 4; ++value) {
-        const float distance = colour_distance(colour, colours[static_cast<std::size_t>(value)]);
-        if (distance < best_distance) {
-            best = value;
-            best_distance = distance;
-        }
-    }
-    return best;
-}
-
 std::vector<std::uint8_t> map_colours(std::span<const Rgb> image, int width,
                                       const FourColours& colours, Dither dither) {
     if (image.empty() || width <= 0) return {};

@@ -33,10 +33,29 @@ FourColours four_colours(ScreenColours colours);
 
 // How unlike two colours look: a squared distance weighted as the eye
 // weighs red, green and blue (heavier green, red heavier among reds).
-float colour_distance(const Rgb& a, const Rgb& b);
+// Inline, since every pixel takes it a score of times.
+inline float colour_distance(const Rgb& a, const Rgb& b) {
+    const float mean_red = (a.red + b.red) / 2;
+    const float red = a.red - b.red;
+    const float green = a.green - b.green;
+    const float blue = a.blue - b.blue;
+    return (2 + mean_red / 256) * red * red + 4 * green * green +
+           (2 + (255 - mean_red) / 256) * blue * blue;
+}
 
 // The pixel value whose colour is nearest; the lower value on a tie.
-int nearest_colour(const Rgb& colour, const FourColours& colours);
+inline int nearest_colour(const Rgb& colour, const FourColours& colours) {
+    int best = 0;
+    float best_distance = colour_distance(colour, colours[0]);
+    for (int value = 1; value < 4; ++value) {
+        const float distance = colour_distance(colour, colours[static_cast<std::size_t>(value)]);
+        if (distance < best_distance) {
+            best = value;
+            best_distance = distance;
+        }
+    }
+    return best;
+}
 
 enum class Dither {
     none,       // each pixel its nearest colour

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 
@@ -42,6 +43,9 @@ FileBytes read_input(const std::string& path, std::size_t limit, bool longer_is_
         file.error = std::strerror(errno);
         return file;
     }
+    std::error_code size_error;
+    const auto size = std::filesystem::file_size(path, size_error);
+    if (!size_error) file.bytes.reserve(std::min<std::uintmax_t>(size, limit));
     constexpr std::size_t chunk = 1 << 16;
     while (in) {
         const std::size_t had = file.bytes.size();

@@ -74,12 +74,19 @@ void ScreenFitter::begin(const PngHeader& header) {
 template <int channels>
 void ScreenFitter::add_row(Sums* line, const std::uint8_t* pixels) {
     const int width = static_cast<int>(columns_.size());
+    // Opaque pixels are summed as they are and weighed by 255 at the end.
     const auto add = [](Sums& sums, const std::uint8_t* pixel) {
-        const std::uint32_t alpha = channels == 4 ? pixel[3] : 255;
-        sums.red += pixel[0] * alpha;
-        sums.green += pixel[1] * alpha;
-        sums.blue += pixel[2] * alpha;
-        sums.alpha += alpha;
+        if constexpr (channels == 4) {
+            const std::uint32_t alpha = pixel[3];
+            sums.red += pixel[0] * alpha;
+            sums.green += pixel[1] * alpha;
+            sums.blue += pixel[2] * alpha;
+            sums.alpha += alpha;
+        } else {
+            sums.red += pixel[0];
+            sums.green += pixel[1];
+            sums.blue += pixel[2];
+        }
         ++sums.count;
     };
     if (one_column_each_) {
@@ -111,11 +118,12 @@ ScreenImage ScreenFitter::finish() const {
     for (std::size_t i = 0; i < sums_.size(); ++i) {
         const Sums& sums = sums_[i];
         if (sums.count == 0) continue;
-        const double whole = 255.0 * sums.count;
+        const double whole = (channels_ == 4 ? 255.0 : 1.0) * sums.count;
         image[i].red = static_cast<float>(static_cast<double>(sums.red) / whole);
         image[i].green = static_cast<float>(static_cast<double>(sums.green) / whole);
         image[i].blue = static_cast<float>(static_cast<double>(sums.blue) / whole);
-        image[i].alpha = static_cast<float>(static_cast<double>(sums.alpha) / whole);
+        image[i].alpha =
+            channels_ == 4 ? static_cast<float>(static_cast<double>(sums.alpha) / whole) : 1.0f;
     }
     return image;
 }
