@@ -42,13 +42,14 @@ bool drawing_differs(const KeptChange& change) {
 
 }  // namespace
 
-void PictureHistory::begin_command(Point cursor) {
+void PictureHistory::begin_command(const Cursor& cursor) {
     command_open_ = true;
     command_start_ = drawing_area(platform_.video());
-    cursor_at_start_ = cursor;
+    cursor_at_start_ = cursor.position();
+    cursor_sprite_ = cursor.sprite;
 }
 
-void PictureHistory::end_command(Point cursor) {
+void PictureHistory::end_command(const Cursor& cursor) {
     if (!command_open_) return;
     command_open_ = false;
     KeptChange change;
@@ -56,12 +57,44 @@ void PictureHistory::end_command(Point cursor) {
     if (change.after == command_start_) return;
     change.before = command_start_;
     change.cursor_before = cursor_at_start_;
-    change.cursor_after = cursor;
+    change.cursor_after = cursor.position();
     if (drawing_differs(change)) keep_change(change);
 }
 
 void PictureHistory::keep_change(const KeptChange& change) {
+    VideoMemory before = change.before;
+    VideoMemory after = change.after;
+    // The cursor's mark is XORed in, so taking it out where the cursor stood
+    // leaves the drawing whether the mark showed or not.
+    if (!cursor_sprite_.empty()) {
+        (void)put_block(before, change.cursor_before.x, change.cursor_before.y, cursor_sprite_,
+                        BlockAction::exclusive_or);
+        (void)put_block(after, change.cursor_after.x, change.cursor_after.y, cursor_sprite_,
+                        BlockAction::exclusive_or);
+    }
+    steps_.record(before, after);
     if (on_kept_change) on_kept_change(change);
+}
+
+void PictureHistory::write_drawing_area(const VideoMemory& picture) {
+    const std::span<const std::uint8_t> video(picture);
+    const std::size_t half = UndoHistory::drawing_area_bytes / 2;
+    platform_.write_video(0, video.subspan(0, half));
+    platform_.write_video(odd_rows_offset, video.subspan(odd_rows_offset, half));
+}
+
+bool PictureHistory::undo() {
+    VideoMemory picture = platform_.video();
+    if (!steps_.undo(picture)) return false;
+    write_drawing_area(picture);
+    return true;
+}
+
+bool PictureHistory::redo() {
+    VideoMemory picture = platform_.video();
+    if (!steps_.redo(picture)) return false;
+    write_drawing_area(picture);
+    return true;
 }
 
 bool commit_change(PictureHistory& history, TypedInput& input, std::string_view question,

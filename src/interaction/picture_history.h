@@ -20,18 +20,19 @@
 //   command hold its mark, not drawing: a command that only moves the cursor
 //   passes nothing, and a change of those two pixels alone is not seen.
 //
-// A many-step undo belongs behind keep_change(): a change holds the video
-// memory before and after (each with the cursor's mark, as the command loop
-// showed it) and the cursor's place at both ends, so an undo writes `before`
-// back (rows 0 to 191, Platform::write_video) and places the cursor at
-// `cursor_before`, and a redo does the same with `after`. Undo and redo are
-// themselves commands of the loop; they must not pass through keep_change.
+// Behind keep_change() lie the steps of undo and redo (UndoHistory). A step
+// is the difference of the drawing area before and after, each with the
+// cursor's mark taken out where the cursor stood, so undoing it leaves the
+// cursor's mark where it is now, shown or hidden: the picture goes back,
+// the cursor stays. Undo and redo are themselves commands of the loop; they
+// pass nothing through keep_change.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string_view>
 
+#include "interaction/undo_history.h"
 #include "platform/platform.h"
 #include "shell/cursor.h"
 
@@ -57,15 +58,23 @@ class PictureHistory {
     void take_back();
 
     // ---- Across commands ------------------------------------------------
-    void begin_command(Point cursor);
-    void end_command(Point cursor);
+    // The command loop calls these with the cursor as it shows it: before a
+    // command runs, and once the command has returned and the loop has
+    // drawn the cursor again.
+    void begin_command(const Cursor& cursor);
+    void end_command(const Cursor& cursor);
     // The one entry of every kept change to the drawing area.
     void keep_change(const KeptChange& change);
     // Closes the command's transaction without keeping anything, for a
     // command that itself moves through the history (an undo or a redo).
     void drop_command() { command_open_ = false; }
-    // Called by keep_change; the place for a many-step history.
+    // Called by keep_change, after the change is stored as a step.
     std::function<void(const KeptChange&)> on_kept_change;
+
+    // Ctrl+Z and Ctrl+Y: the drawing area one kept change back or forward.
+    // False, with nothing changed, at that end of the history.
+    bool undo();
+    bool redo();
 
   private:
     static constexpr int shown_half = 8000;  // the shown bytes of each half
@@ -74,6 +83,10 @@ class PictureHistory {
     bool command_open_ = false;
     VideoMemory command_start_{};
     Point cursor_at_start_;
+    // The cursor's mark, to take it out of the pictures a step compares.
+    std::vector<std::uint8_t> cursor_sprite_;
+    UndoHistory steps_;
+    void write_drawing_area(const VideoMemory& picture);
 };
 
 // Video memory with the status band (pixel rows 192 to 199) blank.

@@ -43,6 +43,28 @@ ResumePoint switch_palette(const Services& s) {
     return ResumePoint::wait_key;
 }
 
+// Ctrl+Z and Ctrl+Y walk the picture's history; they are no change of
+// their own. The cursor stays where it is, over the picture as it was.
+ResumePoint undo_command(const Services& s) {
+    s.history.drop_command();
+    if (!s.history.undo()) {
+        s.band.beep();
+        return ResumePoint::wait_key;
+    }
+    s.band.click();
+    return ResumePoint::show_readout;
+}
+
+ResumePoint redo_command(const Services& s) {
+    s.history.drop_command();
+    if (!s.history.redo()) {
+        s.band.beep();
+        return ResumePoint::wait_key;
+    }
+    s.band.click();
+    return ResumePoint::show_readout;
+}
+
 ResumePoint next_background(const Services& s) {
     s.band.click();
     s.platform.set_colours((s.platform.screen().background_colour + 1) % 16, std::nullopt);
@@ -55,6 +77,7 @@ constexpr int f(int n) { return key_codes::f1 + n - 1; }
 constexpr int ctrl_f(int n) { return key_codes::ctrl_f1 + n - 1; }
 constexpr int alt(char letter) { return alt_letter_code(letter); }
 constexpr int alt_digit(int n) { return key_codes::alt_1 + n - 1; }
+constexpr int ctrl(char letter) { return letter - 'A' + 1; }
 
 constexpr std::array command_table = {
     CommandKey{alt_digit(3), "circle tool", circle_tool},
@@ -113,6 +136,12 @@ constexpr std::array command_table = {
     CommandKey{alt('H'), "help", help_command},
 };
 
+// The few commands that come as characters rather than extended keys.
+constexpr std::array character_table = {
+    CommandKey{ctrl('Z'), "undo the last kept change", undo_command},
+    CommandKey{ctrl('Y'), "redo the change undone last", redo_command},
+};
+
 }  // namespace
 
 std::span<const CommandKey> command_keys() { return command_table; }
@@ -123,17 +152,28 @@ const CommandKey* find_command(int code) {
     return nullptr;
 }
 
+std::span<const CommandKey> character_commands() { return character_table; }
+
+const CommandKey* find_character_command(int character) {
+    for (const CommandKey& key : character_table)
+        if (key.code == character) return &key;
+    return nullptr;
+}
+
 void Program::command_loop(ResumePoint entry) {
     ResumePoint point = entry;
     for (;;) {
         try {
             if (point == ResumePoint::show_cursor) cursor.toggle();
             if (point != ResumePoint::wait_key) band.show_cursor_readout();
+            // A command's change is whole once the loop shows the cursor again.
+            history.end_command(cursor);
             if (after_command) after_command(*this);
             const CommandKey* command = nullptr;
             while (!command) {
                 const Key key = platform.wait_key();
-                if (key.extended()) command = find_command(key.code);
+                command =
+                    key.extended() ? find_command(key.code) : find_character_command(key.character);
             }
             begin_command();
             point = command->run(services);

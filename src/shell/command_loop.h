@@ -17,5 +17,8 @@ struct CommandKey {
 // In the order the codes are tested.
 std::span<const CommandKey> command_keys();
 const CommandKey* find_command(int code);
+// Ctrl+Z and Ctrl+Y, by the character they type.
+std::span<const CommandKey> character_commands();
+const CommandKey* find_character_command(int character);
 
 }  // namespace zadiriz

@@ -108,13 +108,10 @@ void Program::begin_command() {
     state.command_running = true;
     state.command_start_screen = platform.video();
     state.command_start_cursor = cursor.position();
-    history.begin_command(cursor.position());
+    history.begin_command(cursor);
 }
 
-void Program::end_command() {
-    state.command_running = false;
-    history.end_command(cursor.position());
-}
+void Program::end_command() { state.command_running = false; }
 
 bool Program::drawing_changed_since_saved() const {
     if (!state.drawing_started) return false;
