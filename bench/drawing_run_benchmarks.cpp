@@ -41,6 +41,8 @@ class RepeatedRounds final : public Backend {
     double now_seconds() const override { return clock_; }
     void start_tone(int, double) override {}
     double message_pause_seconds() const override { return 0; }
+    // As headless runs do, so that the times are the program's own.
+    bool shows_screen() const override { return false; }
 
   private:
     static HostEvent key(Key key) { return HostEvent{HostEvent::Kind::key, key}; }

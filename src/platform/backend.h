@@ -52,6 +52,10 @@ class Backend {
     // How long a status-band message stays before the program goes on.
     virtual double message_pause_seconds() const = 0;
 
+    // False for a back-end that never shows the screen (headless): the
+    // platform then spares itself comparing the screen before each call.
+    virtual bool shows_screen() const { return true; }
+
     // Called when the program has finished with the screen (end of the run),
     // so a window can show the final state once more or close.
     virtual void finish(const ScreenState&) {}

@@ -40,13 +40,11 @@ void Platform::set_graphics_mode() {
     screen_.row = 1;
     screen_.column = 1;
     screen_.text_cursor_visible = false;
-    changed();
 }
 
 void Platform::set_colours(std::optional<int> background, std::optional<int> palette) {
     if (background) screen_.background_colour = *background & 15;
     if (palette) screen_.palette = *palette & 1;
-    changed();
 }
 
 void Platform::clear_screen() {
@@ -58,35 +56,29 @@ void Platform::clear_screen() {
     }
     screen_.row = 1;
     screen_.column = 1;
-    changed();
 }
 
 void Platform::draw_line(int x1, int y1, int x2, int y2, int colour) {
     zadiriz::draw_line(screen_.video, x1, y1, x2, y2, colour);
-    changed();
 }
 
 void Platform::draw_box(int x1, int y1, int x2, int y2, int colour) {
     zadiriz::draw_box(screen_.video, x1, y1, x2, y2, colour);
-    changed();
 }
 
 void Platform::fill_box(int x1, int y1, int x2, int y2, int colour) {
     zadiriz::fill_box(screen_.video, x1, y1, x2, y2, colour);
-    changed();
 }
 
 int Platform::draw_arc(int x, int y, int radius, int colour, double start, double end,
                        double aspect) {
     if (!zadiriz::draw_arc(screen_.video, x, y, radius, colour, start, end, aspect))
         return failure_codes::illegal_function_call;
-    changed();
     return 0;
 }
 
 void Platform::flood_fill(int x, int y, int paint, int border) {
     zadiriz::flood_fill(screen_.video, x, y, paint, border);
-    changed();
 }
 
 int Platform::get_block(int x1, int y1, int x2, int y2, std::size_t capacity_bytes,
@@ -99,7 +91,6 @@ int Platform::get_block(int x1, int y1, int x2, int y2, std::size_t capacity_byt
 int Platform::put_block(int x, int y, std::span<const std::uint8_t> image, BlockAction action) {
     if (!zadiriz::put_block(screen_.video, x, y, image, action))
         return failure_codes::illegal_function_call;
-    changed();
     return 0;
 }
 
@@ -108,7 +99,6 @@ void Platform::write_video(int offset, std::span<const std::uint8_t> bytes) {
     const std::size_t count =
         std::min(bytes.size(), static_cast<std::size_t>(video_memory_size - offset));
     std::copy_n(bytes.begin(), count, screen_.video.begin() + offset);
-    changed();
 }
 
 void Platform::set_text_mode() {
@@ -122,20 +112,15 @@ void Platform::set_text_colours(std::optional<int> foreground, std::optional<int
     if (foreground) screen_.text_foreground = *foreground & 31;
     if (background) screen_.text_background = *background & 7;
     if (border) screen_.border_colour = *border & 15;
-    changed();
 }
 
 void Platform::locate(int row, int column, std::optional<bool> cursor_visible) {
     screen_.row = std::clamp(row, 1, text_rows);
     screen_.column = std::clamp(column, 1, screen_.columns());
     if (cursor_visible) screen_.text_cursor_visible = *cursor_visible;
-    changed();
 }
 
-void Platform::show_text_cursor(bool visible) {
-    screen_.text_cursor_visible = visible;
-    changed();
-}
+void Platform::show_text_cursor(bool visible) { screen_.text_cursor_visible = visible; }
 
 void Platform::scroll_up() {
     if (screen_.mode == ScreenMode::text) {
@@ -161,7 +146,6 @@ void Platform::new_line() {
         scroll_up();
     else
         ++screen_.row;
-    changed();
 }
 
 void Platform::put_character(std::uint8_t character) {
@@ -202,12 +186,11 @@ void Platform::put_character(std::uint8_t character) {
 
 void Platform::print(std::string_view text) {
     for (const char c : text) put_character(static_cast<std::uint8_t>(c));
-    changed();
 }
 
 std::optional<HostEvent> Platform::next_event(bool wait) {
     for (;;) {
-        auto event = backend_.next_event(screen_, wait);
+        auto event = backend_.next_event(handed_out(), wait);
         if (!event) return std::nullopt;
         if (event->kind == HostEvent::Kind::key) return event;
         if (close_handler_) close_handler_();
@@ -235,7 +218,7 @@ int Platform::tone(int frequency_hz, int ticks) {
     const double seconds = ticks / ticks_per_second;
     if (backend_.tones_take_time()) {
         const double now = backend_.now_seconds();
-        if (now < tone_busy_until_) backend_.pass_time(screen_, tone_busy_until_ - now);
+        if (now < tone_busy_until_) backend_.pass_time(handed_out(), tone_busy_until_ - now);
         backend_.start_tone(frequency_hz, seconds);
         tone_busy_until_ = backend_.now_seconds() + seconds;
     }
@@ -244,7 +227,17 @@ int Platform::tone(int frequency_hz, int ticks) {
     return 0;
 }
 
-void Platform::message_pause() { backend_.pass_time(screen_, backend_.message_pause_seconds()); }
+void Platform::message_pause() {
+    backend_.pass_time(handed_out(), backend_.message_pause_seconds());
+}
+
+const ScreenState& Platform::handed_out() {
+    if (backend_.shows_screen() && !same_view(screen_, last_handed_out_)) {
+        ++screen_.generation;
+        last_handed_out_ = screen_;
+    }
+    return screen_;
+}
 
 void Platform::terminate() { throw ProgramEnded{}; }
 

@@ -51,10 +51,7 @@ class Platform {
     // current colours. Both: position to row 1, column 1.
     void clear_screen();
     // Off-screen points are ignored; callers pass colours 0..3.
-    void set_pixel(int x, int y, int colour) {
-        zadiriz::set_pixel(screen_.video, x, y, colour);
-        changed();
-    }
+    void set_pixel(int x, int y, int colour) { zadiriz::set_pixel(screen_.video, x, y, colour); }
     // 0..3, or -1 off the screen.
     int read_pixel(int x, int y) const { return zadiriz::read_pixel(screen_.video, x, y); }
     void draw_line(int x1, int y1, int x2, int y2, int colour);
@@ -161,13 +158,14 @@ class Platform {
         const std::uint64_t generation = screen_.generation;
         screen_ = kept;
         screen_.generation = generation;
-        changed();
     }
     const std::vector<ToneRecord>& tones() const { return tones_; }
-    void finish() { backend_.finish(screen_); }
+    void finish() { backend_.finish(handed_out()); }
 
   private:
-    void changed() { ++screen_.generation; }
+    // The screen as a back-end is to show it, its generation moved on when
+    // it differs from the one handed out before.
+    const ScreenState& handed_out();
     void put_character(std::uint8_t character);
     void scroll_up();
     std::optional<HostEvent> next_event(bool wait);
@@ -176,6 +174,7 @@ class Platform {
     Drives& drives_;
     Options options_;
     ScreenState screen_;
+    ScreenState last_handed_out_;
     std::vector<ToneRecord> tones_;
     double tone_busy_until_ = 0;
     std::function<void()> close_handler_;

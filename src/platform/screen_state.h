@@ -3,6 +3,7 @@
 // the platform is the only one that changes it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -37,8 +38,9 @@ struct ScreenState {
     int row = 1;
     int column = 1;
     bool text_cursor_visible = false;
-    // Counts every change that could alter what is shown, so a back-end
-    // redraws only when it moved.
+    // Moves whenever the screen differs from the one the platform last
+    // handed a back-end, so a back-end redraws only when it moved. The
+    // platform sets it by comparing at that seam, so no change is missed.
     std::uint64_t generation = 0;
 
     int columns() const { return mode == ScreenMode::text ? text_columns : graphics_text_columns; }
@@ -49,6 +51,19 @@ struct ScreenState {
         return text[(row_1 - 1) * text_columns + (column_1 - 1)];
     }
 };
+
+// Whether two screens look alike in every respect but their generation.
+inline bool same_view(const ScreenState& a, const ScreenState& b) {
+    return a.mode == b.mode && a.background_colour == b.background_colour &&
+           a.palette == b.palette && a.text_foreground == b.text_foreground &&
+           a.text_background == b.text_background && a.border_colour == b.border_colour &&
+           a.row == b.row && a.column == b.column &&
+           a.text_cursor_visible == b.text_cursor_visible && a.video == b.video &&
+           std::equal(a.text.begin(), a.text.end(), b.text.begin(),
+                      [](const TextCell& x, const TextCell& y) {
+                          return x.character == y.character && x.attribute == y.attribute;
+                      });
+}
 
 // The sixteen colours of the colour adapter as 0xRRGGBB.
 inline constexpr std::array<std::uint32_t, 16> adapter_colours = {

@@ -18,6 +18,7 @@ class HeadlessBackend final : public Backend {
     double now_seconds() const override { return clock_seconds_; }
     void start_tone(int, double) override {}
     double message_pause_seconds() const override { return 0; }
+    bool shows_screen() const override { return false; }
 
     // Keys not yet taken by the program.
     std::size_t keys_left() const { return script_.size() - next_; }
