@@ -108,6 +108,29 @@ TEST(Boxes, OutlineAndFillCoverTheirCorners) {
         }
 }
 
+TEST(Boxes, AFilledBoxIsThePixelsBetweenItsCornersWhereverItsEdgesFall) {
+    std::mt19937 random(3);
+    VideoMemory noise{};
+    for (auto& byte : noise) byte = static_cast<std::uint8_t>(random());
+    const auto any = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    for (int round = 0; round < 2000; ++round) {
+        // Narrow boxes often, so that both edges fall in one byte.
+        const int x1 = any(-5, 324), x2 = round % 3 == 0 ? x1 + any(-3, 3) : any(-5, 324);
+        const int y1 = any(-5, 204), y2 = any(-5, 204), colour = any(0, 3);
+        VideoMemory fast = noise, slow = noise;
+        fill_box(fast, x1, y1, x2, y2, colour);
+        for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y)
+            for (int x = std::min(x1, x2); x <= std::max(x1, x2); ++x)
+                set_pixel(slow, x, y, colour);
+        const auto differs = std::mismatch(fast.begin(), fast.end(), slow.begin());
+        ASSERT_TRUE(differs.first == fast.end())
+            << "byte " << differs.first - fast.begin() << " differs for the box " << x1 << "," << y1
+            << " to " << x2 << "," << y2;
+    }
+}
+
 // Fill by a plain breadth-first search, one pixel at a time.
 void reference_fill(VideoMemory& video, int x, int y, int paint, int border) {
     if (read_pixel(video, x, y) == border || read_pixel(video, x, y) < 0) return;

@@ -59,8 +59,20 @@ void fill_box(VideoMemory& video, int x1, int y1, int x2, int y2, int colour) {
     const int right = std::min(std::max(x1, x2), screen_width - 1);
     const int top = std::max(std::min(y1, y2), 0);
     const int bottom = std::min(std::max(y1, y2), screen_height - 1);
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x) set_pixel(video, x, y, colour);
+    if (left > right || top > bottom) return;
+    // Whole bytes between the edges, pixel by pixel only in the edge bytes.
+    const auto pattern = static_cast<std::uint8_t>((colour & 3) * 0x55);
+    const int first_whole = (left + 3) / 4, end_whole = (right + 1) / 4;
+    for (int y = top; y <= bottom; ++y) {
+        if (first_whole >= end_whole) {
+            for (int x = left; x <= right; ++x) set_pixel(video, x, y, colour);
+            continue;
+        }
+        for (int x = left; x < 4 * first_whole; ++x) set_pixel(video, x, y, colour);
+        std::fill_n(video.begin() + video_offset(4 * first_whole, y), end_whole - first_whole,
+                    pattern);
+        for (int x = 4 * end_whole; x <= right; ++x) set_pixel(video, x, y, colour);
+    }
 }
 
 namespace {

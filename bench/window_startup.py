@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
+"""The window's start-up, timed from outside: from starting the program to
+the first frame on a virtual X server (Xvfb with a black root window: the
+first pixel that is not black is the title screen). The median of RUNS
+starts; each poll of the screen takes a few milliseconds, so the figure is
+that much late at most.
+
+    bench/window_startup.py [PROGRAM] [RUNS]
+"""
+import ctypes
+import ctypes.util
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+here = os.path.dirname(os.path.abspath(__file__))
+program = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "build", "zadiriz"))
+runs = int(sys.argv[2]) if len(sys.argv) > 2 else 10
+width, height = 800, 600
+
+
+class XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
+                ("bytes_per_line", ctypes.c_int)]
+
+
+def start_xvfb():
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-br", "-screen", "0",
+                               f"{width}x{height}x24", "-nolisten", "tcp"],
+                              pass_fds=[write], stderr=subprocess.DEVNULL)
+    os.close(write)
+    number = os.read(read, 64).decode().strip()
+    os.close(read)
+    return server, ":" + number
+
+
+def main():
+    server, display_name = start_xvfb()
+    try:
+        x = ctypes.CDLL(ctypes.util.find_library("X11"))
+        x.XOpenDisplay.restype = ctypes.c_void_p
+        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x.XDefaultRootWindow.restype = ctypes.c_ulong
+        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x.XGetImage.restype = ctypes.POINTER(XImage)
+        x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        x.XDestroyImage = None
+        x.XFree.argtypes = [ctypes.c_void_p]
+        display = x.XOpenDisplay(display_name.encode())
+        root = x.XDefaultRootWindow(display)
+
+        def screen_is_black():
+            image = x.XGetImage(display, root, 0, 0, width, height, 0xFFFFFFFF, 2)  # ZPixmap
+            size = image.contents.bytes_per_line * image.contents.height
+            pixels = ctypes.string_at(image.contents.data, size)
+            x.XFree(image.contents.data)
+            x.XFree(image)
+            return pixels.count(0) == size
+
+        environment = dict(os.environ, DISPLAY=display_name)
+        environment.pop("WAYLAND_DISPLAY", None)
+        times = []
+        with tempfile.TemporaryDirectory() as folder:
+            for _ in range(runs):
+                assert screen_is_black(), "the screen was not black before the start"
+                start = time.perf_counter()
+                child = subprocess.Popen([program, "--mute", "--scale", "1"], cwd=folder,
+                                         env=environment, stdout=subprocess.DEVNULL,
+                                         stderr=subprocess.DEVNULL)
+                while screen_is_black():
+                    if time.perf_counter() - start > 10:
+                        raise SystemExit("no frame within 10 s")
+                times.append((time.perf_counter() - start) * 1000)
+                child.kill()
+                child.wait()
+                while not screen_is_black():
+                    time.sleep(0.01)
+        print(f"window start-up to the first frame: median {statistics.median(times):.0f} ms, "
+              f"{min(times):.0f} to {max(times):.0f} ms over {runs} starts")
+    finally:
+        server.kill()
+        server.wait()
+
+
+main()
