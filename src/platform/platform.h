@@ -110,7 +110,8 @@ class Platform {
     int current_column() const { return screen_.column; }
 
     // ---- Keyboard --------------------------------------------------------
-    // Does not wait: nothing, a character, or an extended key.
+    // Does not wait: nothing, a character, or an extended key. The program
+    // itself always waits; tests poll the back-end with it.
     std::optional<Key> read_key();
     // Waits for a key.
     Key wait_key();
