@@ -31,7 +31,10 @@ case "$mode" in
   test)
     packages+=(libgtest-dev libbenchmark-dev xvfb xdotool python3 xauth clang dpkg-dev file git
                hershey-fonts-data lintian desktop-file-utils libxml2-utils shared-mime-info
-               libglib2.0-bin "${web_packages[@]}" npm chromium)
+               libglib2.0-bin "${web_packages[@]}" chromium)
+    # A Node.js from outside Debian (NodeSource's, say) brings its own npm and
+    # conflicts with Debian's npm package: ask for that only when npm is missing.
+    command -v npm >/dev/null || packages+=(npm)
     optional_packages+=(clang-format-"$clang_format_version")
     ;;
   package) packages+=(dpkg-dev file) ;;

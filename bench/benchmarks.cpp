@@ -1,7 +1,5 @@
-// Timings of the fast paths: snapshot, fill, pixel access, the frame and a
-// line of text.
-// Timings of the fast paths: snapshot, fill, pixel access, the frame and
-// the drawing tools' work.
+// Timings of the fast paths: the tool's snapshot, fill, pixel access, the
+// frame, the drawing tools' work and a line of text.
 // Run: build/bench/zadiriz_bench
 #include <benchmark/benchmark.h>
 

@@ -5,8 +5,10 @@
 #include <iostream>
 
 #include "convert/conversion.h"
+#include "host/ending_signals.h"
 #include "host/program_host.h"
 #include "platform/command_line.h"
+#include "platform/platform.h"
 
 #ifndef ZADIRIZ_VERSION
 #define ZADIRIZ_VERSION "0.0"
@@ -36,10 +38,20 @@ int main(int argc, char** argv) {
 
     if (options.conversion) return run_conversion(*options.conversion, std::cout, std::cerr);
 
+    // Before any thread starts, so that they all leave the signals to it.
+    EndingSignals signals;
     Drives drives;
     mount_drives(options, drives);
     int status = 0;
     const auto backend = open_backend(options, drives, std::cerr, status);
     if (!backend) return status;
-    return run_program(options, *backend, drives, std::cerr);
+    signals.set_wake([&backend] { backend->wake_up(); });
+    try {
+        status = run_program(options, *backend, drives, std::cerr, {}, &signals.received());
+    } catch (const ProgramSignalled& ended) {
+        signals.set_wake(nullptr);
+        EndingSignals::end_by(ended.signal);
+    }
+    signals.set_wake(nullptr);
+    return status;
 }

@@ -5,15 +5,12 @@
 #include <random>
 
 #include "harness.h"
+#include "script_helpers.h"
 
 namespace zadiriz::testing {
 namespace {
 
-std::string legend_and_readout(int x, int y) {
-    char readout[32];
-    std::snprintf(readout, sizeof readout, "X%3d Y%3d |%2d", x, y, 1);
-    return "1.GREEN 2.RED 3.BROWN    " + std::string(readout);
-}
+std::string legend_and_readout(int x, int y) { return green_legend + readout(x, y); }
 
 // Every pixel of the drawing area but the cursor's is 0; the cursor's is 3.
 ::testing::AssertionResult only_the_cursor_shows(const Session& session) {
@@ -28,59 +25,54 @@ std::string legend_and_readout(int x, int y) {
     return ::testing::AssertionSuccess();
 }
 
-struct WayOut {
-    const char* keys;
-    bool readout;  // whether the readout stands beside the legend
-};
-
 TEST(EveryWayOut, LeavesTheCursorShownOnceAndTheLegendBack) {
-    const WayOut ways[] = {
-        {"<F10><Esc>", true},
-        {"<F10>1<Enter><Enter>n<Enter>", true},
-        {"<F4><Esc>", true},
-        {"<F4>1<Enter><Enter>n<Enter>", true},
-        {"<Alt+3><Esc>", true},
-        {"<F3><Esc>", true},
-        {"<F5><Esc>", true},
-        {"<F9><Esc>", true},
-        {"<Ctrl+F8><Esc>", true},
-        {"<Alt+E><Esc>", true},
-        {"<Alt+G><Esc>n<Enter>", true},
-        {"<Alt+T><Esc>n<Enter>", true},
-        {"<Alt+S><Esc>", true},
-        {"<Ctrl+F7><Esc>", true},
-        {"<Ctrl+F5><Esc>", true},
-        {"<Ctrl+F3><Esc>", true},
-        {"<Ctrl+F4><Esc>", true},
-        {"<F2><Esc>", true},
-        {"<F6><Esc>", true},
-        {"<F6>n<Enter>", true},
-        {"<F7><Esc>", true},
-        {"<Ctrl+F1><Esc>", true},
-        {"<Ctrl+F1>n<Enter>", true},
-        {"<Ctrl+F2><Esc>", true},
-        {"<Ctrl+F2>x<Esc>", true},
-        {"<Ctrl+F2>xxx", true},
-        {"<Ctrl+F2><Alt+H><Esc><Esc>", true},
-        {"<Alt+D><Esc>", true},
-        {"<Alt+D>a<Enter>x", true},
-        {"<Alt+D>1<Enter>x", true},
-        {"<Alt+H><Esc>", true},
-        {"<Ctrl+F1>y<Enter>NOFILE<Enter><Esc>", true},
-        {"<Ctrl+F3>y<Enter>NOFILE<Enter>", true},
-        {"<Ctrl+F3>NOFILE<Enter>", true},
-        {"<F2>n<Enter>y<Enter>", true},
-        {"<F2>y<Enter>OTHER<Enter>y<Enter>", true},
-        {"<Alt+G><Alt+H><Esc><Esc>n<Enter>", true},
-        {"<Alt+T><Alt+H><Esc><Esc>n<Enter>", true},
+    const char* const ways[] = {
+        "<F10><Esc>",
+        "<F10>1<Enter><Enter>n<Enter>",
+        "<F4><Esc>",
+        "<F4>1<Enter><Enter>n<Enter>",
+        "<Alt+3><Esc>",
+        "<F3><Esc>",
+        "<F5><Esc>",
+        "<F9><Esc>",
+        "<Ctrl+F8><Esc>",
+        "<Alt+E><Esc>",
+        "<Alt+G><Esc>n<Enter>",
+        "<Alt+T><Esc>n<Enter>",
+        "<Alt+S><Esc>",
+        "<Ctrl+F7><Esc>",
+        "<Ctrl+F5><Esc>",
+        "<Ctrl+F3><Esc>",
+        "<Ctrl+F4><Esc>",
+        "<F2><Esc>",
+        "<F6><Esc>",
+        "<F6>n<Enter>",
+        "<F7><Esc>",
+        "<Ctrl+F1><Esc>",
+        "<Ctrl+F1>n<Enter>",
+        "<Ctrl+F2><Esc>",
+        "<Ctrl+F2>x<Esc>",
+        "<Ctrl+F2>xxx",
+        "<Ctrl+F2><Alt+H><Esc><Esc>",
+        "<Alt+D><Esc>",
+        "<Alt+D>a<Enter>x",
+        "<Alt+D>1<Enter>x",
+        "<Alt+H><Esc>",
+        "<Ctrl+F1>y<Enter>NOFILE<Enter><Esc>",
+        "<Ctrl+F3>y<Enter>NOFILE<Enter>",
+        "<Ctrl+F3>NOFILE<Enter>",
+        "<F2>n<Enter>y<Enter>",
+        "<F2>y<Enter>OTHER<Enter>y<Enter>",
+        "<Alt+G><Alt+H><Esc><Esc>n<Enter>",
+        "<Alt+T><Alt+H><Esc><Esc>n<Enter>",
     };
-    for (const WayOut& way : ways) {
-        const auto session = run_from_loop(std::string("<Ctrl+PgDn>") + way.keys);
-        EXPECT_TRUE(session->in_command_loop()) << way.keys;
-        EXPECT_TRUE(only_the_cursor_shows(*session)) << way.keys;
+    for (const char* way : ways) {
+        const auto session = run_from_loop(std::string("<Ctrl+PgDn>") + way);
+        EXPECT_TRUE(session->in_command_loop()) << way;
+        EXPECT_TRUE(only_the_cursor_shows(*session)) << way;
         EXPECT_EQ(session->row(25),
                   legend_and_readout(session->program.cursor.x, session->program.cursor.y))
-            << way.keys;
+            << way;
     }
 }
 

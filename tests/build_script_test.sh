@@ -127,6 +127,9 @@ for package in hershey-fonts-data lintian file dpkg-dev libclang-rt-19-dev clang
 done
 grep -q 'libclang-rt-14' <<<"$installs" && fail "fresh machine: installed clang 14's runtime for clang 19"
 [ "$(grep -c '^apt-get .*update' <<<"$log")" -eq 1 ] || fail "fresh machine: not exactly one update"
+# npm is on the path here (a Node.js from outside Debian brings its own, and
+# Debian's npm package then cannot be installed beside it): not asked for.
+grep -qw npm <<<"$installs" && fail "fresh machine: asked for Debian's npm beside an npm on the path"
 
 # Without root and sudo: one line that says what is needed, and no attempt.
 run_case no-root 1000 14.0.6 "build-essential cmake" "" run

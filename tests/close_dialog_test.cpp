@@ -18,10 +18,11 @@ using Bytes = std::vector<std::uint8_t>;
 // been taken, and the close question, when it stands on the bottom row, is
 // answered with the key of `choice`. Every status band shown during a pause
 // is kept.
-class ClosingBackend final : public Backend {
+class ClosingBackend final : private ScriptedKeys, public BackendDecorator {
   public:
     ClosingBackend(std::string_view script, std::size_t close_after, CloseChoice choice)
-        : inner_(parse_key_script(script, "test script")),
+        : ScriptedKeys(script),
+          BackendDecorator(scripted),
           close_after_(close_after),
           choice_(choice) {}
 
@@ -63,12 +64,8 @@ class ClosingBackend final : public Backend {
         if (seconds == message_pause) paused_bands.push_back(screen_row_codes(screen, 25));
         inner_.pass_time(screen, seconds);
     }
-    double now_seconds() const override { return inner_.now_seconds(); }
-    void start_tone(int frequency, double seconds) override {
-        inner_.start_tone(frequency, seconds);
-    }
     double message_pause_seconds() const override { return message_pause; }
-    std::size_t keys_left() const { return inner_.keys_left(); }
+    std::size_t keys_left() const { return scripted.keys_left(); }
 
     static constexpr double message_pause = 1.25;
     int asked = 0;
@@ -80,7 +77,6 @@ class ClosingBackend final : public Backend {
     std::optional<ScreenState> screen_after_answer;
 
   private:
-    HeadlessBackend inner_;
     std::size_t close_after_;
     CloseChoice choice_;
     std::size_t keys_taken_ = 0;

@@ -99,11 +99,11 @@ TEST(Palette, F8SwitchesThePaletteAndTheLegendAndTwiceRestoresThem) {
     EXPECT_TRUE(same_pixels(never->screen().video, twice->screen().video));
 }
 
-TEST(Palette, F8DoesNotRedrawTheReadout) {
-    // Hide the cursor's readout area behind a moved cursor, then F8: the
-    // readout still shows the position it showed before.
-    const auto session = run_from_loop("<F8><Right>");
-    EXPECT_EQ(session->row(25), "1.CYAN 2.MAGENTA 3.WHITE X  1 Y  0 | 1");
+// The legends are as long as each other, so F8 covers one with the other
+// and the readout the last move left stands beside it.
+TEST(Palette, F8SwitchesTheLegendAndKeepsTheReadout) {
+    EXPECT_EQ(run_from_loop("<Right><F8>")->row(25), "1.CYAN 2.MAGENTA 3.WHITE X  1 Y  0 | 1");
+    EXPECT_EQ(run_from_loop("<Right><F8><F8>")->row(25), "1.GREEN 2.RED 3.BROWN    X  1 Y  0 | 1");
 }
 
 TEST(Background, AltCStepsThroughSixteenColoursAndBack) {

@@ -79,10 +79,10 @@ bool reads(FileOperation op) {
 // the status band at each message pause and the whole screen at each key
 // wait. A program that goes on without ever waiting for a key fails the
 // run instead of spinning.
-class FaultBackend final : public Backend {
+class FaultBackend final : private ScriptedKeys, public BackendDecorator {
   public:
     FaultBackend(std::string_view script, std::optional<std::size_t> close_after)
-        : inner_(parse_key_script(script, "test script")), close_after_(close_after) {}
+        : ScriptedKeys(script), BackendDecorator(scripted), close_after_(close_after) {}
 
     std::optional<HostEvent> next_event(const ScreenState& screen, bool wait) override {
         guard();
@@ -113,12 +113,8 @@ class FaultBackend final : public Backend {
         if (seconds == message_pause) messages.push_back(screen_row_codes(screen, 25));
         inner_.pass_time(screen, seconds);
     }
-    double now_seconds() const override { return inner_.now_seconds(); }
-    void start_tone(int frequency, double seconds) override {
-        inner_.start_tone(frequency, seconds);
-    }
     double message_pause_seconds() const override { return message_pause; }
-    std::size_t keys_left() const { return inner_.keys_left(); }
+    std::size_t keys_left() const { return scripted.keys_left(); }
 
     struct Wait {
         std::size_t keys_taken;
@@ -148,7 +144,6 @@ class FaultBackend final : public Backend {
     void guard() {
         if (++steps_since_key_ > 100000) throw std::runtime_error("the program spins");
     }
-    HeadlessBackend inner_;
     std::optional<std::size_t> close_after_;
     bool answer_due_ = false;
     std::size_t steps_since_key_ = 0;
@@ -211,9 +206,9 @@ struct FaultRun {
     int calls = 0, fired = 0;
 };
 
-const std::string legend = "1.GREEN 2.RED 3.BROWN    ";
+const std::string& legend = green_legend;
 const std::string letter_colour_question = legend.substr(0, 22) + "LETTER COLOR?";
-std::string readout(int x) { return legend + "X  " + std::to_string(x) + " Y  0 | 1"; }
+std::string readout(int x) { return legend + zadiriz::testing::readout(x, 0); }
 
 const std::string two_keys = "<Right><Right>";
 

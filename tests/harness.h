@@ -56,28 +56,47 @@ struct RunOptions {
     std::function<void(Program&)> before_run = nullptr;
 };
 
-// Stands between the platform and a back-end and keeps the status band as
-// it stood during each message pause, so a test can read a message that
-// the next step covers up.
-class MessageRecorder final : public Backend {
+// Stands between the platform and a back-end and hands everything on; a
+// test's own back-end derives from it and overrides only what it watches
+// or changes.
+class BackendDecorator : public Backend {
   public:
-    explicit MessageRecorder(Backend& inner) : inner_(inner) {}
+    explicit BackendDecorator(Backend& inner) : inner_(inner) {}
     std::optional<HostEvent> next_event(const ScreenState& screen, bool wait) override {
         return inner_.next_event(screen, wait);
     }
-    void pass_time(const ScreenState& screen, double seconds) override;
+    void pass_time(const ScreenState& screen, double seconds) override {
+        inner_.pass_time(screen, seconds);
+    }
     double now_seconds() const override { return inner_.now_seconds(); }
     void start_tone(int frequency_hz, double seconds) override {
         inner_.start_tone(frequency_hz, seconds);
     }
+    bool tones_take_time() const override { return inner_.tones_take_time(); }
     double message_pause_seconds() const override { return inner_.message_pause_seconds(); }
     void finish(const ScreenState& screen) override { inner_.finish(screen); }
 
+  protected:
+    Backend& inner_;
+};
+
+// The keys of a script, for a decorator that owns them: derive from this
+// first, then from BackendDecorator(scripted).
+struct ScriptedKeys {
+    explicit ScriptedKeys(std::string_view script)
+        : scripted(parse_key_script(script, "test script")) {}
+    HeadlessBackend scripted;
+};
+
+// Keeps the status band as it stood during each message pause, so a test
+// can read a message that the next step covers up.
+class MessageRecorder final : public BackendDecorator {
+  public:
+    using BackendDecorator::BackendDecorator;
+    void pass_time(const ScreenState& screen, double seconds) override;
+
     // Row 25 at each pause, as code page 437 codes, trailing blanks dropped.
     std::vector<std::string> messages;
-
-  private:
-    Backend& inner_;
 };
 
 // One program, run to the end of its script when constructed.

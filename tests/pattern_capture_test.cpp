@@ -12,7 +12,7 @@ TEST(PatternTool, CapturesTheRectangleInEitherCornerOrderAndSavesItsExactBytes) 
     const char* selections[] = {"<Alt+S><Right*2><Down><Enter>", "<Alt+S><Left*2><Up><Enter>"};
     const Point anchors[] = {{10, 20}, {12, 21}};
     for (int i = 0; i < 2; ++i) {
-        const auto session = run_from_loop(picture + cursor_to(anchors[i].x, anchors[i].y) +
+        const auto session = run_from_loop(picture + go_to(anchors[i].x, anchors[i].y) +
                                            selections[i] + "<Ctrl+F4>shape<Enter>");
         const std::vector<std::uint8_t> file = session->folder.read("SHAPE.PTN");
         ASSERT_EQ(file.size(), 8000u) << selections[i];
@@ -31,9 +31,9 @@ TEST(PatternTool, CapturesTheRectangleInEitherCornerOrderAndSavesItsExactBytes) 
 TEST(PatternTool, LeavesTheBufferAfterTheNewImageAsItWas) {
     RunOptions options;
     options.files = {{"FULL.PTN", std::vector<std::uint8_t>(8000, 0x55)}};
-    const auto session = run_from_loop(
-        paint_keys(5, 5, 2) + "<Ctrl+F3>full<Enter>" + cursor_to(5, 5) + "<Alt+S><Enter>",
-        std::move(options));
+    const auto session =
+        run_from_loop(paint_keys(5, 5, 2) + "<Ctrl+F3>full<Enter>" + go_to(5, 5) + "<Alt+S><Enter>",
+                      std::move(options));
     const Patterns& patterns = session->program.patterns;
     EXPECT_EQ(pattern_word(patterns, 0), 2);
     EXPECT_EQ(pattern_word(patterns, 1), 1);

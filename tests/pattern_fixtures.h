@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "patterns/patterns.h"
+#include "script_helpers.h"
 
 namespace zadiriz::testing {
 
@@ -15,22 +16,12 @@ inline std::uint16_t pattern_word(const Patterns& patterns, std::size_t i) {
     return static_cast<std::uint16_t>(patterns.buffer[2 * i] | patterns.buffer[2 * i + 1] << 8);
 }
 
-inline std::string repeat_key(const char* key, int count) {
-    if (count <= 0) return "";
-    return "<" + std::string(key) + "*" + std::to_string(count) + ">";
-}
-
-// From wherever the cursor is to (x, y), in single steps.
-inline std::string cursor_to(int x, int y) {
-    return "<Ctrl+Home>" + repeat_key("Right", x) + repeat_key("Down", y);
-}
-
 // Marks the block from (x1, y1) to (x2, y2); the cursor ends at (x2, y2).
 inline std::string block_keys(int x1, int y1, int x2, int y2) {
-    std::string keys = cursor_to(x1, y1) + "<Ctrl+F7>";
-    keys += x2 >= x1 ? repeat_key("Right", x2 - x1) : repeat_key("Left", x1 - x2);
-    keys += y2 >= y1 ? repeat_key("Down", y2 - y1) : repeat_key("Up", y1 - y2);
-    return keys + "<Enter>";
+    std::string script = go_to(x1, y1) + "<Ctrl+F7>";
+    script += x2 >= x1 ? keys("Right", x2 - x1) : keys("Left", x1 - x2);
+    script += y2 >= y1 ? keys("Down", y2 - y1) : keys("Up", y1 - y2);
+    return script + "<Enter>";
 }
 
 // Paints one pixel of a blank picture: a one-pixel block changed from 0.

@@ -10,7 +10,7 @@ const std::vector<std::string> picture = {"12", "33"};
 const std::vector<std::string> pattern = {"03", "12"};
 
 std::string stamp_setup() {
-    return paint_picture(100, 50, picture) + "<Ctrl+F3>p<Enter>" + cursor_to(100, 50);
+    return paint_picture(100, 50, picture) + "<Ctrl+F3>p<Enter>" + go_to(100, 50);
 }
 
 RunOptions with_pattern(std::vector<std::uint8_t> file) {
@@ -85,10 +85,10 @@ TEST(PatternStamp, AHeaderPromisingMoreThanTheBufferHoldsIsRefused) {
 }
 
 TEST(PatternStamp, TheStatusBandCountsAsScreen) {
-    const auto fits = run_from_loop("<Ctrl+F3>p<Enter>" + cursor_to(0, 190) + "<Alt+P>",
+    const auto fits = run_from_loop("<Ctrl+F3>p<Enter>" + go_to(0, 190) + "<Alt+P>",
                                     with_pattern(pattern_file(std::vector<std::string>(10, "3"))));
     EXPECT_TRUE(pixels_match(*fits, 0, 191, std::vector<std::string>(9, "3")));
-    expect_refused("<Ctrl+F3>p<Enter>" + cursor_to(0, 190),
+    expect_refused("<Ctrl+F3>p<Enter>" + go_to(0, 190),
                    [] { return with_pattern(pattern_file(std::vector<std::string>(11, "3"))); });
 }
 

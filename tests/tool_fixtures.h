@@ -6,17 +6,9 @@
 #include <string>
 
 #include "harness.h"
+#include "script_helpers.h"
 
 namespace zadiriz::testing {
-
-inline std::string keys(const char* name, int count) {
-    return "<" + std::string(name) + "*" + std::to_string(count) + ">";
-}
-
-// Puts the cursor at (x, y), with step size 1.
-inline std::string go_to(int x, int y) {
-    return "<Ctrl+Home>" + keys("Right", x) + keys("Down", y);
-}
 
 // A trail of dot graphics in `colour` from (x, y) along `moves`, confirmed.
 inline std::string trail(int x, int y, int colour, const std::string& moves) {

@@ -1,5 +1,9 @@
 // The line editor, the colour digit, the step rate and the numeric value.
+#include <limits>
+#include <span>
+
 #include "harness.h"
+#include "platform/item_reader.h"
 
 namespace zadiriz::testing {
 namespace {
@@ -15,6 +19,28 @@ TEST(NumericValue, ReadsNumbersAsTheLineEditorDeliversThem) {
                           {"&H1F", 31},  {"&O17", 15}, {"&HFFFF", -1}, {"7-", 7},
                           {"1E", 1},     {"+.5", 0.5}, {"--1", 0},     {"&", 0}};
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(numeric_value(c.answer), c.value) << c.answer;
+}
+
+// One rule for a typed answer and a number in a font or help file: the
+// nearest double to the decimal written, in every locale.
+TEST(NumericValue, TypedAnswersAndFileItemsReadDecimalsAlike) {
+    const std::pair<const char*, double> cases[] = {
+        {"6.281", 6.281},
+        {"0.1", 0.1},
+        {"-2.5E3", -2500},
+        {"1D-300", 1e-300},
+        {"123456789012345678901234567890", 123456789012345678901234567890.0}};
+    for (const auto& [text, value] : cases) {
+        EXPECT_EQ(numeric_value(text), value) << text;
+        const std::string item(text);
+        ItemReader reader(
+            std::span(reinterpret_cast<const std::uint8_t*>(item.data()), item.size()));
+        double read = 0;
+        ASSERT_EQ(reader.read_number(read), 0);
+        EXPECT_EQ(read, value) << text;
+    }
+    EXPECT_EQ(numeric_value("1E400"), std::numeric_limits<double>::infinity())
+        << "a typed answer may pass the range a file item is held to";
 }
 
 TEST(NumericValue, RoundsHalvesAwayFromZero) {

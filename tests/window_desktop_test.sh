@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The window among the desktop's habits, on a virtual X server: with --mute
 # the tones of a drawing take no time; Print Screen names its file in the
-# title for a moment, with a click; Alt+F4 closes the window; and under a
+# title for a moment, with a click; Alt+F4 closes the window; SIGTERM keeps
+# a drawing in a picture file and ends at once; and under a
 # window manager (openbox) Alt+Tab switches away even while the window holds
 # the keyboard, which it takes again when it has the focus back.
 #
@@ -127,6 +128,22 @@ if ! ended; then
     stop
 else
     [ "$status" -eq 0 ] || fail "exit status $status after Alt+F4"
+fi
+
+# ---- SIGTERM with a line drawn: kept in a picture file, ended at once ----
+start "$work/kill" --mute
+enter_command_loop
+xdotool key --delay 30 F10 1 Return Right Right Right Return y Return
+sleep 1.5
+kill -TERM "$program_pid"
+if ! ended; then
+    fail "SIGTERM did not end the program"
+    stop
+else
+    [ "$status" -eq 143 ] || fail "exit status $status after SIGTERM, not 143"
+    [ -s "$work/kill/DEFAUL~1.PIC" ] || fail "SIGTERM kept no DEFAUL~1.PIC: $(ls "$work/kill")"
+    grep -q "kept in $work/kill/DEFAUL~1.PIC" "$work/stderr" ||
+        fail "SIGTERM did not name the file: $(cat "$work/stderr")"
 fi
 
 # ---- Print Screen's click, through SDL's file-writing audio driver -------

@@ -145,20 +145,21 @@ timeout 10 xdotool windowsize --sync "$window" 480 800 || fail "cannot resize th
 sleep 1
 check window "$window" 480 800 240,40=00AA00 240,760=00AA00 || fail "the bars after Alt+C"
 
-# ---- A close request (SIGTERM arrives as one): nothing was drawn, so the
-# program ends at once, exit status 0.
+# ---- SIGTERM with nothing drawn: the program ends at once, as the signal
+# ends it, and leaves no file.
 kill -TERM "$program_pid"
-for _ in $(seq 100); do
+for _ in $(seq 10); do
     kill -0 "$program_pid" 2>/dev/null || break
     sleep 0.1
 done
 if kill -0 "$program_pid" 2>/dev/null; then
-    fail "the program did not end on a close request"
+    fail "the program did not end within a second of SIGTERM"
 else
     wait "$program_pid"
     status=$?
     program_pid=
-    [ "$status" -eq 0 ] || fail "exit status $status after a close request"
+    [ "$status" -eq 143 ] || fail "exit status $status after SIGTERM, not 143"
+    ls "$work/c" | grep -qv '^ZADIRIZ-[0-9]*\.PNG$' && fail "SIGTERM left a file: $(ls "$work/c")"
 fi
 
 # ---- Sound, through SDL's file-writing audio driver; typed text ------

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "convert/conversion.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <ostream>
 
@@ -20,9 +22,6 @@ namespace zadiriz {
 
 namespace {
 
-// A larger PNG is refused rather than read: one within the reader's
-// limits is far smaller.
-constexpr std::size_t max_png_bytes = std::size_t{1} << 30;
 // Of a picture file only the header and the display memory are read, so
 // an endless file ends there too.
 constexpr std::size_t picture_bytes_read = picture_header_size + video_memory_size;
@@ -32,37 +31,17 @@ struct FileBytes {
     std::string error;
 };
 
-// At most `limit` bytes; with `longer_is_error`, a file with more is refused.
-// A file that does not start with `start` is read no further than that, so
-// that the reader can refuse it at once.
-FileBytes read_input(const std::string& path, std::size_t limit, bool longer_is_error,
-                     std::span<const std::uint8_t> start = {}) {
+// At most `limit` bytes of the file.
+FileBytes read_input(const std::string& path, std::size_t limit) {
     FileBytes file;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         file.error = std::strerror(errno);
         return file;
     }
-    std::error_code size_error;
-    const auto size = std::filesystem::file_size(path, size_error);
-    if (!size_error) file.bytes.reserve(std::min<std::uintmax_t>(size, limit));
-    constexpr std::size_t chunk = 1 << 16;
-    while (in) {
-        const std::size_t had = file.bytes.size();
-        if (had == limit) {
-            if (longer_is_error && in.peek() != std::char_traits<char>::eof())
-                file.error = "the file is larger than any that is read";
-            return file;
-        }
-        const std::size_t wanted = std::min(chunk, limit - had);
-        file.bytes.resize(had + wanted);
-        in.read(reinterpret_cast<char*>(file.bytes.data() + had),
-                static_cast<std::streamsize>(wanted));
-        file.bytes.resize(had + static_cast<std::size_t>(in.gcount()));
-        if (had == 0 && file.bytes.size() >= start.size() &&
-            !std::equal(start.begin(), start.end(), file.bytes.begin()))
-            return file;
-    }
+    file.bytes.resize(limit);
+    in.read(reinterpret_cast<char*>(file.bytes.data()), static_cast<std::streamsize>(limit));
+    file.bytes.resize(static_cast<std::size_t>(in.gcount()));
     if (in.bad()) file.error = std::strerror(errno);
     return file;
 }
@@ -212,12 +191,12 @@ std::vector<std::uint8_t> picture_thumbnail(const VideoMemory& video, ScreenColo
     return encode_png(png);
 }
 
-PngConversion png_to_picture(std::span<const std::uint8_t> png, std::optional<int> palette,
-                             std::optional<int> background, Dither dither) {
+namespace {
+
+// The colours chosen and mapped once `fitter` has seen the whole image.
+PngConversion picture_from_fitted(const ScreenFitter& fitter, std::optional<int> palette,
+                                  std::optional<int> background, Dither dither) {
     PngConversion result;
-    ScreenFitter fitter;
-    result.error = read_png(png, fitter);
-    if (!result.error.empty()) return result;
     const ScreenImage image = fitter.finish();
     result.colours = best_colours(image, palette, background);
     const FourColours four = four_colours(result.colours);
@@ -227,6 +206,32 @@ PngConversion png_to_picture(std::span<const std::uint8_t> png, std::optional<in
         for (int x = 0; x < screen_width; ++x)
             set_pixel(result.video, x, y, values[static_cast<std::size_t>(y * screen_width + x)]);
     return result;
+}
+
+}  // namespace
+
+PngConversion png_to_picture(std::span<const std::uint8_t> png, std::optional<int> palette,
+                             std::optional<int> background, Dither dither) {
+    ScreenFitter fitter;
+    PngConversion failed;
+    failed.error = read_png(png, fitter);
+    if (!failed.error.empty()) return failed;
+    return picture_from_fitted(fitter, palette, background, dither);
+}
+
+PngConversion png_file_to_picture(const std::string& path, std::optional<int> palette,
+                                  std::optional<int> background, Dither dither) {
+    PngConversion failed;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        failed.error = "cannot read: " + std::string(std::strerror(errno));
+        return failed;
+    }
+    ScreenFitter fitter;
+    failed.error = read_png_file(fd, fitter);
+    ::close(fd);
+    if (!failed.error.empty()) return failed;
+    return picture_from_fitted(fitter, palette, background, dither);
 }
 
 namespace {
@@ -261,7 +266,7 @@ int run_conversion(const ConversionRequest& request, std::ostream& out, std::ost
         return 0;
     };
     const auto read_picture = [&](PictureDecoding& picture) {
-        FileBytes file = read_input(request.input, picture_bytes_read, false);
+        FileBytes file = read_input(request.input, picture_bytes_read);
         if (!file.error.empty()) return fail(request.input, "cannot read: " + file.error);
         picture = read_picture_file(file.bytes);
         if (!picture.error.empty()) return fail(request.input, picture.error);
@@ -287,13 +292,9 @@ int run_conversion(const ConversionRequest& request, std::ostream& out, std::ost
     }
     if (from == FileKind::png && to == FileKind::picture) {
         if (request.scale != 0) return refuse("--scale is for converting a picture to PNG");
-        static constexpr std::uint8_t png_signature[] = {0x89, 'P',  'N',  'G',
-                                                         '\r', '\n', 0x1A, '\n'};
-        FileBytes file = read_input(request.input, max_png_bytes, true, png_signature);
-        if (!file.error.empty()) return fail(request.input, "cannot read: " + file.error);
         const PngConversion picture =
-            png_to_picture(file.bytes, request.palette, request.background,
-                           request.dither.value_or(Dither::diffusion));
+            png_file_to_picture(request.input, request.palette, request.background,
+                                request.dither.value_or(Dither::diffusion));
         if (!picture.error.empty()) return fail(request.input, picture.error);
         if (const int status = write(picture_file_bytes(picture.video))) return status;
         if (!request.palette || !request.background)

@@ -62,5 +62,9 @@ struct PngConversion {
 // over the background) in the given or the best colours.
 PngConversion png_to_picture(std::span<const std::uint8_t> png, std::optional<int> palette,
                              std::optional<int> background, Dither dither);
+// The same for the named file, read as it is decoded; a file that cannot
+// be read is "cannot read: ..." in `error`.
+PngConversion png_file_to_picture(const std::string& path, std::optional<int> palette,
+                                  std::optional<int> background, Dither dither);
 
 }  // namespace zadiriz

@@ -2,7 +2,10 @@
 #include "convert/png_reader.h"
 
 #include <png.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csetjmp>
 #include <cstring>
 #include <vector>
@@ -12,8 +15,13 @@ namespace zadiriz {
 namespace {
 
 struct ReadState {
+    // Read from memory, or from `fd` through `bytes` as a buffer that is
+    // filled again whenever it runs out.
     std::span<const std::uint8_t> bytes;
     std::size_t position = 0;
+    int fd = -1;
+    std::vector<std::uint8_t> buffer;
+    int read_error = 0;
     bool ended_early = false;
     char message[160] = {};
     std::string refusal;
@@ -26,14 +34,39 @@ struct ReadState {
 
 ReadState& state_of(png_structp png) { return *static_cast<ReadState*>(png_get_io_ptr(png)); }
 
+// Fills the buffer from the file; false at its end or on an error.
+bool refill(ReadState& state) {
+    state.buffer.resize(1 << 16);
+    for (;;) {
+        const ssize_t got = ::read(state.fd, state.buffer.data(), state.buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) state.read_error = errno;
+        if (got <= 0) return false;
+        state.bytes = std::span(state.buffer).first(static_cast<std::size_t>(got));
+        state.position = 0;
+        return true;
+    }
+}
+
+// Copies `count` bytes; false when the input ends or fails first.
+bool take(ReadState& state, std::uint8_t* out, std::size_t count) {
+    while (count > 0) {
+        if (state.position == state.bytes.size() && (state.fd < 0 || !refill(state))) return false;
+        const std::size_t part = std::min(count, state.bytes.size() - state.position);
+        std::memcpy(out, state.bytes.data() + state.position, part);
+        state.position += part;
+        out += part;
+        count -= part;
+    }
+    return true;
+}
+
 void read_bytes(png_structp png, png_bytep out, png_size_t count) {
     ReadState& state = state_of(png);
-    if (count > state.bytes.size() - state.position) {
-        state.ended_early = true;
+    if (!take(state, out, count)) {
+        state.ended_early = state.read_error == 0;
         png_error(png, "the file ends early");
     }
-    std::memcpy(out, state.bytes.data() + state.position, count);
-    state.position += count;
 }
 
 void on_error(png_structp png, png_const_charp message) {
@@ -67,6 +100,7 @@ bool decode(ReadState& state, PngRowSink& sink) {
         return false;
     }
     png_set_read_fn(png, &state, read_bytes);
+    png_set_sig_bytes(png, 8);
     // The chunks' own checksums still catch a damaged file; the second sum
     // over the inflated data costs time on a large image and adds little.
     png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
@@ -134,14 +168,34 @@ bool decode(ReadState& state, PngRowSink& sink) {
 
 }  // namespace
 
-std::string read_png(std::span<const std::uint8_t> bytes, PngRowSink& sink) {
-    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return "not a PNG file";
-    ReadState state;
-    state.bytes = bytes;
+namespace {
+
+std::string read_from(ReadState& state, PngRowSink& sink) {
+    std::uint8_t signature[8] = {};
+    if (!take(state, signature, sizeof signature) || png_sig_cmp(signature, 0, 8) != 0)
+        return state.read_error != 0
+                   ? "cannot read: " + std::string(std::strerror(state.read_error))
+                   : "not a PNG file";
     if (decode(state, sink)) return {};
     if (!state.refusal.empty()) return state.refusal;
+    if (state.read_error != 0)
+        return "cannot read: " + std::string(std::strerror(state.read_error));
     if (state.ended_early) return "the PNG file ends early";
     return std::string("the PNG file is damaged (") + state.message + ")";
+}
+
+}  // namespace
+
+std::string read_png(std::span<const std::uint8_t> bytes, PngRowSink& sink) {
+    ReadState state;
+    state.bytes = bytes;
+    return read_from(state, sink);
+}
+
+std::string read_png_file(int fd, PngRowSink& sink) {
+    ReadState state;
+    state.fd = fd;
+    return read_from(state, sink);
 }
 
 }  // namespace zadiriz

@@ -41,5 +41,8 @@ class PngRowSink {
 // line saying what is wrong with the file; the sink may then have seen
 // some rows.
 std::string read_png(std::span<const std::uint8_t> bytes, PngRowSink& sink);
+// The same, reading the open file `fd` as far as the end of the image
+// (whatever follows is not read); a failure to read is "cannot read: ...".
+std::string read_png_file(int fd, PngRowSink& sink);
 
 }  // namespace zadiriz

@@ -15,6 +15,7 @@
 #include "platform/png_writer.h"
 #include "platform/text_dump.h"
 #include "shell/program.h"
+#include "shell/recovery_file.h"
 
 namespace zadiriz {
 
@@ -118,10 +119,12 @@ std::unique_ptr<Backend> open_backend(const CommandLine& options, const Drives& 
 }
 
 int run_program(const CommandLine& options, Backend& backend, Drives& drives, std::ostream& errors,
-                const std::function<void(Program&)>& attach) {
+                const std::function<void(Program&)>& attach,
+                const std::atomic<int>* ending_signal) {
     std::ofstream tone_log;
     Platform::Options platform_options;
     platform_options.monochrome = options.monochrome;
+    platform_options.ending_signal = ending_signal;
     if (options.tone_log) {
         tone_log.open(*options.tone_log, std::ios::app);
         if (!tone_log) {
@@ -140,7 +143,17 @@ int run_program(const CommandLine& options, Backend& backend, Drives& drives, st
         if (!start_name.empty()) program.picture.start_name = start_name;
     }
     if (attach) attach(program);
-    program.run();
+    try {
+        program.run();
+    } catch (const ProgramSignalled&) {
+        if (const auto kept = keep_unsaved_drawing(program)) {
+            const auto folder = drives.folder_of(kept->drive.value_or(drives.current_drive()));
+            errors << "zadiriz: the unsaved drawing is kept in "
+                   << (folder ? (*folder / kept->name).string() : kept->name) << '\n';
+        }
+        write_dumps(options, platform.screen(), errors);
+        throw;
+    }
     return write_dumps(options, platform.screen(), errors);
 }
 

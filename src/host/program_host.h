@@ -5,6 +5,7 @@
 // the run of the program, and the dumps at its end.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -35,7 +36,12 @@ std::unique_ptr<Backend> open_backend(const CommandLine& options, const Drives& 
 // Runs the program on the back-end from the title to its end and writes the
 // dumps the command line names. `attach`, when given, sees the program
 // before it starts (a host's hooks into it). Returns the exit status.
+// `ending_signal`, when given, is the number of a signal that is to end the
+// program (0 until one comes): the unsaved drawing is then kept in a
+// recovery file, named on `errors`, the dumps are written, and
+// ProgramSignalled is thrown on for the caller to end as the signal does.
 int run_program(const CommandLine& options, Backend& backend, Drives& drives, std::ostream& errors,
-                const std::function<void(Program&)>& attach = {});
+                const std::function<void(Program&)>& attach = {},
+                const std::atomic<int>* ending_signal = nullptr);
 
 }  // namespace zadiriz

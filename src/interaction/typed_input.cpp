@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "platform/decimal_number.h"
+
 namespace zadiriz {
 
 namespace {
@@ -68,11 +70,10 @@ double numeric_value(std::string_view answer) {
     std::string text;
     for (const char c : answer)
         if (c != ' ') text.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c);
-    std::size_t i = 0;
     if (text.size() >= 2 && text[0] == '&' && (text[1] == 'H' || text[1] == 'O')) {
         const int base = text[1] == 'H' ? 16 : 8;
         long value = 0;
-        for (i = 2; i < text.size(); ++i) {
+        for (std::size_t i = 2; i < text.size(); ++i) {
             const char c = text[i];
             int digit = -1;
             if (c >= '0' && c <= '9') digit = c - '0';
@@ -83,40 +84,7 @@ double numeric_value(std::string_view answer) {
         // Whole numbers of 16 bits, as the adapter's arithmetic has them.
         return static_cast<double>(static_cast<std::int16_t>(value));
     }
-    double sign = 1;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        if (text[i] == '-') sign = -1;
-        ++i;
-    }
-    double mantissa = 0;
-    int digits = 0;
-    int fraction_digits = 0;
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '.' && !point) {
-            point = true;
-            continue;
-        }
-        if (c < '0' || c > '9') break;
-        mantissa = mantissa * 10 + (c - '0');
-        ++digits;
-        if (point) ++fraction_digits;
-    }
-    if (digits == 0) return 0;
-    int exponent = 0;
-    if (i < text.size() && (text[i] == 'E' || text[i] == 'D')) {
-        std::size_t j = i + 1;
-        int exponent_sign = 1;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
-            if (text[j] == '-') exponent_sign = -1;
-            ++j;
-        }
-        for (; j < text.size() && text[j] >= '0' && text[j] <= '9'; ++j)
-            exponent = std::min(exponent * 10 + (text[j] - '0'), 400);
-        exponent *= exponent_sign;
-    }
-    return sign * mantissa * std::pow(10.0, exponent - fraction_digits);
+    return decimal_number(text);
 }
 
 int round_to_whole(double value) {

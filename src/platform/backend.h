@@ -12,7 +12,8 @@
 namespace zadiriz {
 
 struct HostEvent {
-    enum class Kind { key, close_requested };
+    // wake: nothing to take, the wait was cut short by wake_up().
+    enum class Kind { key, close_requested, wake };
     Kind kind = Kind::key;
     Key key{};
 };
@@ -51,6 +52,10 @@ class Backend {
 
     // How long a status-band message stays before the program goes on.
     virtual double message_pause_seconds() const = 0;
+
+    // May be called from any thread: a wait in next_event or pass_time on
+    // the program's thread returns soon (next_event with a wake event).
+    virtual void wake_up() {}
 
     // False for a back-end that never shows the screen (headless): the
     // platform then spares itself comparing the screen before each call.

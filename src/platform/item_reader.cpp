@@ -1,9 +1,9 @@
 #include "platform/item_reader.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
+#include "platform/decimal_number.h"
 #include "platform/drives.h"
 
 namespace zadiriz {
@@ -13,51 +13,9 @@ namespace {
 constexpr std::uint8_t end_of_file_byte = 0x1A;
 constexpr std::uint8_t quote = '"';
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// Sign, digits with at most one point, then an optional E or D exponent;
-// the first character that does not fit ends the number. The digits are
-// converted as one decimal number, so that however many of them there are
-// and however large the exponent, the value is a number of the item's sign
-// (or 0), never infinity or not-a-number.
+// No item overflows: the largest single-precision number stands in.
 double number_value(const std::string& text) {
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    std::string number;
-    bool digits = false, point = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (is_digit(c)) {
-            digits = true;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
-        number.push_back(c);
-    }
-    if (!digits) return 0;
-    if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
-        std::size_t j = i + 1;
-        bool negative_exponent = false;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
-            negative_exponent = text[j++] == '-';
-        // Far past any digits an item can hold, and far from overflowing.
-        long exponent = 0;
-        bool exponent_digits = false;
-        for (; j < text.size() && is_digit(text[j]); ++j) {
-            exponent_digits = true;
-            exponent = std::min(exponent * 10 + (text[j] - '0'), 1000000000L);
-        }
-        if (exponent_digits) number += (negative_exponent ? "e-" : "e") + std::to_string(exponent);
-    }
-    // Out of range gives HUGE_VAL or 0, as wanted; the digits are plain
-    // ASCII with a point, as the "C" locale reads them.
-    double value = std::strtod(number.c_str(), nullptr);
-    // No item overflows: the largest single-precision number stands in.
-    value = std::min(value, 3.402823e38);
-    return negative ? -value : value;
+    return std::clamp(decimal_number(text), -3.402823e38, 3.402823e38);
 }
 
 }  // namespace

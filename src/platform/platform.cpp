@@ -188,12 +188,20 @@ void Platform::print(std::string_view text) {
     for (const char c : text) put_character(static_cast<std::uint8_t>(c));
 }
 
+void Platform::end_if_signalled() const {
+    if (!options_.ending_signal) return;
+    if (const int signal = options_.ending_signal->load(); signal != 0)
+        throw ProgramSignalled{signal};
+}
+
 std::optional<HostEvent> Platform::next_event(bool wait) {
     for (;;) {
+        end_if_signalled();
         auto event = backend_.next_event(handed_out(), wait);
+        end_if_signalled();
         if (!event) return std::nullopt;
         if (event->kind == HostEvent::Kind::key) return event;
-        if (close_handler_) close_handler_();
+        if (event->kind == HostEvent::Kind::close_requested && close_handler_) close_handler_();
         if (!wait) return std::nullopt;
     }
 }
@@ -218,7 +226,10 @@ int Platform::tone(int frequency_hz, int ticks) {
     const double seconds = ticks / ticks_per_second;
     if (backend_.tones_take_time()) {
         const double now = backend_.now_seconds();
-        if (now < tone_busy_until_) backend_.pass_time(handed_out(), tone_busy_until_ - now);
+        if (now < tone_busy_until_) {
+            backend_.pass_time(handed_out(), tone_busy_until_ - now);
+            end_if_signalled();
+        }
         backend_.start_tone(frequency_hz, seconds);
         tone_busy_until_ = backend_.now_seconds() + seconds;
     }
@@ -229,6 +240,7 @@ int Platform::tone(int frequency_hz, int ticks) {
 
 void Platform::message_pause() {
     backend_.pass_time(handed_out(), backend_.message_pause_seconds());
+    end_if_signalled();
 }
 
 const ScreenState& Platform::handed_out() {

@@ -8,6 +8,7 @@
 // Graphics calls that cannot fail return nothing.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -26,6 +27,12 @@ namespace zadiriz {
 // Thrown by terminate(): the program returns to the operating system.
 struct ProgramEnded {};
 
+// Thrown at a key wait, pause or tone wait once a signal that ends the
+// program has come (see Options::ending_signal).
+struct ProgramSignalled {
+    int signal = 0;
+};
+
 struct ToneRecord {
     int frequency_hz = 0;
     int ticks = 0;
@@ -38,6 +45,10 @@ class Platform {
         bool monochrome = false;
         // When set, one line "FREQUENCY TICKS" is appended per tone started.
         std::ostream* tone_log = nullptr;
+        // Set (from another thread) to the number of a signal that is to
+        // end the program: every key wait, pause and tone wait then throws
+        // ProgramSignalled.
+        const std::atomic<int>* ending_signal = nullptr;
     };
 
     Platform(Backend& backend, Drives& drives, Options options);
@@ -99,7 +110,8 @@ class Platform {
     int current_column() const { return screen_.column; }
 
     // ---- Keyboard --------------------------------------------------------
-    // Does not wait: nothing, a character, or an extended key.
+    // Does not wait: nothing, a character, or an extended key. The program
+    // itself always waits; tests poll the back-end with it.
     std::optional<Key> read_key();
     // Waits for a key.
     Key wait_key();
@@ -169,6 +181,7 @@ class Platform {
     void put_character(std::uint8_t character);
     void scroll_up();
     std::optional<HostEvent> next_event(bool wait);
+    void end_if_signalled() const;
 
     Backend& backend_;
     Drives& drives_;

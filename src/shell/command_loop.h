@@ -1,5 +1,7 @@
 // The key table of the command loop: each extended code, its command and
-// the routine that runs it. The routine returns where the loop resumes.
+// the routine that runs it. The routine returns where the loop resumes. The
+// loop (Program::command_loop) runs each command as a transaction of the
+// picture's history (interaction/picture_history.h).
 #pragma once
 
 #include <span>

@@ -1,4 +1,7 @@
 // The commands that live in their own files, as the key table calls them.
+// Each takes the services (shell/services.h) and uses only those it needs;
+// a new command is declared here, defined in a file of its own and given a
+// row of the key table in command_loop.cpp.
 #pragma once
 
 #include "shell/services.h"

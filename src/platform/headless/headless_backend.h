@@ -2,6 +2,8 @@
 // time, no window and no sound.
 #pragma once
 
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 #include "platform/backend.h"
@@ -15,6 +17,11 @@ class HeadlessBackend final : public Backend {
 
     std::optional<HostEvent> next_event(const ScreenState& screen, bool wait) override;
     void pass_time(const ScreenState&, double seconds) override { clock_seconds_ += seconds; }
+    void wake_up() override {
+        const std::lock_guard lock(wake_mutex_);
+        woken_ = true;
+        wake_.notify_all();
+    }
     double now_seconds() const override { return clock_seconds_; }
     void start_tone(int, double) override {}
     double message_pause_seconds() const override { return 0; }
@@ -27,6 +34,9 @@ class HeadlessBackend final : public Backend {
     std::vector<ScriptItem> script_;
     std::size_t next_ = 0;
     double clock_seconds_ = 0;
+    std::mutex wake_mutex_;
+    std::condition_variable wake_;
+    bool woken_ = false;
 };
 
 }  // namespace zadiriz

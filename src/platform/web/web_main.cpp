@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     backend.set_hooks(WebPageHooks{
         [&program] { return program.drawing_changed_since_saved(); },
         [&program] {
-            return std::pair{file_name_of(program.state.picture_name),
+            return std::pair{file_name_of(program.picture.name),
                              picture_file_bytes(program.picture_to_keep())};
         },
     });

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -133,6 +134,12 @@ class WindowBackend final : public Backend {
     void start_tone(int frequency_hz, double seconds) override {
         if (tones_) tones_->start(frequency_hz, seconds);
     }
+    void wake_up() override {
+        if (wake_event_ == 0) return;
+        SDL_Event event{};
+        event.type = wake_event_;
+        SDL_PushEvent(&event);
+    }
     bool tones_take_time() const override { return tones_ != nullptr; }
     double message_pause_seconds() const override { return 1.5; }
     void finish(const ScreenState& screen) override { draw_if_needed(screen, true); }
@@ -208,6 +215,8 @@ class WindowBackend final : public Backend {
     // Alt+Tab let the keyboard go; Tab is passed on when it is let go.
     bool tab_to_pass_on_ = false;
     SDL_Rect windowed_{0, 0, 0, 0};
+    // The event wake_up sends; 0 before the window is open.
+    std::atomic<Uint32> wake_event_{0};
     // When the title goes back to the program's name; negative when it is.
     double title_back_at_ = -1;
 
@@ -244,6 +253,8 @@ bool WindowBackend::open(std::string& error) {
     };
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (!options_.no_grab) SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
+    // The program takes the ending signals itself, on a thread of its own.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The screen saver may run while the program waits for a key.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // SDL falls back on drivers that show nothing (offscreen, dummy); only
@@ -259,6 +270,8 @@ bool WindowBackend::open(std::string& error) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(SDL_GetError());
     }
     video_started_ = true;
+    if (const Uint32 wake = SDL_RegisterEvents(1); wake != static_cast<Uint32>(-1))
+        wake_event_ = wake;
     if (!asked_driver) {
         const std::string_view driver =
             SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -468,7 +481,10 @@ void WindowBackend::handle(const SDL_Event& event, const ScreenState& screen) {
         case SDL_TEXTINPUT:
             for (const std::uint8_t c : text_to_cp437(event.text.text)) push_key(Key::plain(c));
             break;
-        default: break;
+        default:
+            if (event.type == wake_event_ && wake_event_ != 0)
+                events_.push_back(HostEvent{HostEvent::Kind::wake, {}});
+            break;
     }
 }
 
@@ -624,6 +640,11 @@ void WindowBackend::pass_time(const ScreenState& screen, double seconds) {
         pump(screen);
         draw_if_needed(screen, true);
         put_title_back_if_due();
+        // Woken: the program has something more pressing than the pause.
+        if (std::find_if(events_.begin(), events_.end(), [](const HostEvent& event) {
+                return event.kind == HostEvent::Kind::wake;
+            }) != events_.end())
+            return;
         const double left_ms = (until - now_seconds()) * 1000.0;
         if (left_ms <= 0) return;
         int timeout = std::max(1, static_cast<int>(std::ceil(left_ms)));

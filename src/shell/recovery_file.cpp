@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "shell/recovery_file.h"
+
+#include "formats/picture_format.h"
+#include "platform/failure_codes.h"
+
+namespace zadiriz {
+
+namespace {
+
+constexpr int most_recovery_names = 999;
+
+// The drive letter a name such as A:HOUSE.PIC gives, and the rest.
+std::pair<std::optional<char>, std::string_view> split_drive(std::string_view name) {
+    if (name.size() >= 2 && name[1] == ':') {
+        char letter = name[0];
+        if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
+        return {letter, name.substr(2)};
+    }
+    return {std::nullopt, name};
+}
+
+}  // namespace
+
+std::string recovery_name(std::string_view picture_name, int number) {
+    std::string_view base = split_drive(picture_name).second;
+    if (const auto dot = base.find('.'); dot != std::string_view::npos) base = base.substr(0, dot);
+    const std::string suffix = "~" + std::to_string(number);
+    const std::size_t room = 8 - suffix.size();
+    return std::string(base.substr(0, std::min(room, base.size()))) + suffix + ".PIC";
+}
+
+std::optional<KeptDrawing> keep_unsaved_drawing(const Program& program) {
+    if (!program.drawing_changed_since_saved()) return std::nullopt;
+    const auto [letter, rest] = split_drive(program.picture.name);
+    const std::string prefix = letter ? std::string(1, *letter) + ":" : "";
+    const auto bytes = picture_file_bytes(program.picture_to_keep());
+    for (int number = 1; number <= most_recovery_names; ++number) {
+        const std::string name = recovery_name(program.picture.name, number);
+        const FileRead found = program.platform.read_file(prefix + name, 1);
+        if (found.failure != failure_codes::file_not_found) continue;
+        if (program.platform.write_file(prefix + name, bytes) != 0) return std::nullopt;
+        return KeptDrawing{letter, name};
+    }
+    return std::nullopt;
+}
+
+}  // namespace zadiriz

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
+# A kill, a logout or a closed terminal (SIGTERM, SIGHUP, SIGINT) with an
+# unsaved drawing, headless: the drawing as the command loop left it is kept
+# in a new picture file beside the picture's own, named on standard error,
+# and the program ends as the signal ends it, at once. Nothing unsaved: it
+# just ends.
+#
+# Usage: recovery_test.sh PATH/TO/zadiriz
+set -u
+
+program=${1:?usage: recovery_test.sh PATH/TO/zadiriz}
+work=$(mktemp -d)
+program_pid=
+trap '[ -n "$program_pid" ] && kill -9 "$program_pid" 2>/dev/null; rm -rf "$work"' EXIT
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+start='<Space><Enter>n<Enter><Enter><Esc>'
+pixel='<F1><Right>'
+# What the save command writes for the pixel: the file to expect.
+mkdir "$work/saved"
+printf '%s' "$start$pixel<F2>n<Enter>" >"$work/save.keys"
+"$program" --keys "$work/save.keys" --drive C="$work/saved" >/dev/null 2>&1
+[ -f "$work/saved/DEFAULT.PIC" ] || { echo "FAIL: the save command wrote nothing"; exit 1; }
+
+# signalled NAME SIGNAL KEYS [OPTIONS...]: runs KEYS in $work/NAME, which
+# then waits; sends SIGNAL; the exit status lands in $status, standard
+# error in $work/NAME.stderr, how long the end took in $took.
+signalled() {
+    local name=$1 signal=$2 keys=$3
+    shift 3
+    mkdir -p "$work/$name"
+    printf '%s<Wait:30000>' "$keys" >"$work/$name.keys"
+    "$program" --keys "$work/$name.keys" --drive C="$work/$name" "$@" >/dev/null \
+        2>"$work/$name.stderr" &
+    program_pid=$!
+    sleep 1
+    local sent
+    sent=$(date +%s%N)
+    kill -"$signal" "$program_pid"
+    wait "$program_pid"
+    status=$?
+    took=$((($(date +%s%N) - sent) / 1000000))
+    program_pid=
+}
+
+expect_end() {  # WHAT SIGNAL-NUMBER
+    [ "$status" -eq $((128 + $2)) ] || fail "$1: exit status $status, not $((128 + $2))"
+    [ "$took" -lt 1000 ] || fail "$1: the program took $took ms to end"
+}
+
+# ---- Each signal, in the command loop and inside a command -------------
+# Inside the line tool, its preview line is not part of the picture yet.
+for case in TERM:15:"" HUP:1:"<F10>1<Enter><Right*30><Down*4>" INT:2:"<Alt+H>"; do
+    IFS=: read -r signal number inside <<<"$case"
+    signalled "$signal" "$signal" "$start$pixel$inside"
+    expect_end "SIG$signal" "$number"
+    if ! cmp -s "$work/$signal/DEFAUL~1.PIC" "$work/saved/DEFAULT.PIC"; then
+        fail "SIG$signal$inside: DEFAUL~1.PIC is not the picture the save command writes: $(ls "$work/$signal")"
+    fi
+    [ "$(cat "$work/$signal.stderr")" = "zadiriz: the unsaved drawing is kept in $work/$signal/DEFAUL~1.PIC" ] ||
+        fail "SIG$signal: standard error says: $(cat "$work/$signal.stderr")"
+done
+
+# ---- A second time: the first file stays, the next name is taken --------
+signalled TERM TERM "$start$pixel<Right><F1><Right>"
+expect_end "a second SIGTERM" 15
+cmp -s "$work/TERM/DEFAUL~1.PIC" "$work/saved/DEFAULT.PIC" || fail "DEFAUL~1.PIC was overwritten"
+[ -f "$work/TERM/DEFAUL~2.PIC" ] || fail "the second drawing is not in DEFAUL~2.PIC: $(ls "$work/TERM")"
+
+# ---- The picture's own drive, and a file that loads again --------------
+mkdir -p "$work/a"
+signalled onA TERM "<Space>A:HOUSE<Enter>n<Enter><Enter><Esc>$pixel" --drive A="$work/a"
+expect_end "a picture on drive A" 15
+[ -f "$work/a/HOUSE~1.PIC" ] || fail "the drawing of A:HOUSE.PIC is not in A's HOUSE~1.PIC: $(ls "$work/a")"
+printf '%s' "<Space>A:HOUSE~1<Enter>y<Enter><Enter><Esc><F2>n<Enter>" >"$work/load.keys"
+"$program" --keys "$work/load.keys" --drive A="$work/a" >/dev/null 2>&1
+cmp -s "$work/a/HOUSE~1.PIC" "$work/saved/DEFAULT.PIC" || fail "HOUSE~1.PIC did not load as it was kept"
+
+# ---- Nothing unsaved: no file --------------------------------------------
+signalled clean TERM "$start<Right*3>"
+expect_end "nothing drawn" 15
+[ -z "$(ls "$work/clean")" ] || fail "with nothing drawn the program left $(ls "$work/clean")"
+[ ! -s "$work/clean.stderr" ] || fail "with nothing drawn the program said: $(cat "$work/clean.stderr")"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "recovery test passed"
