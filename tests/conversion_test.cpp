@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csetjmp>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <tuple>
@@ -65,6 +68,25 @@ TEST(Conversion, PictureToPngAndBackKeepsTheDrawing) {
             EXPECT_EQ(first_difference(picture, found.video), "");
         }
     }
+}
+
+TEST(Conversion, AFileIsReadAsItIsDecodedWithTheSameResult) {
+    // Large enough to take many refills of the reading buffer.
+    const std::vector<std::uint8_t> png = picture_to_png(sample_picture(), {1, 2}, 4);
+    ASSERT_GT(png.size(), 100'000u);
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("zadiriz-conversion-" + std::to_string(::getpid()) + ".png");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    const PngConversion from_file = png_file_to_picture(path, std::nullopt, 2, Dither::diffusion);
+    const PngConversion from_memory = png_to_picture(png, std::nullopt, 2, Dither::diffusion);
+    std::filesystem::remove(path);
+    ASSERT_EQ(from_file.error, "");
+    EXPECT_EQ(from_file.colours.palette, 1);
+    EXPECT_EQ(first_difference(from_memory.video, from_file.video), "");
+    EXPECT_EQ(first_difference(sample_picture(), from_file.video), "");
+    EXPECT_NE(png_file_to_picture(path, 0, 0, Dither::none).error.find("cannot read"),
+              std::string::npos);
 }
 
 Rgb rgb(std::uint32_t colour) {
