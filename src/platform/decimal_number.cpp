@@ -2,9 +2,12 @@
 #include "platform/decimal_number.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <limits>
 #include <string>
+#include <version>
 
 namespace zadiriz {
 
@@ -53,9 +56,19 @@ double decimal_number(std::string_view text) {
     const std::string digits_only = number;
     number += "e" + std::to_string(exponent);
     double value = 0;
+#if defined(__cpp_lib_to_chars)
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
     (void)end;
-    if (error == std::errc::result_out_of_range)
+    const bool out_of_range = error == std::errc::result_out_of_range;
+#else
+    // The web build's standard library reads no floating point with
+    // from_chars. strtod reads the same digits; nothing in the program sets
+    // a locale, so the point is the C locale's.
+    errno = 0;
+    value = std::strtod(number.c_str(), nullptr);
+    const bool out_of_range = errno == ERANGE;
+#endif
+    if (out_of_range)
         value = nonzero && order_of(digits_only) + exponent >= 0
                     ? std::numeric_limits<double>::infinity()
                     : 0.0;

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "files/picture_file.h"
+#include "formats/picture_format.h"
 #include "platform/headless/key_script.h"
 #include "platform/platform.h"
 #include "platform/web/web_backend.h"
