@@ -128,15 +128,12 @@ void setup_dialog(const Services& s) {
         platform.set_graphics_mode();
         platform.set_colours(0, 0);
         s.failures.install();
-        if (answers.load_now) {
-            try {
-                load_picture(s, answers.load_name, FailureSite::startup_load);
-            } catch (const CommandUnwind& unwind) {
-                // The handler has put the dialog's text screen back up.
-                if (unwind.to != FailureResume::setup_dialog_restart) throw;
-                not_loaded = answers.load_name;
-                continue;
-            }
+        // After a failed load the handler has put the dialog's text screen
+        // back up.
+        if (answers.load_now && load_picture(s, answers.load_name, FailureSite::startup_load) ==
+                                    FailureOutcome::restart_setup) {
+            not_loaded = answers.load_name;
+            continue;
         }
         break;
     }
