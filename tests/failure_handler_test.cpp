@@ -1,4 +1,6 @@
 // The failure handler's table, row by row, on a program in its command loop.
+#include <optional>
+
 #include "harness.h"
 
 namespace zadiriz::testing {
@@ -35,41 +37,44 @@ TEST(FailureHandler, DiskRowsReportADiskFailureAndGoOn) {
     }
 }
 
-struct UnwindRow {
-    int code;
-    FailureSite site;
-    FailureResume resume;
-    const char* band;
-};
-
+// The rows that send the command elsewhere: two unwind across routines,
+// the others tell the failed step's caller what comes next.
 TEST(FailureHandler, SiteRowsResumeAtTheirPoints) {
-    const UnwindRow rows[] = {
+    struct Row {
+        int code;
+        FailureSite site;
+        std::optional<FailureResume> resume;
+        FailureOutcome outcome;
+        const char* band;
+    };
+    const Row rows[] = {
         {illegal_function_call, FailureSite::pattern_stamp, FailureResume::pattern_stamp_end,
-         "1.GREEN 2.RED 3.BROWN    X  0 Y  0 | 1"},
+         FailureOutcome::go_on, "1.GREEN 2.RED 3.BROWN    X  0 Y  0 | 1"},
         {illegal_function_call, FailureSite::picture_load, FailureResume::pattern_stamp_end,
-         "1.GREEN 2.RED 3.BROWN    X  0 Y  0 | 1"},
-        {file_not_found, FailureSite::picture_load, FailureResume::load_command_start,
+         FailureOutcome::go_on, "1.GREEN 2.RED 3.BROWN    X  0 Y  0 | 1"},
+        {file_not_found, FailureSite::picture_load, std::nullopt, FailureOutcome::ask_again,
          ".PIC FILE NOT FOUND!"},
-        {bad_file_mode, FailureSite::picture_load, FailureResume::load_command_start,
+        {bad_file_mode, FailureSite::picture_load, std::nullopt, FailureOutcome::ask_again,
          ".PIC FILE NOT FOUND!"},
-        {disk_full, FailureSite::picture_load, FailureResume::load_command_start,
+        {disk_full, FailureSite::picture_load, std::nullopt, FailureOutcome::ask_again,
          ".PIC FILE NOT FOUND!"},
-        {file_not_found, FailureSite::pattern_load, FailureResume::command_loop_readout,
+        {file_not_found, FailureSite::pattern_load, std::nullopt, FailureOutcome::end_command,
          "1.GREEN 2.RED 3.BROWN"},
-        {file_not_found, FailureSite::font_open, FailureResume::font_question,
+        {file_not_found, FailureSite::font_open, std::nullopt, FailureOutcome::ask_again,
          "FONT FILE NOT FOUND!"},
-        {input_past_end, FailureSite::font_width_read, FailureResume::font_question,
+        {input_past_end, FailureSite::font_width_read, std::nullopt, FailureOutcome::ask_again,
          "ERROR IN FONT FILE !"},
-        {input_past_end, FailureSite::font_glyph_read, FailureResume::font_question,
+        {input_past_end, FailureSite::font_glyph_read, std::nullopt, FailureOutcome::ask_again,
          "ERROR IN FONT FILE !"},
     };
-    for (const UnwindRow& row : rows) {
+    for (const Row& row : rows) {
         auto session = run_from_loop("");
         try {
-            session->program.failures.report(row.code, row.site);
-            ADD_FAILURE() << "went on after code " << row.code;
+            const FailureOutcome outcome = session->program.failures.report(row.code, row.site);
+            EXPECT_FALSE(row.resume) << "went on after code " << row.code;
+            EXPECT_EQ(outcome, row.outcome) << "code " << row.code;
         } catch (const CommandUnwind& unwind) {
-            EXPECT_EQ(unwind.to, row.resume) << "code " << row.code;
+            EXPECT_EQ(std::optional(unwind.to), row.resume) << "code " << row.code;
         }
         EXPECT_EQ(session->row(25), row.band) << "code " << row.code;
     }
@@ -77,12 +82,8 @@ TEST(FailureHandler, SiteRowsResumeAtTheirPoints) {
 
 TEST(FailureHandler, TheStartUpLoadGoesBackToTheSetupScreen) {
     auto session = run_from_loop("");
-    try {
-        session->program.failures.report(device_io_error, FailureSite::startup_load);
-        ADD_FAILURE();
-    } catch (const CommandUnwind& unwind) {
-        EXPECT_EQ(unwind.to, FailureResume::setup_dialog_restart);
-    }
+    EXPECT_EQ(session->program.failures.report(device_io_error, FailureSite::startup_load),
+              FailureOutcome::restart_setup);
     EXPECT_EQ(session->screen().mode, ScreenMode::text);
     EXPECT_EQ(session->screen().border_colour, 1);
     EXPECT_EQ(session->tones().back().ticks, 1);

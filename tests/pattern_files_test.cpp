@@ -172,7 +172,7 @@ TEST(PatternFiles, AFailureWhileReadingKeepsTheWordsReadAndZerosTheRest) {
 
     // Any other failure while reading is the pattern's own.
     partial.failure = failure_codes::device_io_error;
-    EXPECT_THROW(store_pattern_records(program.services, partial), CommandUnwind);
+    EXPECT_EQ(store_pattern_records(program.services, partial), FailureOutcome::end_command);
     EXPECT_EQ(pattern_word(program.patterns, 1), 2) << "the words read are kept";
 
     // Past the first 8000 bytes nothing is read, so nothing can fail.

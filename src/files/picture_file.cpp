@@ -21,18 +21,16 @@ bool save_picture(const Services& s, const std::string& name) {
     return save_picture(s, name, s.platform.video());
 }
 
-void load_picture(const Services& s, const std::string& name, FailureSite site) {
+FailureOutcome load_picture(const Services& s, const std::string& name, FailureSite site) {
     const FileRead file = s.platform.read_file(name, picture_file_size);
     PictureImage decoded = decode_picture(file.bytes);
     // The host reads the whole file at once; a read that failed midway
     // still counts up to the bytes it delivered.
     if (decoded.failure == input_past_end && file.failure != 0) decoded.failure = file.failure;
     s.platform.write_video(0, decoded.image);
-    if (decoded.failure != 0) {
-        s.failures.report(decoded.failure, site);
-        return;
-    }
+    if (decoded.failure != 0) return s.failures.report(decoded.failure, site);
     s.picture.mark_saved(s.platform.video());
+    return FailureOutcome::go_on;
 }
 
 bool rename_dialog(const Services& s) {
@@ -69,17 +67,11 @@ ResumePoint load_command(const Services& s) {
         if (name.outcome != FileNameAnswer::Outcome::accepted) continue;
         // Kept even when the load fails, so a later save goes to this name.
         s.picture.name = name.base_name + ".PIC";
-        try {
-            s.cursor.toggle();
-            load_picture(s, s.picture.name, FailureSite::picture_load);
-            s.cursor.toggle();
-        } catch (const CommandUnwind& unwind) {
-            if (unwind.to != FailureResume::load_command_start) throw;
-            // The handler has shown ".PIC FILE NOT FOUND!"; the cursor comes
-            // back before the question is asked again.
-            s.cursor.toggle();
-            continue;
-        }
+        s.cursor.toggle();
+        const FailureOutcome outcome = load_picture(s, s.picture.name, FailureSite::picture_load);
+        s.cursor.toggle();
+        // The handler has shown ".PIC FILE NOT FOUND!"; the question again.
+        if (outcome == FailureOutcome::ask_again) continue;
         s.band.show_palette_legend();
         return ResumePoint::show_readout;
     }

@@ -38,8 +38,8 @@ bool save_picture(const Services& s, const std::string& name);
 // A file without the marker fails with 54 before anything changes; a file
 // that ends early fails with 62 (or the host's read failure) and leaves the
 // bytes read so far on the screen. Failures go to the failure handler at
-// `site`.
-void load_picture(const Services& s, const std::string& name, FailureSite site);
+// `site`, whose outcome is returned (go_on after a load).
+FailureOutcome load_picture(const Services& s, const std::string& name, FailureSite site);
 
 // Asks whether the picture's name is to be changed before a save. False when
 // the user pressed Esc: the caller's command is abandoned (the cursor has

@@ -83,7 +83,7 @@ const std::array<FailureRow, 13> failure_table = {{
          p.platform.set_text_colours(14, 1, 1);
          p.platform.clear_screen();
          p.band.click();
-         return RowOutcome{FailureResume::setup_dialog_restart};
+         return RowOutcome{std::nullopt, FailureOutcome::restart_setup};
      }},
     // 4: the load command.
     {{},
@@ -91,7 +91,7 @@ const std::array<FailureRow, 13> failure_table = {{
      [](const RowContext& p) {
          status_message(p, ".PIC FILE NOT FOUND!");
          p.platform.message_pause();
-         return RowOutcome{FailureResume::load_command_start};
+         return RowOutcome{std::nullopt, FailureOutcome::ask_again};
      }},
     // 5 to 9: disk failures a user can mend; the command is told so.
     {{disk_full, 0}, std::nullopt, [](const RowContext& p) { return disk_row(p, "DISK FULL!!"); }},
@@ -126,7 +126,7 @@ const std::array<FailureRow, 13> failure_table = {{
          status_message(p, "PATTERN NOT FOUND!");
          p.platform.message_pause();
          p.band.beep_and_reset();
-         return RowOutcome{FailureResume::command_loop_readout};
+         return RowOutcome{std::nullopt, FailureOutcome::end_command};
      }},
     // 12: a missing font file.
     {{file_not_found, 0},
@@ -134,7 +134,7 @@ const std::array<FailureRow, 13> failure_table = {{
      [](const RowContext& p) {
          status_message(p, "FONT FILE NOT FOUND!");
          p.platform.message_pause();
-         return RowOutcome{FailureResume::font_question};
+         return RowOutcome{std::nullopt, FailureOutcome::ask_again};
      }},
     // 13: a font file with too few entries (the width or the glyph read).
     {{input_past_end, 0},
@@ -142,7 +142,7 @@ const std::array<FailureRow, 13> failure_table = {{
      [](const RowContext& p) {
          status_message(p, "ERROR IN FONT FILE !");
          p.platform.message_pause();
-         return RowOutcome{FailureResume::font_question};
+         return RowOutcome{std::nullopt, FailureOutcome::ask_again};
      },
      FailureSite::font_glyph_read},
 }};

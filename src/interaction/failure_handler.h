@@ -35,16 +35,13 @@ enum class FailureSite : int {
 
 inline int site_number(FailureSite site) { return static_cast<int>(site); }
 
-// Where the failure handler sends the program when it does not simply go on
-// with the step after the failed one. Each is caught by the routine that
-// owns the point; the command loop catches whatever reaches it.
+// Where the failure handler sends the program across the routines between
+// the failed step and the point, by throwing CommandUnwind. Each is caught
+// by the routine that owns the point; the command loop catches whatever
+// reaches it.
 enum class FailureResume {
-    setup_dialog_restart,  // the setup dialog from its re-do point
-    load_command_start,    // "LOAD A FILE <Y/N> " again
-    help_exit,             // back to the picture, then to the help's caller
-    pattern_stamp_end,     // click, then the command loop's key wait
-    command_loop_readout,  // resume_show_readout
-    font_question,         // the text tool's font question
+    help_exit,          // back to the picture, then to the help's caller
+    pattern_stamp_end,  // click, then the command loop's key wait
 };
 
 // Thrown by the failure handler to reach a resume point.
@@ -52,10 +49,14 @@ struct CommandUnwind {
     FailureResume to;
 };
 
-// How a failure that did not unwind ended.
+// How a failure that did not unwind ended: what the failed step's caller
+// does next.
 enum class FailureOutcome {
-    go_on,        // nothing more to do: the next step follows
-    disk_failed,  // a disk failure the user can mend was reported
+    go_on,          // nothing more to do: the next step follows
+    disk_failed,    // a disk failure the user can mend was reported
+    ask_again,      // the load command's or the text tool's question again
+    restart_setup,  // the setup dialog from its re-do point
+    end_command,    // the command ends; the loop shows the readout
 };
 
 class FailureHandler {
@@ -65,9 +66,10 @@ class FailureHandler {
     // Until the setup dialog installs the handler, every failure is fatal.
     void install() { installed_ = true; }
 
-    // Hands a failure to the handler's table. Returns when the handler goes
-    // on with the step after the failed one; otherwise it throws to the
-    // resume point its row names (CommandUnwind) or ends the program.
+    // Hands a failure to the handler's table and returns what its row says
+    // the failed step's caller does next. The rows whose point lies several
+    // routines away (help's exit, the end of a stamp) throw CommandUnwind
+    // instead; the last resort ends the program.
     FailureOutcome report(int code, FailureSite site);
     // report() for a platform operation's result when it failed.
     FailureOutcome check(int code, FailureSite site) {

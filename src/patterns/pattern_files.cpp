@@ -28,12 +28,13 @@ bool ask_pattern_file_name(const Services& s, std::string_view prompt) {
 
 }  // namespace
 
-void store_pattern_records(const Services& s, const FileRead& file) {
+FailureOutcome store_pattern_records(const Services& s, const FileRead& file) {
     store_pattern_bytes(s.patterns, pattern_records(file.bytes));
     // Bytes after the first 8000 are never needed, so a fault past them
     // does not count.
     if (file.failure != 0 && file.bytes.size() < pattern_buffer_bytes)
-        s.failures.report(file.failure, FailureSite::pattern_load);
+        return s.failures.report(file.failure, FailureSite::pattern_load);
+    return FailureOutcome::go_on;
 }
 
 // A longer old file keeps its bytes after the records up to this size, which
@@ -79,12 +80,16 @@ ResumePoint load_pattern_command(const Services& s) {
         if (!ask_pattern_file_name(s, "LOAD PATTERN [Name] ")) break;
         const FileRead file = s.platform.read_file(s.patterns.file_name, pattern_buffer_bytes);
         // Nothing arrived: the file could not be opened and the buffer stays
-        // as it was. A missing file unwinds to the command loop.
+        // as it was. A missing file ends the command (the handler has put the
+        // legend back); a disk failure asks for the name again.
         if (file.failure != 0 && file.bytes.empty()) {
-            s.failures.report(file.failure, FailureSite::pattern_load);
+            if (s.failures.report(file.failure, FailureSite::pattern_load) ==
+                FailureOutcome::end_command)
+                return ResumePoint::show_readout;
             continue;
         }
-        store_pattern_records(s, file);
+        if (store_pattern_records(s, file) == FailureOutcome::end_command)
+            return ResumePoint::show_readout;
         break;
     }
     s.band.beep_and_reset();

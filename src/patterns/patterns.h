@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "formats/pattern_format.h"
+#include "interaction/failure_handler.h"
 #include "platform/drives.h"
 #include "shell/cursor.h"
 
@@ -52,7 +53,8 @@ void store_pattern_bytes(Patterns& patterns, std::span<const std::uint8_t> bytes
 // Takes a pattern file as read into the buffer: its first 8000 bytes, zeros
 // past the end of a shorter file, nothing after 8000. A failure that came
 // while the records were read (not at the opening) goes to the failure
-// handler after the words read so far have been stored.
-void store_pattern_records(const Services& s, const FileRead& file);
+// handler after the words read so far have been stored; its outcome is
+// returned.
+FailureOutcome store_pattern_records(const Services& s, const FileRead& file);
 
 }  // namespace zadiriz

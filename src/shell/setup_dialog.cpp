@@ -1,5 +1,6 @@
 #include "shell/setup_dialog.h"
 
+#include <optional>
 #include <string>
 
 #include "files/file_names.h"
@@ -52,11 +53,18 @@ std::string ask_name(const Services& s, int row, const std::string& prompt) {
 
 // The questions on the text screen, from the re-do point to the answer of
 // the last line. Esc there asks everything again; X ends the program.
-SetupAnswers ask_questions(const Services& s) {
+// `not_loaded` names the picture whose load just failed: a newcomer who
+// pressed Enter at every question (DEFAULT.PIC not made yet) is told why the
+// questions come again.
+SetupAnswers ask_questions(const Services& s, const std::optional<std::string>& not_loaded) {
     Platform& platform = s.platform;
     for (;;) {
         platform.clear_screen();
         s.band.click();
+        if (not_loaded)
+            s.band.print_at(3, 1,
+                            "COULD NOT LOAD " + *not_loaded +
+                                ". FOR A NEW DRAWING ANSWER N TO THE LOAD QUESTION.");
         s.band.print_at(5, 1, "FILE NAME TO LOAD/SAVE DRAWING.");
         platform.new_line();
 
@@ -113,20 +121,19 @@ SetupAnswers ask_questions(const Services& s) {
 
 void setup_dialog(const Services& s) {
     Platform& platform = s.platform;
+    std::optional<std::string> not_loaded;
     for (;;) {
-        const SetupAnswers answers = ask_questions(s);
+        const SetupAnswers answers = ask_questions(s, not_loaded);
         platform.clear_screen();
         platform.set_graphics_mode();
         platform.set_colours(0, 0);
         s.failures.install();
-        if (answers.load_now) {
-            try {
-                load_picture(s, answers.load_name, FailureSite::startup_load);
-            } catch (const CommandUnwind& unwind) {
-                // The handler has put the dialog's text screen back up.
-                if (unwind.to != FailureResume::setup_dialog_restart) throw;
-                continue;
-            }
+        // After a failed load the handler has put the dialog's text screen
+        // back up.
+        if (answers.load_now && load_picture(s, answers.load_name, FailureSite::startup_load) ==
+                                    FailureOutcome::restart_setup) {
+            not_loaded = answers.load_name;
+            continue;
         }
         break;
     }

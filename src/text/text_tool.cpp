@@ -212,32 +212,27 @@ TextStep on_key(const Services& s, const Key& key) {
     return TextStep::key_wait;
 }
 
-// Runs from `step` to the confirmation. A failure while a font is read
-// comes back here and asks for the font again.
+// Runs from `step` to the confirmation. A font that could not be read
+// asks for the font again.
 void text_loop(const Services& s, TextStep step) {
     for (;;) {
-        try {
-            switch (step) {
-                case TextStep::font_question: step = select_font(s); break;
-                case TextStep::letter_colour:
-                    ask_letter_colour(s);
-                    step = TextStep::text_status;
-                    break;
-                case TextStep::text_status:
-                    s.band.beep_and_clear();
-                    show_text_status(s);
-                    step = TextStep::readout;
-                    break;
-                case TextStep::readout:
-                    s.band.show_cursor_readout();
-                    step = TextStep::key_wait;
-                    break;
-                case TextStep::key_wait: step = on_key(s, s.platform.wait_key()); break;
-                case TextStep::confirmation: confirm(s); return;
-            }
-        } catch (const CommandUnwind& unwind) {
-            if (unwind.to != FailureResume::font_question) throw;
-            step = TextStep::font_question;
+        switch (step) {
+            case TextStep::font_question: step = select_font(s); break;
+            case TextStep::letter_colour:
+                ask_letter_colour(s);
+                step = TextStep::text_status;
+                break;
+            case TextStep::text_status:
+                s.band.beep_and_clear();
+                show_text_status(s);
+                step = TextStep::readout;
+                break;
+            case TextStep::readout:
+                s.band.show_cursor_readout();
+                step = TextStep::key_wait;
+                break;
+            case TextStep::key_wait: step = on_key(s, s.platform.wait_key()); break;
+            case TextStep::confirmation: confirm(s); return;
         }
     }
 }
