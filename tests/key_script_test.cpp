@@ -32,6 +32,7 @@ TEST(KeyScript, NamesGiveThePcKeyboardsCodes) {
         {"<Ctrl+Left><Ctrl+Right>", {ext(115), ext(116)}},
         {"<Ctrl+A><Ctrl+z><Shift+a>", {chr(1), chr(26), chr('A')}},
         {"<Ctrl+Break>", {chr(3), ext(0)}},
+        {"<Ctrl+2><Ctrl+6><Ctrl+Space><Alt+Esc>", {ext(3), chr(30), chr(32), chr(27)}},
         {"<Right*3>", {ext(77), ext(77), ext(77)}},
         {"<Code:200><Char:7><lt><enter>", {ext(200), chr(7), chr('<'), chr(13)}},
         {"<Right*0>", {}},

@@ -2,6 +2,7 @@
 #include "interaction/picture_history.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 
 #include "interaction/typed_input.h"
@@ -28,19 +29,44 @@ VideoMemory drawing_area(const VideoMemory& video) {
 
 namespace {
 
-// The cursor's pixel at either end holds its mark, which is no drawing.
-bool drawing_differs(const KeptChange& change) {
-    VideoMemory before = change.before;
-    VideoMemory after = change.after;
-    for (const Point p : {change.cursor_before, change.cursor_after}) {
-        if (!on_screen(p.x, p.y)) continue;
-        set_pixel(before, p.x, p.y, 0);
-        set_pixel(after, p.x, p.y, 0);
+// The first offset in [from, to) where the two differ, or `to`; block by
+// block, since a command most often changes a few bytes or none.
+int first_difference(const VideoMemory& a, const VideoMemory& b, int from, int to) {
+    constexpr int block = 64;
+    for (; from < to; from += block) {
+        const int length = std::min(block, to - from);
+        if (std::memcmp(a.data() + from, b.data() + from, static_cast<std::size_t>(length)) == 0)
+            continue;
+        for (int i = from;; ++i)
+            if (a[static_cast<std::size_t>(i)] != b[static_cast<std::size_t>(i)]) return i;
     }
-    return before != after;
+    return to;
 }
 
 }  // namespace
+
+bool drawing_area_is(const VideoMemory& video, const VideoMemory& area,
+                     std::span<const Point> left_out) {
+    // The band's rows are blank in `area`; every other byte, shown or not,
+    // is compared, but for the pixels left out.
+    static_assert(drawing_area_bottom % 2 == 1, "the band starts on an even row");
+    const auto same = [&](int from, int to) {
+        for (int at = first_difference(video, area, from, to); at < to;
+             at = first_difference(video, area, at + 1, to)) {
+            int mask = 0;
+            for (const Point p : left_out)
+                if (on_screen(p.x, p.y) && video_offset(p.x, p.y) == at)
+                    mask |= 3 << pixel_shift(p.x);
+            const auto i = static_cast<std::size_t>(at);
+            if (((video[i] ^ area[i]) & ~mask) != 0) return false;
+        }
+        return true;
+    };
+    const int even_rows_end = bytes_per_row * (screen_height / 2);
+    return same(0, video_offset(0, drawing_area_bottom + 1)) &&
+           same(even_rows_end, video_offset(0, drawing_area_bottom + 2)) &&
+           same(odd_rows_offset + even_rows_end, video_memory_size);
+}
 
 void PictureHistory::begin_command(const Cursor& cursor) {
     command_open_ = true;
@@ -52,13 +78,15 @@ void PictureHistory::begin_command(const Cursor& cursor) {
 void PictureHistory::end_command(const Cursor& cursor) {
     if (!command_open_) return;
     command_open_ = false;
+    // The cursor's pixel at either end holds its mark, which is no drawing.
+    const Point ends[] = {cursor_at_start_, cursor.position()};
+    if (drawing_area_is(platform_.video(), command_start_, ends)) return;
     KeptChange change;
     change.after = drawing_area(platform_.video());
-    if (change.after == command_start_) return;
     change.before = command_start_;
-    change.cursor_before = cursor_at_start_;
-    change.cursor_after = cursor.position();
-    if (drawing_differs(change)) keep_change(change);
+    change.cursor_before = ends[0];
+    change.cursor_after = ends[1];
+    keep_change(change);
 }
 
 void PictureHistory::keep_change(const KeptChange& change) {

@@ -91,6 +91,11 @@ class PictureHistory {
 
 // Video memory with the status band (pixel rows 192 to 199) blank.
 VideoMemory drawing_area(const VideoMemory& video);
+// Whether drawing_area(video) equals `area`, itself a drawing_area(), once
+// the pixels at `left_out` are blank in both; told without copies, since it
+// runs after every command, each cursor move included.
+bool drawing_area_is(const VideoMemory& video, const VideoMemory& area,
+                     std::span<const Point> left_out = {});
 
 class TypedInput;
 
