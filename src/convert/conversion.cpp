@@ -12,10 +12,10 @@
 #include <fstream>
 #include <ostream>
 
-#include "convert/output_file.h"
 #include "convert/png_encoder.h"
 #include "formats/picture_format.h"
 #include "platform/failure_codes.h"
+#include "platform/file_replacing.h"
 #include "platform/screen_state.h"
 
 namespace zadiriz {
@@ -261,7 +261,7 @@ int run_conversion(const ConversionRequest& request, std::ostream& out, std::ost
     };
     const auto write = [&](const std::vector<std::uint8_t>& bytes) {
         if (bytes.empty()) return fail(request.output, "cannot make the PNG data");
-        const std::string error = write_file_replacing(request.output, bytes);
+        const std::string error = replace_file(request.output, bytes);
         if (!error.empty()) return fail(request.output, "cannot write: " + error);
         return 0;
     };

@@ -7,8 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <system_error>
+
+#include "platform/file_replacing.h"
 
 namespace zadiriz {
 
@@ -63,19 +64,6 @@ bool is_dos_name(std::string_view name) {
         const auto u = static_cast<unsigned char>(c);
         return u > 32 && u < 127 && c != '/' && c != '\\' && c != '*' && c != '?';
     });
-}
-
-int write_all(int fd, std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return 0;
 }
 
 }  // namespace
@@ -255,26 +243,6 @@ SaveTarget save_target(int folder_fd, const fs::path& folder, std::string leaf) 
     return refused(path_not_found);
 }
 
-// Creates a new file of a name no other file has, hidden from the listing
-// (it begins with a dot) and from the look-up by name. A file left by a
-// program killed while saving is never opened again.
-int create_temporary(int folder_fd, const std::string& leaf, mode_t mode, std::string& name) {
-    for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        // O_EXCL keeps the name unique; chance only keeps tries few.
-        std::uint32_t word = 0;
-        if (::getentropy(&word, sizeof word) != 0)
-            word = static_cast<std::uint32_t>(::getpid()) * 2654435761U + attempt;
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(word));
-        name = "." + leaf + "." + suffix + ".zadiriz-new";
-        const int fd = ::openat(folder_fd, name.c_str(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
 }  // namespace
 
 int Drives::write_file(std::string_view name, std::span<const std::uint8_t> bytes,
@@ -308,42 +276,26 @@ int Drives::write_in_folder(int folder_fd, const fs::path& folder, const fs::pat
     // the ones the save runs with.
     if (save.exists && ::faccessat(folder_fd, save.leaf.c_str(), W_OK, 0) != 0)
         return failure_from_errno(errno, false);
-    std::string temporary;
-    const int fd = create_temporary(folder_fd, save.leaf, 0666, temporary);
-    if (fd < 0) return failure_from_errno(errno, false);
-    step = FileOperation::write;
-    int error = 0;
-    if (save.exists) {
-        // Keeps the owner where the host lets it, then the permission bits
-        // (which a change of owner may clear).
-        if (save.info.st_uid != ::geteuid() || save.info.st_gid != ::getegid()) {
-            // Only where the host lets it: a user may not give a file away.
-            [[maybe_unused]] const int kept_owner =
-                ::fchown(fd, save.info.st_uid, save.info.st_gid);
-        }
-        if (::fchmod(fd, save.info.st_mode & 0777) != 0) error = errno;
+    ReplaceOptions options;
+    options.replaced = save.exists ? &save.info : nullptr;
+    options.fault = [&](ReplaceStep replace_step) {
+        return injected(replace_step == ReplaceStep::write   ? FileOperation::write
+                        : replace_step == ReplaceStep::close ? FileOperation::close
+                                                             : FileOperation::rename,
+                        target);
+    };
+    const ReplaceOutcome replaced = replace_file_in_folder(folder_fd, save.leaf, bytes, options);
+    switch (replaced.failed_at) {
+        case ReplaceStep::create: break;
+        case ReplaceStep::write: step = FileOperation::write; break;
+        case ReplaceStep::close: step = FileOperation::close; break;
+        case ReplaceStep::rename: step = FileOperation::rename; break;
     }
-    if (error == 0) error = injected(FileOperation::write, target);
-    if (error == 0) error = write_all(fd, bytes);
-    if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
-    if (error == 0) step = FileOperation::close;
-    const int close_fault = injected(FileOperation::close, target);
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0) error = close_fault;
-    if (error == 0) {
-        step = FileOperation::rename;
-        error = injected(FileOperation::rename, target);
-    }
-    if (error == 0 && ::renameat(folder_fd, temporary.c_str(), folder_fd, save.leaf.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlinkat(folder_fd, temporary.c_str(), 0);
-        return failure_from_errno(error, false);
-    }
+    if (replaced.error != 0) return failure_from_errno(replaced.error, false);
     // The new file is in place; the folder's own record of the rename is
     // what a power cut could still lose.
     step = FileOperation::sync_folder;
-    error = injected(FileOperation::sync_folder, folder);
+    int error = injected(FileOperation::sync_folder, folder);
     if (error == 0 && ::fsync(folder_fd) != 0 && errno != EINVAL && errno != EROFS &&
         errno != ENOTSUP)
         error = errno;
