@@ -3,6 +3,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 #include "platform/cp437_font.h"
 
@@ -10,7 +11,6 @@ namespace zadiriz {
 
 namespace {
 
-constexpr Key ext(int code) { return Key::extended_code(static_cast<std::uint8_t>(code)); }
 constexpr Key chr(int c) { return Key::plain(static_cast<std::uint8_t>(c)); }
 
 WebKeyTranslation give(std::vector<Key> keys) {
@@ -19,25 +19,46 @@ WebKeyTranslation give(std::vector<Key> keys) {
 WebKeyTranslation swallow() { return give({}); }
 WebKeyTranslation of_kind(WebKeyTranslation::Kind kind) { return WebKeyTranslation{kind, {}, 0}; }
 
+WebKeyTranslation give_or_swallow(const std::optional<Key>& key) {
+    return key ? give({*key}) : swallow();
+}
+
+const pc_keyboard::KeyCodes& named(std::string_view name) { return *pc_keyboard::named_key(name); }
+
 // The cursor block and the keypad's digits, which give the same keys
-// whatever the state of Num Lock.
+// whatever the state of Num Lock, by the table's names.
 struct CursorKey {
     std::string_view grey;
     std::string_view keypad;
-    int plain, ctrl, alt;
+    std::string_view name;
 };
 constexpr std::array<CursorKey, 10> cursor_keys = {{
-    {"Home", "Numpad7", 71, 119, 151},
-    {"ArrowUp", "Numpad8", 72, 141, 152},
-    {"PageUp", "Numpad9", 73, 132, 153},
-    {"ArrowLeft", "Numpad4", 75, 115, 155},
-    {"ArrowRight", "Numpad6", 77, 116, 157},
-    {"End", "Numpad1", 79, 117, 159},
-    {"ArrowDown", "Numpad2", 80, 145, 160},
-    {"PageDown", "Numpad3", 81, 118, 161},
-    {"Insert", "Numpad0", 82, 146, 162},
-    {"Delete", "NumpadDecimal", 83, 147, 163},
+    {"Home", "Numpad7", "home"},
+    {"ArrowUp", "Numpad8", "up"},
+    {"PageUp", "Numpad9", "pgup"},
+    {"ArrowLeft", "Numpad4", "left"},
+    {"ArrowRight", "Numpad6", "right"},
+    {"End", "Numpad1", "end"},
+    {"ArrowDown", "Numpad2", "down"},
+    {"PageDown", "Numpad3", "pgdn"},
+    {"Insert", "Numpad0", "ins"},
+    {"Delete", "NumpadDecimal", "del"},
 }};
+
+// The keys of the top row and beside it, by what they type unshifted on a
+// US keyboard.
+std::optional<char> typing_key_of(std::string_view code) {
+    if (code.size() == 6 && code.starts_with("Digit") && code[5] >= '0' && code[5] <= '9')
+        return code[5];
+    constexpr std::pair<std::string_view, char> others[] = {{"Minus", '-'},
+                                                            {"Equal", '='},
+                                                            {"BracketLeft", '['},
+                                                            {"Backslash", '\\'},
+                                                            {"BracketRight", ']'}};
+    for (const auto& [name, unshifted] : others)
+        if (code == name) return unshifted;
+    return std::nullopt;
+}
 
 // "F1".."F12" as 1..12, 0 for anything else.
 int function_key_number(std::string_view code) {
@@ -60,13 +81,6 @@ int keypad_digit(std::string_view code) {
 std::optional<char> position_letter(std::string_view code) {
     if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z')
         return static_cast<char>(code[3] - 'A' + 'a');
-    return std::nullopt;
-}
-
-// "Digit1".."Digit0" as 0..9 counted from 1, as the keys stand.
-std::optional<int> top_row_digit(std::string_view code) {
-    if (code.size() == 6 && code.starts_with("Digit") && code[5] >= '0' && code[5] <= '9')
-        return code[5] == '0' ? 9 : code[5] - '1';
     return std::nullopt;
 }
 
@@ -142,10 +156,8 @@ WebKeyTranslation translate_dom_key(const DomKeyEvent& event) {
         return of_kind(WebKeyTranslation::Kind::toggle_fullscreen);
 
     if (const int n = function_key_number(code); n >= 1 && n <= 10) {
-        if (alt) return give({ext(key_codes::alt_f1 + n - 1)});
-        if (ctrl) return give({ext(key_codes::ctrl_f1 + n - 1)});
-        if (shift) return give({ext(key_codes::shift_f1 + n - 1)});
-        return give({ext(key_codes::f1 + n - 1)});
+        const pc_keyboard::KeyCodes keys = pc_keyboard::function_key(n);
+        return give({*(alt ? keys.alt : ctrl ? keys.ctrl : shift ? keys.shift : keys.plain)});
     }
 
     if (alt && !ctrl) {
@@ -154,49 +166,48 @@ WebKeyTranslation translate_dom_key(const DomKeyEvent& event) {
     }
     for (const CursorKey& key : cursor_keys) {
         if (code != key.grey && code != key.keypad) continue;
+        const pc_keyboard::KeyCodes& codes = named(key.name);
         if (ctrl && alt) return swallow();
-        if (alt) return code == key.grey ? give({ext(key.alt)}) : swallow();
-        if (ctrl) return give({ext(key.ctrl)});
-        return give({ext(key.plain)});
+        if (alt) return code == key.grey ? give_or_swallow(codes.alt) : swallow();
+        return give_or_swallow(ctrl ? codes.ctrl : codes.plain);
     }
     if (code == "Numpad5") return swallow();
 
-    if (code == "Enter" || code == "NumpadEnter") return give({chr(ctrl ? 10 : chars::enter)});
-    if (code == "Escape") return give({chr(chars::escape)});
+    if (code == "Enter" || code == "NumpadEnter") {
+        const pc_keyboard::KeyCodes& enter = named("enter");
+        return give_or_swallow(ctrl ? enter.ctrl : enter.plain);
+    }
+    if (code == "Escape") return give_or_swallow(named("esc").plain);
     if (code == "Tab") {
         if (ctrl || alt) return swallow();
-        return give({shift ? ext(15) : chr(chars::tab)});
+        const pc_keyboard::KeyCodes& tab = named("tab");
+        return give_or_swallow(shift ? tab.shift : tab.plain);
     }
     if (code == "Backspace") {
-        if (alt) return give({ext(14)});
-        return give({chr(ctrl ? 127 : chars::backspace)});
+        const pc_keyboard::KeyCodes& backspace = named("backspace");
+        return give_or_swallow(alt ? backspace.alt : ctrl ? backspace.ctrl : backspace.plain);
     }
     if (code == "Pause" || code == "ScrollLock") {
         // Ctrl with Pause (or Scroll Lock, its old place) is Ctrl+Break.
-        if (ctrl) return give({chr(3), ext(0)});
+        if (ctrl) return give({pc_keyboard::ctrl_break.begin(), pc_keyboard::ctrl_break.end()});
         return swallow();
     }
 
     if (event.alt_graph || is_alt_graph_text(event)) return typed_text(event);
     if (!ctrl && !alt) return typed_text(event);
 
-    if (code == "Space") return give({chr(32)});
+    if (code == "Space") return give_or_swallow(named("space").plain);
     if (ctrl && alt) return swallow();
+    const auto letter = key_letter(event);
+    const auto typing = typing_key_of(code);
     if (alt) {
-        if (const auto letter = key_letter(event)) return give({ext(alt_letter_code(*letter))});
-        if (const auto digit = top_row_digit(code)) return give({ext(key_codes::alt_1 + *digit)});
-        if (code == "Minus") return give({ext(130)});
-        if (code == "Equal") return give({ext(131)});
+        if (letter) return give({*pc_keyboard::letter_key(*letter).alt});
+        if (typing) return give_or_swallow(pc_keyboard::typing_key(*typing)->alt);
         return swallow();
     }
     // Ctrl.
-    if (const auto letter = key_letter(event)) return give({chr(*letter - 'a' + 1)});
-    if (code == "BracketLeft") return give({chr(27)});
-    if (code == "Backslash") return give({chr(28)});
-    if (code == "BracketRight") return give({chr(29)});
-    if (code == "Digit6") return give({chr(30)});
-    if (code == "Minus") return give({chr(31)});
-    if (code == "Digit2") return give({ext(3)});
+    if (letter) return give({*pc_keyboard::letter_key(*letter).ctrl});
+    if (typing) return give_or_swallow(pc_keyboard::typing_key(*typing)->ctrl);
     return swallow();
 }
 

@@ -11,8 +11,8 @@
 
 #include "files/picture_file.h"
 #include "formats/picture_format.h"
+#include "host/program_host.h"
 #include "platform/headless/key_script.h"
-#include "platform/platform.h"
 #include "platform/web/web_backend.h"
 #include "shell/program.h"
 
@@ -53,16 +53,18 @@ int main(int argc, char** argv) {
     drives.set_data_folder(data_folder);
 
     WebBackend backend(argc > 1 ? read_script(argv[1]) : std::vector<ScriptItem>{});
-    Platform platform(backend, drives, Platform::Options{});
-    Program program(platform);
-    backend.set_hooks(WebPageHooks{
-        [&program] { return program.drawing_changed_since_saved(); },
-        [&program] {
-            return std::pair{file_name_of(program.picture.name),
-                             picture_file_bytes(program.picture_to_keep())};
-        },
+    // The page asks for no dumps, no tone log and no monochrome display.
+    const CommandLine options;
+    run_program(options, backend, drives, std::cerr, [&backend](Program& program) {
+        backend.set_hooks(WebPageHooks{
+            [&program] { return program.drawing_changed_since_saved(); },
+            [&program] {
+                return std::pair{file_name_of(program.picture.name),
+                                 picture_file_bytes(program.picture_to_keep())};
+            },
+        });
     });
-    program.run();
+    // The program is gone: the page asks nothing more of it.
     backend.set_hooks({});
     page_ended();
     return 0;
