@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Timings of the fast paths: the tool's snapshot, fill, pixel access, the
 // frame, the drawing tools' work and a line of text.
 // Run: build/bench/zadiriz_bench

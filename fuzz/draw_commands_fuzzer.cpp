@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The drawing-command interpreter on its own: each line of the input is one
 // command string, run in turn with one interpreter state, as the program
 // keeps it from glyph to glyph.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A font file read on its own, then every glyph it holds drawn from the
 // middle of a bare screen; a letter of font 7 drawn after its shared
 // strokes, with the pen they left.

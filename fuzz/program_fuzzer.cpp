@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Drives the whole program headless on outside input. Each target is this
 // file built with a file name and a key script: the input becomes that file
 // on drive C and the script makes the program read it. Without a file name

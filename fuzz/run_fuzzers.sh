@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the libFuzzer targets with clang under the sanitizers and runs each
 # for a bounded time from its seed corpus. A crash, a hang, a leak or
 # undefined behaviour fails the run; the input that did it is kept in

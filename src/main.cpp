@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // zadiriz: the host program. Parses the command line, then hands over to
 // the host's common steps (host/program_host.h): the drives, the back-end
 // the options ask for, the run and the dumps.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Arcs and ellipses, checked by what any good drawing of them must satisfy:
 // their extent, their symmetry, no gaps, and the part of the curve an arc
 // covers, over many radii and aspects.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Checks across commands written apart: after every way out of a command the
 // cursor shows exactly once and the status band is back to its legend.
 #include <cerrno>

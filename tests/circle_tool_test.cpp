@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The circle tool: the radius stage, the four questions, the confirmation.
 #include "tool_checks.h"
 

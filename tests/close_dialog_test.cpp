@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Closing the window: the question comes only when something would be lost,
 // and saving from it writes what the save command writes.
 #include <algorithm>

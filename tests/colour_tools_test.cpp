@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The colour change in the block and the two inversions.
 #include "harness.h"
 #include "pattern_fixtures.h"

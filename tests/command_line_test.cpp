@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The host's command line, through the real binary.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

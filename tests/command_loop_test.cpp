@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The command loop: its key table, the moves, F1, F8, Alt+C and the jumps.
 #include "shell/command_loop.h"
 

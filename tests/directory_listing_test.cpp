@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The directory command: its listing, its three messages and the way back.
 #include "files/directory_listing.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Disk faults at each host file operation of every command that touches a
 // file. Each case makes one operation fail once with one host error and
 // checks that the failure handler's row for that failure is the one shown,

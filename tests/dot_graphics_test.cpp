@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Alt+G: the trail of dots behind the cursor, its colour prompt, help and
 // step rate, and its confirmation.
 #include "tool_fixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The glyph language on a bare display memory: each string must give
 // exactly the lines listed, leave the pen where it says, and refuse what
 // breaks the language after keeping what it drew before.

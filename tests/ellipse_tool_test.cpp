@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The ellipse tool: the cursor marks a corner of the ellipse's bounding box.
 #include "tool_checks.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Alt+E: erasing the whole screen or a rectangle spanned with the cursor.
 #include "tool_fixtures.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The failure handler's table, row by row, on a program in its command loop.
 #include <optional>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading font files: the record forms, partial loads and bad bytes.
 #include <random>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The eight font files shipped in data/: each must load, and each glyph must
 // be a string the interpreter accepts that draws the same wherever an earlier
 // string left the scale and angle, laid out around the cursor the way the

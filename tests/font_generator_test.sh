@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The font files in data/ must be what tools/make_fonts.py makes of the
 # Hershey fonts, so that a change to the generator is not left half done,
 # and the generator must make the same bytes every time it runs.

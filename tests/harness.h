@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs the real program headless on a key script, in a fresh temporary
 // folder as drive C, and gives the tests its screen, state and tones.
 #pragma once

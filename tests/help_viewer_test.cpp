@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The help viewer: its pages, paging, the way back to the picture, and help
 // files that are missing, unreadable or oddly shaped.
 #include <cerrno>

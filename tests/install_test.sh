@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the built program into a temporary prefix and from the Debian
 # package that CPack makes, and runs each installed copy from a folder of
 # its own: it must start and find its data folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Items of font and help files: texts and numbers between commas and line ends.
 #include "platform/item_reader.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The line and box tools: colour question, rubber band, confirmation.
 #include "tool_checks.h"
 

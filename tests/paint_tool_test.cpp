@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // F5: the paint tool's questions, its fill and its confirmation.
 #include "tool_fixtures.h"
 

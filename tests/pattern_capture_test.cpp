@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The pattern tool and the block tool, end to end through key scripts.
 #include "harness.h"
 #include "pattern_fixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Saving and loading the pattern buffer as .PTN files.
 #include <cerrno>
 #include <random>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Key scripts and files that set up pictures, blocks and patterns for the
 // pattern and block tests.
 #pragma once

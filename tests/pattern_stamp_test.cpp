@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Stamping the pattern with AND, OR and XOR, and the stamps that are refused.
 #include "harness.h"
 #include "pattern_fixtures.h"

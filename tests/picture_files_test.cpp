@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Picture files end to end: saving with F2 (and the rename dialog), ending
 // with F6, loading with Ctrl+F1, and what a failing disk leaves behind.
 #include <cerrno>

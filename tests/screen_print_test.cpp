@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The print command: the clean screen and its waits.
 #include "harness.h"
 

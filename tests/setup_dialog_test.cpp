@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The setup dialog after the title: its questions, their defaults, the
 // re-do and the exit, and the start-up load with its way back.
 #include "harness.h"

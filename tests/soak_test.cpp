@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A seeded random soak: tens of thousands of keys across every command,
 // with what the command loop relies on checked after each command.
 #include <algorithm>

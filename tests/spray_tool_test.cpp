@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // F9: the spray's questions, its dot lattice and its confirmation.
 #include "tools/spray_tool.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The title screen, the monochrome refusal and the way into drawing.
 #include "harness.h"
 

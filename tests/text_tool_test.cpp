@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text tool end to end, with a small font written into drive C.
 #include <map>
 #include <string>

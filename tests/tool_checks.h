@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // For the drawing tools' tests: the picture a tool run must leave, built
 // from a run of the same keys without the tool, and the extent of what a
 // tool drew.

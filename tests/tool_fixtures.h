@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Key scripts that set up small pictures for the drawing-tool tests, drawn
 // from the command loop with the program's own dot graphics and paint, and
 // helpers to look at the result.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The beeps and clicks of the drawing tools, way by way: every question and
 // message has its beep, the circle's stop question its long tone, and the
 // small commands their click.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The line editor, the colour digit, the step rate and the numeric value.
 #include <limits>
 #include <span>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Display memory layout, lines, fills and block images, checked against
 // slow, obvious reference versions where that is cheap.
 #include "platform/video_memory.h"

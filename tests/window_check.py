@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The window tests' view of the X server and of the program's pictures:
 # PNG files decoded and compared, the window's pixels read back, close
 # requests sent as a window manager sends them, a desktop's key bindings.

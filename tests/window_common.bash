@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # What the window tests share: the tools they need, a work folder that is
 # cleaned up with every process they start, failure reporting, and a
 # virtual X server on a display it picks itself. Sourced, not run.

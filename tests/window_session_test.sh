@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A session in the window on a virtual X server, as a person has it: the
 # program waits in the command loop without using the processor; Ctrl+F
 # keys and Alt letters that a desktop binds for itself still reach it; and

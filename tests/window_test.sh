@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The window back-end on a virtual X server: the window opens at 4:3, blinks
 # without burning the processor, takes keys by position (cursor block,
 # keypad, Ctrl and Alt combinations, F-keys), writes Print Screen pictures

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The glyph drawing-command language, on a 320 by 200 screen, for the font tools.
 
 A small stand-alone model of what the program does with a glyph string, used

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Generate src/platform/cp437_font.cpp: the 8x8 character set of code page 437.
 
 Every one of the 256 codes is resolved through Unicode: the code is turned
@@ -256,6 +257,8 @@ def render_cpp(fonts, glyphs, chosen, directory):
     version = package_version(PACKAGE)
     package = f"{PACKAGE} {version}" if version else PACKAGE
     out = []
+    # The font data's own licence, which has no "or later".
+    out.append("// SPDX-License-Identifier: GPL-2.0-only")
     out.append("// Code page 437 in 8x8 pixels, one row a byte, top row first, leftmost")
     out.append("// pixel in the high bit.")
     out.append("//")

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Generate the eight font files data/ZIDO-1.FNT .. data/ZIDO-8.FNT.
 
 The glyph shapes come from the Hershey vector fonts (Debian package

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Show font files as PNG pictures of the 320 by 200 screen, without the program.
 
 Each font is written the way the text tool writes it (pen at the cursor,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The directory command (Alt+D): the picture and pattern files of a drive
 // and its free space on the text screen, then back to the drawing.
 #include "files/directory_listing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The directory command's own helpers, apart so they can be checked alone.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "files/file_names.h"
 
 #include "interaction/typed_input.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The file-name check that every command asking for a file name uses.
 #pragma once
 

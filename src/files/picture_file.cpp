@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "files/picture_file.h"
 
 #include "files/file_names.h"

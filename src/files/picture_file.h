@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The commands that save and load whole pictures, and the picture being
 // worked on; the file format itself is formats/picture_format.h.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The print command (Ctrl+F2): a clean screen for the host's screen dump.
 // The program only prepares the screen and waits; during the last wait the
 // user dumps it (the window's Print Screen key writes it as a PNG).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The help viewer: pages of the help files on the text screen.
 #pragma once
 

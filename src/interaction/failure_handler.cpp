@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The one failure handler. Its rows are tried in order; the first whose code
 // and site match decides what is shown and where the program goes on.
 #include "interaction/failure_handler.h"

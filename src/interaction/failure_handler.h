@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The one failure handler, every failure site and the points a failure can
 // resume at. The handler's rows are one table in failure_handler.cpp.
 #pragma once

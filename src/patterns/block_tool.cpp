@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Ctrl+F7: marks the block that the grid, the colour change and the block
 // inversion work in. The rubber-band outline is drawn into the picture and
 // the snapshot repairs it at the end.

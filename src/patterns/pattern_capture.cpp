@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Alt+S: the rectangle between the anchor and the cursor becomes the pattern.
 // Nothing marks the rectangle; the user sees only the cursor.
 #include "patterns/patterns.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Ctrl+F4 and Ctrl+F3: the whole pattern buffer, 4000 two-byte records, to
 // and from a .PTN file.
 #include "files/file_names.h"

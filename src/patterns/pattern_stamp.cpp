@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Alt+I, Alt+O and Alt+P: the pattern is combined with the picture, its
 // top-left pixel at the cursor. AND and OR cannot be taken back and are
 // confirmed; XOR is taken back by stamping again at the same place.

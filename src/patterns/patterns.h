@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The pattern buffer and the block, which belong to the pattern commands
 // and the tools that work inside the block; the size check of a capture and
 // the reading of a pattern file's records.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The seam between the emulated machine and the host. A back-end shows the
 // machine's screen, feeds keys, keeps time and sounds tones; it never keeps a
 // picture of its own, every frame is made from the ScreenState handed to it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The host's command line. The program itself asks everything in dialogue;
 // these options only choose the back-end, the drives and the dumps.
 #pragma once

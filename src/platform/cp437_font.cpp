@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-only
 // Code page 437 in 8x8 pixels, one row a byte, top row first, leftmost
 // pixel in the high bit.
 //

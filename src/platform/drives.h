@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // DOS drives on host folders. A program name such as "A:HOUSE.PIC" names a
 // file in drive A's folder; without a prefix, the current drive (C unless
 // remounted). Names are matched without regard to case and can never reach

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Turns the machine's screen into the picture a monitor of the time would
 // show, as palette indices. Used by the window, the PNG dumps and Print Screen.
 #pragma once

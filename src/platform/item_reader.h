@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Items of a sequential text file, as font and help files are read: a
 // number or a text at a time, separated by commas and line ends.
 #pragma once

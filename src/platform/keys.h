@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Keys as the PC keyboard gives them: a character, or a zero character
 // followed by an extended code.
 #pragma once

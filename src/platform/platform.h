@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The one interface through which the program reaches its machine: the
 // graphics screen, the 80 by 25 text screen, the keyboard, the speaker and
 // the drives. It owns the emulated machine's state (ScreenState); a Backend

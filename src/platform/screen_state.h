@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the emulated machine shows: the display memory, the 80 by 25 text
 // screen, the colours and the text position. Back-ends only look at this;
 // the platform is the only one that changes it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The screen's characters as text: what --dump-text writes and what tests
 // compare against.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The colour adapter's medium-resolution display memory and the drawing
 // primitives that work on it. Everything here is pure computation on a
 // VideoMemory value, so it can be tested, benchmarked and checked against slow

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The key table of the command loop: each extended code, its command and
 // the routine that runs it. The routine returns where the loop resumes. The
 // loop (Program::command_loop) runs each command as a transaction of the

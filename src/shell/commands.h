@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The commands that live in their own files, as the key table calls them.
 // Each takes the services (shell/services.h) and uses only those it needs;
 // a new command is declared here, defined in a file of its own and given a

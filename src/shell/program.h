@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program: the services every command works with, wired once, and the
 // little state the whole program shares. A command is a routine over the
 // services (shell/services.h) that ends by naming where the command loop

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two commands that end work on a picture: F2 saves it (and may end the
 // program), F6 ends the program without saving.
 #include "files/picture_file.h"

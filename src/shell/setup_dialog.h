@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The dialog after the title: which picture to load, whether to load it now
 // and under which name to save, then the way into drawing.
 #pragma once

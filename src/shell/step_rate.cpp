@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // F7: the number of pixels an arrow key moves the cursor; and the keys a
 // tool hands on while the cursor spans its figure.
 #include "shell/services.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Alt+T: writing with the vector fonts. Each printable key draws its glyph
 // at the cursor and moves the cursor on by the glyph's advance; Backspace
 // redraws the last character one advance back in an eraser colour.

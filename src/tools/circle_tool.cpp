@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Alt+3: a circle, arc or ellipse around the point where the tool starts.
 // The radius is fixed by moving the cursor, then colour, start, stop and
 // aspect are asked; the figure is drawn once and confirmed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Ctrl+F5, Ctrl+F9 and Ctrl+F10: pixels rewritten one by one, without a
 // snapshot or a question. The cursor is hidden first so that its own
 // inversion never enters the result.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Alt+G: freehand drawing. Every move first sets the pixel the cursor is
 // leaving to the dot colour, so the cursor leaves a trail behind it.
 #include "help/help_viewer.h"

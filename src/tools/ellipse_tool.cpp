@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // F3: an axis-parallel ellipse around the anchor whose bounding box has a
 // corner at the cursor, previewed in the picture until it is confirmed.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Alt+E: sets the whole screen, or a rectangle spanned with the cursor, to
 // colour 0.
 #include "shell/commands.h"

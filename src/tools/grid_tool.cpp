@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Ctrl+F8: evenly spaced lines inside the block. The cursor plays no part.
 #include <string_view>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // F10 and F4: a line or a box outline between the anchor and the moving
 // cursor, previewed in the picture until it is confirmed.
 #include "shell/commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // F5: fills the area around the cursor up to a border colour.
 #include "shell/commands.h"
 #include "tools/tool_steps.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // F9: shades an enclosed area with a regular lattice of dots whose origin
 // is the cursor. There is no randomness: the same picture and answers
 // always give the same dots.

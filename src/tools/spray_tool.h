@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The spray's dot lattice, apart from its dialogue so that it can be
 // measured on its own.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The steps and answers that the drawing tools have in common: reading the
 // answers of read_colour_digit, the colour question and the rubber band
 // that follows the cursor.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The back-end of tests and scripted runs: keys from a key script, virtual
 // time, no window and no sound.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Key scripts: text files of keys for headless runs.
 //
 //   abc          types a, b and c; line ends are not keys

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Holds back what libraries write to standard error while SDL looks for a
 // display or a sound device: the host reports a failure in one line of its
 // own, and the probing of back-ends that are not there says nothing useful.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // From SDL's keyboard events to the keys a PC keyboard gives. Command keys
 // (F-keys, cursor keys, Ctrl and Alt combinations) are read from the key
 // press; typed text comes from the text events, so it follows the layout.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The speaker: square-wave tones on an SDL audio device, played one after
 // another as they are started.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The SDL2 window: shows the machine's screen at the 4:3 shape of the
 // monitor, turns the host keyboard into PC keys and sounds the speaker.
 #include "platform/window/window_backend.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The back-end a person runs: an SDL2 window with sound.
 #pragma once
 
