@@ -14,8 +14,8 @@
 #include <fstream>
 
 #include "convert/conversion.h"
-#include "convert/png_encoder.h"
 #include "formats/picture_format.h"
+#include "platform/png_writer.h"
 
 extern char** environ;
 

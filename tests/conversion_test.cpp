@@ -16,9 +16,9 @@
 #include <tuple>
 
 #include "convert/colour_mapping.h"
-#include "convert/png_encoder.h"
 #include "convert/png_reader.h"
 #include "convert/screen_fit.h"
+#include "platform/png_writer.h"
 #include "platform/screen_state.h"
 #include "png_fixtures.h"
 

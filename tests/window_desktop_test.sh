@@ -3,7 +3,8 @@
 # The window among the desktop's habits, on a virtual X server: with --mute
 # the tones of a drawing take no time; Print Screen names its file in the
 # title for a moment, with a click; Alt+F4 closes the window; SIGTERM keeps
-# a drawing in a picture file and ends at once; and under a
+# a drawing in a picture file and ends at once; the mouse moves the drawing
+# cursor as the cursor keys would; and under a
 # window manager (openbox) Alt+Tab switches away even while the window holds
 # the keyboard, which it takes again when it has the focus back.
 #
@@ -145,6 +146,56 @@ else
     grep -q "kept in $work/kill/DEFAUL~1.PIC" "$work/stderr" ||
         fail "SIGTERM did not name the file: $(cat "$work/stderr")"
 fi
+
+# ---- The mouse: a click and a drag move the drawing cursor ---------------
+# shows NAME: Print Screen until the picture equals $work/NAME.png, 5 s.
+shows() {
+    local shot
+    for _ in $(seq 25); do
+        xdotool key Print
+        sleep 0.2
+        shot=$(ls -t "$folder" | head -n1)
+        if [ -n "$shot" ] && check png-complete "$folder/$shot" &&
+            check same-picture "$folder/$shot" "$work/$1.png" >"$work/difference"; then
+            return 0
+        fi
+    done
+    cat "$work/difference"
+    return 1
+}
+# at X Y: the window point of picture pixel (X, Y) in the 1024 by 768 window.
+at() { echo $(($1 * 1024 / 320 + 1)) $(($2 * 768 / 200 + 1)); }
+reference() {
+    printf '%s' "<Space><Enter>n<Enter><Enter><Esc>$2" >"$work/$1.keys"
+    mkdir -p "$work/$1"
+    "$program" --keys "$work/$1.keys" --drive C="$work/$1" --dump-png "$work/$1.png" >/dev/null 2>&1 ||
+        give_up "the headless run of $1 failed"
+}
+reference clicked '<F7>10<Enter><Right*10><Down*5>'
+reference dragged '<F7>10<Enter><Right*10><Down*5><F10>1<Enter><Right*4><Down*3><Enter>y<Enter>'
+folder=$work/mouse
+start "$folder" --mute
+enter_command_loop
+xdotool key --delay 100 F7 1 0 Return
+# A click on the status band does nothing; one on the picture moves there,
+# whatever the step.
+read -r x y <<<"$(at 100 195)"
+xdotool mousemove --window "$window" "$x" "$y" click 1
+read -r x y <<<"$(at 100 50)"
+xdotool mousemove --window "$window" "$x" "$y" click 1
+shows clicked || fail "a click did not put the cursor where the cursor keys would"
+# The line follows a drag as it follows the cursor keys.
+xdotool key --delay 50 F10 1 Return
+xdotool mousedown 1
+for step in 1 2 3 4; do
+    read -r x y <<<"$(at $((100 + 10 * step)) $((50 + 15 * step / 2)))"
+    xdotool mousemove --window "$window" "$x" "$y"
+    sleep 0.1
+done
+xdotool mouseup 1
+xdotool key --delay 50 Return y Return
+shows dragged || fail "a drag did not draw the line the cursor keys draw"
+stop
 
 # ---- Print Screen's click, through SDL's file-writing audio driver -------
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" start "$work/sound"

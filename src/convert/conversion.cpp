@@ -12,10 +12,10 @@
 #include <fstream>
 #include <ostream>
 
-#include "convert/png_encoder.h"
 #include "formats/picture_format.h"
 #include "platform/failure_codes.h"
 #include "platform/file_replacing.h"
+#include "platform/png_writer.h"
 #include "platform/screen_state.h"
 
 namespace zadiriz {

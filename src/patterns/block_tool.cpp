@@ -36,7 +36,7 @@ ResumePoint block_tool(const Services& s) {
     s.cursor.toggle();
     s.history.mark();
     for (;;) {
-        const Key key = s.platform.wait_key();
+        const Key key = s.platform.wait_key_or_pointer();
         if (key.extended()) {
             draw_outline(s, anchor, 0);
             // Every key leads back to the same redraw.

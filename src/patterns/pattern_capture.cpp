@@ -46,7 +46,7 @@ ResumePoint pattern_tool(const Services& s) {
     s.band.beep_and_clear();
     show_selection_status(s);
     for (;;) {
-        const Key key = s.platform.wait_key();
+        const Key key = s.platform.wait_key_or_pointer();
         if (key.extended()) {
             s.cursor.toggle();
             // Every key leads back to the same redraw.

@@ -13,9 +13,13 @@ namespace zadiriz {
 
 struct HostEvent {
     // wake: nothing to take, the wait was cut short by wake_up().
-    enum class Kind { key, close_requested, wake };
+    // pointer: the mouse asks for the drawing cursor on pixel (x, y) of the
+    // drawing area.
+    enum class Kind { key, close_requested, wake, pointer };
     Kind kind = Kind::key;
     Key key{};
+    int x = 0;
+    int y = 0;
 };
 
 // Thrown by a headless back-end when the program waits for a key and the key

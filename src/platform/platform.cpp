@@ -201,7 +201,17 @@ std::optional<HostEvent> Platform::next_event(bool wait) {
         end_if_signalled();
         if (!event) return std::nullopt;
         if (event->kind == HostEvent::Kind::key) return event;
-        if (event->kind == HostEvent::Kind::close_requested && close_handler_) close_handler_();
+        if (event->kind == HostEvent::Kind::pointer && pointer_wanted_) {
+            pointer_target_ = {event->x, event->y};
+            return HostEvent{HostEvent::Kind::key, Key::extended_code(key_codes::pointer)};
+        }
+        if (event->kind == HostEvent::Kind::close_requested && close_handler_) {
+            // The close question reads its own keys; the mouse has no say.
+            const bool wanted = pointer_wanted_;
+            pointer_wanted_ = false;
+            close_handler_();
+            pointer_wanted_ = wanted;
+        }
         if (!wait) return std::nullopt;
     }
 }
@@ -215,6 +225,18 @@ std::optional<Key> Platform::read_key() {
 Key Platform::wait_key() {
     for (;;) {
         if (const auto event = next_event(true)) return event->key;
+    }
+}
+
+Key Platform::wait_key_or_pointer() {
+    pointer_wanted_ = true;
+    try {
+        const Key key = wait_key();
+        pointer_wanted_ = false;
+        return key;
+    } catch (...) {
+        pointer_wanted_ = false;
+        throw;
     }
 }
 

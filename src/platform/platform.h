@@ -15,6 +15,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
@@ -115,6 +116,11 @@ class Platform {
     std::optional<Key> read_key();
     // Waits for a key.
     Key wait_key();
+    // Waits for a key where the cursor keys move the drawing cursor: the
+    // mouse's moves come as key_codes::pointer too (see pointer_target).
+    Key wait_key_or_pointer();
+    // Where the last pointer key puts the drawing cursor.
+    std::pair<int, int> pointer_target() const { return pointer_target_; }
     // Waits for one key; an extended key gives 0, its code dropped.
     std::uint8_t read_char();
     // Num Lock stands for nothing on the host: the keypad always gives the
@@ -181,6 +187,9 @@ class Platform {
     void put_character(std::uint8_t character);
     void scroll_up();
     std::optional<HostEvent> next_event(bool wait);
+    // Whether the key wait in progress takes pointer keys.
+    bool pointer_wanted_ = false;
+    std::pair<int, int> pointer_target_{0, 0};
     void end_if_signalled() const;
 
     Backend& backend_;

@@ -1,20 +1,31 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/png_writer.h"
 
 #include <png.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <vector>
+#include <csetjmp>
+
+#include "platform/file_replacing.h"
 
 namespace zadiriz {
 
 namespace {
 
-// Kept apart from the C++ objects of the caller: libpng reports errors by
-// longjmp, which must not cross anything with a destructor.
-bool write_png_stream(std::FILE* file, const IndexedFrame& frame, const png_color* colours,
-                      int colour_count, png_const_bytep* rows) {
+struct WriteState {
+    std::vector<std::uint8_t> bytes;
+    std::vector<png_color> colours;
+    std::vector<png_const_bytep> rows;
+};
+
+void append_bytes(png_structp png, png_bytep data, png_size_t count) {
+    auto& bytes = static_cast<WriteState*>(png_get_io_ptr(png))->bytes;
+    bytes.insert(bytes.end(), data, data + count);
+}
+
+void flush_nothing(png_structp) {}
+
+// Everything that libpng may leave by longjmp lives in `state`.
+bool write_png(WriteState& state, const PngPicture& picture) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
@@ -25,16 +36,19 @@ bool write_png_stream(std::FILE* file, const IndexedFrame& frame, const png_colo
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width),
-                 static_cast<png_uint_32>(frame.height), 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, colours, colour_count);
+    png_set_write_fn(png, &state, append_bytes, flush_nothing);
+    const bool indexed = !state.colours.empty();
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
+                 static_cast<png_uint_32>(picture.height), 8,
+                 indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (indexed)
+        png_set_PLTE(png, info, state.colours.data(), static_cast<int>(state.colours.size()));
     // Pixels per unit across and down: a pixel 5 wide and 6 tall is 6 to 5.
-    png_set_pHYs(png, info, static_cast<png_uint_32>(frame.pixel_height),
-                 static_cast<png_uint_32>(frame.pixel_width), PNG_RESOLUTION_UNKNOWN);
+    png_set_pHYs(png, info, static_cast<png_uint_32>(picture.pixel_height),
+                 static_cast<png_uint_32>(picture.pixel_width), PNG_RESOLUTION_UNKNOWN);
     png_write_info(png, info);
-    png_write_image(png, const_cast<png_bytepp>(rows));
+    png_write_image(png, const_cast<png_bytepp>(state.rows.data()));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -42,32 +56,37 @@ bool write_png_stream(std::FILE* file, const IndexedFrame& frame, const png_colo
 
 }  // namespace
 
+std::vector<std::uint8_t> encode_png(const PngPicture& picture) {
+    WriteState state;
+    for (const std::uint32_t colour : picture.palette)
+        state.colours.push_back({static_cast<png_byte>(colour >> 16),
+                                 static_cast<png_byte>(colour >> 8),
+                                 static_cast<png_byte>(colour)});
+    const std::size_t row_bytes =
+        static_cast<std::size_t>(picture.width) * (picture.palette.empty() ? 3 : 1);
+    for (int y = 0; y < picture.height; ++y)
+        state.rows.push_back(picture.pixels.data() + row_bytes * static_cast<std::size_t>(y));
+    state.bytes.reserve(row_bytes * static_cast<std::size_t>(picture.height) / 4 + 1024);
+    if (!write_png(state, picture)) return {};
+    return std::move(state.bytes);
+}
+
 bool write_indexed_png(const std::filesystem::path& path, const IndexedFrame& frame,
                        std::string& error) {
-    std::vector<png_color> colours(frame.palette.size());
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        colours[i].red = static_cast<png_byte>(frame.palette[i] >> 16);
-        colours[i].green = static_cast<png_byte>(frame.palette[i] >> 8);
-        colours[i].blue = static_cast<png_byte>(frame.palette[i]);
-    }
-    std::vector<png_const_bytep> rows(static_cast<std::size_t>(frame.height));
-    for (int y = 0; y < frame.height; ++y)
-        rows[static_cast<std::size_t>(y)] = frame.pixels.data() + y * frame.width;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        error = std::strerror(errno);
+    PngPicture picture;
+    picture.width = frame.width;
+    picture.height = frame.height;
+    picture.palette = frame.palette;
+    picture.pixels = frame.pixels;
+    picture.pixel_width = frame.pixel_width;
+    picture.pixel_height = frame.pixel_height;
+    const std::vector<std::uint8_t> bytes = encode_png(picture);
+    if (bytes.empty()) {
+        error = "cannot write the PNG data";
         return false;
     }
-    const bool written = write_png_stream(file, frame, colours.data(),
-                                          static_cast<int>(colours.size()), rows.data());
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        error = written ? std::strerror(errno) : "cannot write the PNG data";
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-        return false;
-    }
-    return true;
+    error = replace_file(path, bytes);
+    return error.empty();
 }
 
 }  // namespace zadiriz

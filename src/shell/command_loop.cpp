@@ -115,6 +115,7 @@ constexpr std::array command_table = {
     CommandKey{key_codes::page_up, "move up and right", move_command<key_codes::page_up>},
     CommandKey{key_codes::end, "move down and left", move_command<key_codes::end>},
     CommandKey{key_codes::page_down, "move down and right", move_command<key_codes::page_down>},
+    CommandKey{key_codes::pointer, "move to the mouse", move_command<key_codes::pointer>},
     CommandKey{ctrl_f(1), "load command", load_command},
     CommandKey{ctrl_f(2), "print command", print_command},
     CommandKey{ctrl_f(3), "load a pattern file", load_pattern_command},
@@ -171,7 +172,7 @@ void Program::command_loop(ResumePoint entry) {
             if (after_command) after_command(*this);
             const CommandKey* command = nullptr;
             while (!command) {
-                const Key key = platform.wait_key();
+                const Key key = platform.wait_key_or_pointer();
                 command =
                     key.extended() ? find_command(key.code) : find_character_command(key.character);
             }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "shell/cursor.h"
 
+#include <tuple>
+
 namespace zadiriz {
 
 namespace {
@@ -17,7 +19,8 @@ bool Cursor::is_move(int code) {
         case home:
         case page_up:
         case end:
-        case page_down: return true;
+        case page_down:
+        case pointer: return true;
         default: return false;
     }
 }
@@ -28,6 +31,8 @@ void Cursor::plot(int colour) { platform_.set_pixel(x, y, colour); }
 
 void Cursor::move(int code) {
     switch (code) {
+        // The mouse's pixel, the step aside.
+        case key_codes::pointer: std::tie(x, y) = platform_.pointer_target(); break;
         case key_codes::up:
             y -= step;
             if (y < 0) y = drawing_area_bottom;

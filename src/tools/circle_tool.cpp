@@ -39,7 +39,7 @@ bool define_radius(const Services& s) {
     s.band.print_at(25, 1, "DEFINE RADIUS");
     s.band.show_cursor_readout();
     for (;;) {
-        const Key key = s.platform.wait_key();
+        const Key key = s.platform.wait_key_or_pointer();
         if (!key.extended()) {
             if (key.character == chars::enter) break;
             if (key.character == chars::escape) {

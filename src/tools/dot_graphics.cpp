@@ -45,7 +45,7 @@ ResumePoint dot_graphics(const Services& s) {
     s.cursor.toggle();
 
     for (;;) {
-        const Key key = s.platform.wait_key();
+        const Key key = s.platform.wait_key_or_pointer();
         // Esc and every other ordinary key end the drawing.
         if (!key.extended()) break;
         if (Cursor::is_move(key.code)) {

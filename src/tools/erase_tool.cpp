@@ -26,7 +26,7 @@ EraseMode ask_mode(const Services& s) {
 void erase_part(const Services& s, Point anchor) {
     Platform& platform = s.platform;
     for (;;) {
-        const Key key = platform.wait_key();
+        const Key key = platform.wait_key_or_pointer();
         if (key.character == chars::enter) {
             s.history.take_back();
             platform.fill_box(s.cursor.x, s.cursor.y, anchor.x, anchor.y, 0);

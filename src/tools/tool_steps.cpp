@@ -15,7 +15,7 @@ std::optional<int> ask_colour(const Services& s, std::string_view question) {
 void run_rubber_band(const Services& s, const std::function<void(int colour)>& draw_figure,
                      int colour, RedrawAfter redraw) {
     for (;;) {
-        const Key key = s.platform.wait_key();
+        const Key key = s.platform.wait_key_or_pointer();
         if (!key.extended()) {
             if (key.character == chars::enter || key.character == chars::escape) return;
             continue;

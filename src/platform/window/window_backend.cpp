@@ -52,6 +52,8 @@ constexpr double min_pump_seconds = 0.001;
 constexpr double screenshot_title_seconds = 4.0;
 // How long a window manager may take to make the window full screen.
 constexpr double fullscreen_wait_seconds = 1.0;
+// How long the mouse pointer stays after it last moved.
+constexpr double pointer_shown_seconds = 2.0;
 const char* const window_title = "ZADIRIZ";
 
 constexpr int picture_width = 320;
@@ -180,6 +182,9 @@ class WindowBackend final : public Backend {
     // the title put back), -1 for never.
     int ms_to_wake(const ScreenState& screen);
     void put_title_back_if_due();
+    // A press or a drag of the left button on the drawing area.
+    void point_at(int window_x, int window_y, const ScreenState& screen);
+    void pointer_moved();
     // Waits for one event (or the timeout, -1 for none) and handles it.
     void wait_for_event(const ScreenState& screen, int timeout_ms);
 
@@ -217,6 +222,8 @@ class WindowBackend final : public Backend {
     SDL_Rect windowed_{0, 0, 0, 0};
     // The event wake_up sends; 0 before the window is open.
     std::atomic<Uint32> wake_event_{0};
+    // When the mouse pointer hides; negative when it is hidden.
+    double pointer_hides_at_ = -1;
     // When the title goes back to the program's name; negative when it is.
     double title_back_at_ = -1;
 
@@ -308,6 +315,7 @@ bool WindowBackend::open(std::string& error) {
             std::cerr << "zadiriz: no sound device (" << sound_error << "); going on silent\n";
     }
     started_ = Clock::now();
+    pointer_hides_at_ = pointer_shown_seconds;
     return true;
 }
 
@@ -478,6 +486,16 @@ void WindowBackend::handle(const SDL_Event& event, const ScreenState& screen) {
                 alt_number_.reset();
             }
             break;
+        case SDL_MOUSEBUTTONDOWN:
+            pointer_moved();
+            if (event.button.button == SDL_BUTTON_LEFT)
+                point_at(event.button.x, event.button.y, screen);
+            break;
+        case SDL_MOUSEMOTION:
+            pointer_moved();
+            if (event.motion.state & SDL_BUTTON_LMASK)
+                point_at(event.motion.x, event.motion.y, screen);
+            break;
         case SDL_TEXTINPUT:
             for (const std::uint8_t c : text_to_cp437(event.text.text)) push_key(Key::plain(c));
             break;
@@ -598,7 +616,41 @@ void WindowBackend::switch_away() {
     tab_to_pass_on_ = true;
 }
 
+void WindowBackend::pointer_moved() {
+    if (pointer_hides_at_ < 0) SDL_ShowCursor(SDL_ENABLE);
+    pointer_hides_at_ = now_seconds() + pointer_shown_seconds;
+}
+
+void WindowBackend::point_at(int window_x, int window_y, const ScreenState& screen) {
+    // Outside the drawing area and on the text screens the mouse does
+    // nothing.
+    if (screen.mode != ScreenMode::graphics) return;
+    const auto [output_width, output_height] = output_size();
+    int points_width = 0;
+    int points_height = 0;
+    SDL_GetWindowSize(window_, &points_width, &points_height);
+    const PictureRect rect = picture_rect(output_width, output_height);
+    // Window points to output pixels (more of them on a dense display).
+    const double x = window_x * static_cast<double>(output_width) / std::max(1, points_width);
+    const double y = window_y * static_cast<double>(output_height) / std::max(1, points_height);
+    const int pixel_x = static_cast<int>(std::floor((x - rect.x) * screen_width / rect.width));
+    const int pixel_y = static_cast<int>(std::floor((y - rect.y) * screen_height / rect.height));
+    // The last text row is the status band, not drawing.
+    if (pixel_x < 0 || pixel_x >= screen_width || pixel_y < 0 || pixel_y >= screen_height - 8)
+        return;
+    HostEvent event{HostEvent::Kind::pointer, {}, pixel_x, pixel_y};
+    // A drag gives many moves; only where it is now counts.
+    if (!events_.empty() && events_.back().kind == HostEvent::Kind::pointer)
+        events_.back() = event;
+    else
+        events_.push_back(event);
+}
+
 void WindowBackend::put_title_back_if_due() {
+    if (pointer_hides_at_ >= 0 && now_seconds() >= pointer_hides_at_) {
+        pointer_hides_at_ = -1;
+        SDL_ShowCursor(SDL_DISABLE);
+    }
     if (title_back_at_ < 0 || now_seconds() < title_back_at_) return;
     title_back_at_ = -1;
     SDL_SetWindowTitle(window_, window_title);
@@ -606,10 +658,10 @@ void WindowBackend::put_title_back_if_due() {
 
 int WindowBackend::ms_to_wake(const ScreenState& screen) {
     int ms = ms_to_blink_change(screen);
-    if (title_back_at_ >= 0) {
-        const int title_ms =
-            std::max(1, static_cast<int>(std::ceil((title_back_at_ - now_seconds()) * 1000.0)));
-        ms = ms < 0 ? title_ms : std::min(ms, title_ms);
+    for (const double at : {title_back_at_, pointer_hides_at_}) {
+        if (at < 0) continue;
+        const int due_ms = std::max(1, static_cast<int>(std::ceil((at - now_seconds()) * 1000.0)));
+        ms = ms < 0 ? due_ms : std::min(ms, due_ms);
     }
     return ms;
 }
