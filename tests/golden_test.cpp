@@ -10,9 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iomanip>
-#include <iterator>
 #include <sstream>
 
 #include "harness.h"
@@ -27,17 +25,6 @@ const fs::path source_root = fs::path(ZADIRIZ_SOURCE_DATA_DIR).parent_path();
 const fs::path golden_folder = source_root / "tests" / "golden";
 
 using Bytes = std::vector<std::uint8_t>;
-
-Bytes read_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void write_bytes(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
 
 struct RecordedRun {
     std::string name;
@@ -69,7 +56,7 @@ std::string fingerprint(const Bytes& bytes) {
 Bytes drive_listing(const fs::path& folder) {
     std::vector<std::string> lines;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        const Bytes bytes = read_bytes(entry.path());
+        const Bytes bytes = read_file_bytes(entry.path());
         lines.push_back(entry.path().filename().string() + " " + std::to_string(bytes.size()) +
                         " " + fingerprint(bytes) + "\n");
     }
@@ -97,7 +84,7 @@ std::vector<std::pair<std::string, Bytes>> run_binary(const RecordedRun& run) {
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << command;
     std::vector<std::pair<std::string, Bytes>> outputs;
     for (const char* extension : {".pic", ".png", ".txt", ".tones"})
-        outputs.emplace_back(extension, read_bytes(out + extension));
+        outputs.emplace_back(extension, read_file_bytes(out + extension));
     outputs.emplace_back(".files", drive_listing(drive.path()));
     return outputs;
 }
@@ -213,11 +200,11 @@ TEST_P(RecordedRuns, GiveTheRecordedScreenTextTonesAndFiles) {
     for (const auto& [extension, actual] : run_binary(run)) {
         const fs::path golden = golden_folder / (run.name + extension);
         if (record) {
-            write_bytes(golden, actual);
+            write_file_bytes(golden, actual);
             continue;
         }
         ASSERT_TRUE(fs::exists(golden)) << golden << " is not recorded";
-        const Bytes expected = read_bytes(golden);
+        const Bytes expected = read_file_bytes(golden);
         EXPECT_TRUE(expected == actual)
             << run.name << extension << ": " << describe_difference(extension, expected, actual);
     }

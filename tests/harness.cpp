@@ -14,6 +14,17 @@ namespace zadiriz::testing {
 
 namespace fs = std::filesystem;
 
+std::vector<std::uint8_t> read_file_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void write_file_bytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
 TempFolder::TempFolder() {
     static std::atomic<int> counter{0};
     path_ = fs::temp_directory_path() /
@@ -28,14 +39,11 @@ TempFolder::~TempFolder() {
 }
 
 void TempFolder::write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
-    std::ofstream out(path_ / name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    write_file_bytes(path_ / name, bytes);
 }
 
 std::vector<std::uint8_t> TempFolder::read(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    return read_file_bytes(path_ / name);
 }
 
 namespace {

@@ -26,6 +26,10 @@ inline const std::string setup_keys = "<Enter>n<Enter><Enter><Esc>";
 // The keys that take a fresh program from the title to the command loop.
 inline const std::string start_keys = "<Space>" + setup_keys;
 
+// The whole file; empty when it cannot be read.
+std::vector<std::uint8_t> read_file_bytes(const std::filesystem::path& path);
+void write_file_bytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+
 class TempFolder {
   public:
     TempFolder();

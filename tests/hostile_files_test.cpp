@@ -10,9 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <iterator>
 
 #include "harness.h"
 
@@ -28,17 +26,6 @@ Bytes picture_bytes(int seed) {
     for (int i = 0; i < 16384; ++i) file.push_back(static_cast<std::uint8_t>(i * 7 + seed));
     file.push_back(0x1A);
     return file;
-}
-
-Bytes contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void write_bytes(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<std::string> names_in(const fs::path& folder) {
@@ -135,8 +122,8 @@ TEST(HostileFiles, HugeFilesAreReadOnlyAsFarAsTheFormatGoes) {
     TempFolder drive;
     const Bytes picture = picture_bytes(3);
     const std::uintmax_t huge = 40ULL << 30;
-    write_bytes(drive.path() / "HUGE.PIC", picture);
-    write_bytes(drive.path() / "HUGE.PTN", {6, 0, 2, 0});
+    write_file_bytes(drive.path() / "HUGE.PIC", picture);
+    write_file_bytes(drive.path() / "HUGE.PTN", {6, 0, 2, 0});
     std::error_code error;
     fs::resize_file(drive.path() / "HUGE.PIC", huge, error);
     if (!error) fs::resize_file(drive.path() / "HUGE.PTN", huge, error);
@@ -188,17 +175,17 @@ TEST(HostileFiles, ASaveNeverWritesThroughALinkOutOfTheDrive) {
          "OTHER.PIC"},
     };
     for (const Case& c : cases) {
-        write_bytes(victim_path, victim);
+        write_file_bytes(victim_path, victim);
         TempFolder parent;
         const fs::path drive = parent.path() / "D";
         fs::create_directory(drive);
         const bool other_is_file = c.landing && std::string(c.landing) == "OTHER.PIC";
-        if (other_is_file) write_bytes(drive / "OTHER.PIC", {1, 2, 3});
+        if (other_is_file) write_file_bytes(drive / "OTHER.PIC", {1, 2, 3});
         for (const auto& [name, to] : c.links) fs::create_symlink(to, drive / name);
         RunOptions options;
         options.drives = {{'C', drive}};
         const auto session = run_from_loop("<F1><Right><F2>y<Enter>house<Enter>", options);
-        EXPECT_EQ(contents(victim_path), victim) << c.name;
+        EXPECT_EQ(read_file_bytes(victim_path), victim) << c.name;
         EXPECT_FALSE(fs::exists(none)) << c.name;
         if (!c.landing) {
             EXPECT_EQ(session->messages(), std::vector<std::string>{"DEVICE NOT AVAILABLE!!"})
@@ -208,7 +195,7 @@ TEST(HostileFiles, ASaveNeverWritesThroughALinkOutOfTheDrive) {
         EXPECT_TRUE(session->messages().empty()) << c.name;
         const fs::path landed = drive / c.landing;
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(landed))) << c.name;
-        const Bytes saved = contents(landed);
+        const Bytes saved = read_file_bytes(landed);
         ASSERT_EQ(saved.size(), 16392u) << c.name;
         EXPECT_EQ(saved[7] >> 6, 3) << c.name << ": the drawn pixel";
         if (other_is_file) {
@@ -218,7 +205,7 @@ TEST(HostileFiles, ASaveNeverWritesThroughALinkOutOfTheDrive) {
 
     // Reading follows a link anywhere: a link the user made may be meant.
     TempFolder drive;
-    write_bytes(victim_path, picture_bytes(5));
+    write_file_bytes(victim_path, picture_bytes(5));
     fs::create_symlink(victim_path, drive.path() / "LINK.PIC");
     RunOptions options;
     options.drives = {{'C', drive.path()}};
@@ -248,17 +235,17 @@ TEST(HostileFiles, AFileThatMayNotBeWrittenIsProtectedAndAReplacedOneKeepsItsMod
     Drives drives;
     drives.mount('C', drive.path());
     for (const fs::perms mode : {fs::perms(0604), fs::perms(0640), fs::perms(0600)}) {
-        write_bytes(drive.path() / "KEEP.PIC", {1});
+        write_file_bytes(drive.path() / "KEEP.PIC", {1});
         fs::permissions(drive.path() / "KEEP.PIC", mode);
         ASSERT_EQ(drives.write_file("KEEP.PIC", picture_bytes(1)), 0);
         EXPECT_EQ(fs::status(drive.path() / "KEEP.PIC").permissions(), mode)
             << std::oct << static_cast<int>(mode);
-        EXPECT_EQ(contents(drive.path() / "KEEP.PIC"), picture_bytes(1));
+        EXPECT_EQ(read_file_bytes(drive.path() / "KEEP.PIC"), picture_bytes(1));
     }
 
     // The folder is open to everyone; the file is read-only.
     fs::permissions(drive.path(), fs::perms::all);
-    write_bytes(drive.path() / "LOCKED.PIC", {1, 2, 3});
+    write_file_bytes(drive.path() / "LOCKED.PIC", {1, 2, 3});
     fs::permissions(drive.path() / "LOCKED.PIC", fs::perms(0444));
     const int new_file = as_ordinary_user([&] { return drives.write_file("NEW.PIC", Bytes{1}); });
     if (new_file != 0)
@@ -266,7 +253,7 @@ TEST(HostileFiles, AFileThatMayNotBeWrittenIsProtectedAndAReplacedOneKeepsItsMod
                      << ", so a file's own protection cannot be told apart";
     const int locked = as_ordinary_user([&] { return drives.write_file("LOCKED.PIC", Bytes{9}); });
     EXPECT_EQ(locked, failure_codes::write_protected);
-    EXPECT_EQ(contents(drive.path() / "LOCKED.PIC"), (Bytes{1, 2, 3}));
+    EXPECT_EQ(read_file_bytes(drive.path() / "LOCKED.PIC"), (Bytes{1, 2, 3}));
     EXPECT_EQ(fs::status(drive.path() / "LOCKED.PIC").permissions(), fs::perms(0444));
     EXPECT_EQ(names_in(drive.path()),
               (std::vector<std::string>{"KEEP.PIC", "LOCKED.PIC", "NEW.PIC"}));
@@ -287,7 +274,7 @@ TEST(HostileFiles, TwoProgramsSavingOneNameEachReplaceItWhole) {
     };
     EXPECT_EQ(first.write_file("DEFAULT.PIC", picture_bytes(1)), 0);
     EXPECT_EQ(second_result, 0);
-    EXPECT_EQ(contents(drive.path() / "DEFAULT.PIC"), picture_bytes(1));
+    EXPECT_EQ(read_file_bytes(drive.path() / "DEFAULT.PIC"), picture_bytes(1));
     EXPECT_EQ(names_in(drive.path()), std::vector<std::string>{"DEFAULT.PIC"});
 }
 
@@ -316,7 +303,7 @@ TEST(HostileFiles, TheFolderIsSyncedAfterTheRename) {
     FileOperation failed_at{};
     EXPECT_EQ(drives.write_file("A.PIC", Bytes{2}, &failed_at), failure_codes::device_io_error);
     EXPECT_EQ(failed_at, FileOperation::sync_folder);
-    EXPECT_EQ(contents(drive.path() / "A.PIC"), Bytes{2}) << "the rename itself took place";
+    EXPECT_EQ(read_file_bytes(drive.path() / "A.PIC"), Bytes{2}) << "the rename itself took place";
 }
 
 // house.pic, HoUsE.PiC and HOUSE.PIC are one name to the program: the
@@ -328,13 +315,13 @@ TEST(HostileFiles, OfNamesThatDifferInCaseOneIsReadAndReplaced) {
         Drives drives;
         drives.mount('C', drive.path());
         for (std::size_t i = 0; i < present; ++i)
-            write_bytes(drive.path() / all[i], {static_cast<std::uint8_t>(i)});
+            write_file_bytes(drive.path() / all[i], {static_cast<std::uint8_t>(i)});
         const std::string chosen = present == 3 ? "HOUSE.PIC" : "HoUsE.PiC";
         const FileRead read = drives.read_file("house.pic", 10);
-        EXPECT_EQ(read.bytes, contents(drive.path() / chosen)) << present;
+        EXPECT_EQ(read.bytes, read_file_bytes(drive.path() / chosen)) << present;
         ASSERT_EQ(drives.write_file("House.Pic", Bytes{9}), 0);
         for (std::size_t i = 0; i < present; ++i)
-            EXPECT_EQ(contents(drive.path() / all[i]),
+            EXPECT_EQ(read_file_bytes(drive.path() / all[i]),
                       all[i] == chosen ? Bytes{9} : Bytes{static_cast<std::uint8_t>(i)})
                 << all[i];
         EXPECT_EQ(drives.list_files('C', "PIC").names, std::vector<std::string>{"HOUSE.PIC"});
