@@ -125,8 +125,21 @@ const server = http.createServer((request, response) => {
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
 const origin = 'http://127.0.0.1:' + server.address().port + '/';
 
+// The system's own Chromium, found on the path; as root it cannot sandbox.
+function systemChromium() {
+  for (const folder of (process.env.PATH || '').split(path.delimiter)) {
+    const candidate = path.join(folder, 'chromium');
+    try {
+      fs.accessSync(candidate, fs.constants.X_OK);
+      return candidate;
+    } catch {
+      // Not in this folder.
+    }
+  }
+  throw new Error('no chromium on the path (Debian: apt-get install chromium)');
+}
 const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  executablePath: systemChromium(),
   args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
 });
 
@@ -318,6 +331,21 @@ const tests = {
       () => document.getElementById('message').textContent.startsWith('On drive C'));
     await press(page, ['Space', 'K', 'E', 'P', 'T', 'Enter', 'y', 'Enter', 'Enter', 'Escape']);
     await expectCanvas(page, expected.png, 'the refused picture');
+    await context.close();
+  },
+
+  async 'the end of the program leaves the page saying so'() {
+    const context = await browser.newContext({ viewport });
+    const page = await context.newPage();
+    await page.goto(origin + '?keys=exit.keys');
+    await page.waitForFunction(
+      () => document.getElementById('screen').dataset.state === 'ended', null, { timeout: 60000 });
+    const shown = await page.evaluate(() => ({
+      message: document.getElementById('message').textContent,
+      disabled: document.getElementById('download-picture').disabled,
+    }));
+    check(shown.message.includes('ended') && shown.disabled,
+      `after the end: "${shown.message}", download ${shown.disabled ? 'off' : 'still on'}`);
     await context.close();
   },
 
