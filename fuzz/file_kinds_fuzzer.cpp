@@ -20,9 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_backend.h"
-#include "platform/platform.h"
-#include "shell/program.h"
+#include "headless_run.h"
 
 namespace {
 
@@ -159,15 +157,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // One byte per name chooses its kind.
     if (size < names.size()) return 0;
     const std::string keys(reinterpret_cast<const char*>(data) + names.size(), size - names.size());
-    std::vector<ScriptItem> script;
-    try {
-        script = parse_key_script(start_keys + keys, "fuzz");
-    } catch (const KeyScriptError&) {
-        return 0;
-    }
-    std::erase_if(script,
-                  [](const ScriptItem& item) { return item.kind == ScriptItem::Kind::wait; });
-    if (script.size() > max_keys) script.resize(max_keys);
+    auto script = fuzzing::fuzz_script(start_keys + keys, max_keys);
+    if (!script) return 0;
 
     fs::remove_all(run_folder());
     fs::create_directories(drive_folder());
@@ -178,15 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         make(names[n], static_cast<Kind>(data[n] % static_cast<int>(Kind::count)),
              static_cast<int>(n));
 
-    {
-        Drives drives;
-        drives.mount('C', drive_folder());
-        drives.set_data_folder(ZADIRIZ_SOURCE_DATA_DIR);
-        HeadlessBackend backend(std::move(script));
-        Platform platform(backend, drives, {});
-        Program program(platform);
-        program.run();
-    }
+    fuzzing::run_program_on(drive_folder(), std::move(*script));
     check_folders();
     fs::remove_all(run_folder());
     return 0;

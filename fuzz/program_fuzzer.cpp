@@ -11,9 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/headless/headless_backend.h"
-#include "platform/platform.h"
-#include "shell/program.h"
+#include "headless_run.h"
 
 #ifndef FUZZ_FILE_NAME
 #define FUZZ_FILE_NAME ""
@@ -48,16 +46,6 @@ void empty_drive() {
     fs::create_directories(drive_folder());
 }
 
-void run_program(std::vector<ScriptItem> script) {
-    Drives drives;
-    drives.mount('C', drive_folder());
-    drives.set_data_folder(ZADIRIZ_SOURCE_DATA_DIR);
-    HeadlessBackend backend(std::move(script));
-    Platform platform(backend, drives, {});
-    Program program(platform);
-    program.run();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -67,23 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (file_name.empty()) {
         const std::string_view title_line = "#title\n";
         const bool from_title = input.starts_with(title_line);
-        std::vector<ScriptItem> script;
-        try {
-            script = parse_key_script(from_title ? input : FUZZ_START_KEYS + input, "fuzz");
-        } catch (const KeyScriptError&) {
-            return 0;
-        }
-        // Real-time waits only slow the search down.
-        std::erase_if(script,
-                      [](const ScriptItem& item) { return item.kind == ScriptItem::Kind::wait; });
-        if (script.size() > max_keys) script.resize(max_keys);
-        run_program(std::move(script));
+        auto script = fuzzing::fuzz_script(from_title ? input : FUZZ_START_KEYS + input, max_keys);
+        if (script) fuzzing::run_program_on(drive_folder(), std::move(*script));
         return 0;
     }
     {
         std::ofstream out(drive_folder() / file_name, std::ios::binary | std::ios::trunc);
         out << input;
     }
-    run_program(parse_key_script(FUZZ_KEYS, "fuzz target"));
+    fuzzing::run_program_on(drive_folder(), parse_key_script(FUZZ_KEYS, "fuzz target"));
     return 0;
 }
