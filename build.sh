@@ -29,7 +29,7 @@ optional_packages=()
 case "$mode" in
   run) ;;
   test)
-    packages+=(libgtest-dev libbenchmark-dev xvfb xdotool python3 xauth clang dpkg-dev file git
+    packages+=(libgtest-dev libbenchmark-dev xvfb xdotool openbox python3 xauth clang dpkg-dev file git
                hershey-fonts-data lintian desktop-file-utils libxml2-utils shared-mime-info
                libglib2.0-bin "${web_packages[@]}" chromium)
     # A Node.js from outside Debian (NodeSource's, say) brings its own npm and

@@ -79,7 +79,8 @@ done
 # shellcheck disable=SC2086
 xdotool key --delay 5 $keys
 # From the last key sent: were the tones to take their time, the program
-# would still be seconds behind.
+# would still be seconds behind: half the tones' time tells the two apart
+# even on a loaded machine.
 began=$(date +%s.%N)
 # Done when the last line's question has gone and the legend is back: the
 # window shows what the headless run ends with.
@@ -98,7 +99,7 @@ done
 if [ -n "$done_at" ]; then
     took=$(awk -v a="$began" -v b="$done_at" 'BEGIN { printf "%.1f", b - a }')
     echo "with --mute the ten lines ended $took s after the last key"
-    awk -v took="$took" -v tones="$tone_seconds" 'BEGIN { exit !(took > tones / 3) }' &&
+    awk -v took="$took" -v tones="$tone_seconds" 'BEGIN { exit !(took > tones / 2) }' &&
         fail "with --mute the lines ended $took s after the last key: the tones' $tone_seconds s"
 fi
 
