@@ -22,9 +22,14 @@ void PictureHistory::take_back() {
 }
 
 VideoMemory drawing_area(const VideoMemory& video) {
-    VideoMemory area = video;
-    fill_box(area, 0, drawing_area_bottom + 1, screen_width - 1, screen_height - 1, 0);
+    VideoMemory area;
+    copy_drawing_area(video, area);
     return area;
+}
+
+void copy_drawing_area(const VideoMemory& video, VideoMemory& area) {
+    area = video;
+    fill_box(area, 0, drawing_area_bottom + 1, screen_width - 1, screen_height - 1, 0);
 }
 
 namespace {
@@ -70,8 +75,8 @@ bool drawing_area_is(const VideoMemory& video, const VideoMemory& area,
 
 void PictureHistory::begin_command(const Cursor& cursor) {
     command_open_ = true;
-    command_start_ = drawing_area(platform_.video());
-    cursor_at_start_ = cursor.position();
+    copy_drawing_area(platform_.video(), change_.before);
+    change_.cursor_before = cursor.position();
     cursor_sprite_ = cursor.sprite;
 }
 
@@ -79,29 +84,28 @@ void PictureHistory::end_command(const Cursor& cursor) {
     if (!command_open_) return;
     command_open_ = false;
     // The cursor's pixel at either end holds its mark, which is no drawing.
-    const Point ends[] = {cursor_at_start_, cursor.position()};
-    if (drawing_area_is(platform_.video(), command_start_, ends)) return;
-    KeptChange change;
-    change.after = drawing_area(platform_.video());
-    change.before = command_start_;
-    change.cursor_before = ends[0];
-    change.cursor_after = ends[1];
-    keep_change(change);
+    const Point ends[] = {change_.cursor_before, cursor.position()};
+    if (drawing_area_is(platform_.video(), change_.before, ends)) return;
+    copy_drawing_area(platform_.video(), change_.after);
+    change_.cursor_after = ends[1];
+    keep_change();
 }
 
-void PictureHistory::keep_change(const KeptChange& change) {
-    VideoMemory before = change.before;
-    VideoMemory after = change.after;
+void PictureHistory::keep_change() {
     // The cursor's mark is XORed in, so taking it out where the cursor stood
-    // leaves the drawing whether the mark showed or not.
-    if (!cursor_sprite_.empty()) {
-        (void)put_block(before, change.cursor_before.x, change.cursor_before.y, cursor_sprite_,
-                        BlockAction::exclusive_or);
-        (void)put_block(after, change.cursor_after.x, change.cursor_after.y, cursor_sprite_,
-                        BlockAction::exclusive_or);
-    }
-    steps_.record(before, after);
-    if (on_kept_change) on_kept_change(change);
+    // leaves the drawing whether the mark showed or not; XORed in again, it
+    // leaves the change as the command left it for on_kept_change.
+    const auto toggle_marks = [this] {
+        if (cursor_sprite_.empty()) return;
+        (void)put_block(change_.before, change_.cursor_before.x, change_.cursor_before.y,
+                        cursor_sprite_, BlockAction::exclusive_or);
+        (void)put_block(change_.after, change_.cursor_after.x, change_.cursor_after.y,
+                        cursor_sprite_, BlockAction::exclusive_or);
+    };
+    toggle_marks();
+    steps_.record(change_.before, change_.after);
+    toggle_marks();
+    if (on_kept_change) on_kept_change(change_);
 }
 
 void PictureHistory::write_drawing_area(const VideoMemory& picture) {

@@ -12,7 +12,7 @@
 //   runs, end_command() once it has returned (or a failure has ended it).
 //   When the drawing area (pixel rows 0 to 191, the status band left out)
 //   differs between the two, the change was kept, and it passes through the
-//   one entry keep_change(before, after). Every kept change passes there:
+//   one entry keep_change(). Every kept change passes there:
 //   the tools confirmed with Y, the stamps, the text tool, dot graphics, the
 //   colour change and the inversions, the grid, a picture loaded. A save, a
 //   refused tool, help and the directory leave the drawing area as it was,
@@ -63,8 +63,9 @@ class PictureHistory {
     // drawn the cursor again.
     void begin_command(const Cursor& cursor);
     void end_command(const Cursor& cursor);
-    // The one entry of every kept change to the drawing area.
-    void keep_change(const KeptChange& change);
+    // The drawing area as the latest command began, drawing_area() of the
+    // video memory then.
+    const VideoMemory& command_start() const { return change_.before; }
     // Closes the command's transaction without keeping anything, for a
     // command that itself moves through the history (an undo or a redo).
     void drop_command() { command_open_ = false; }
@@ -81,16 +82,22 @@ class PictureHistory {
     Platform& platform_;
     std::array<std::uint8_t, 2 * shown_half> snapshot_{};
     bool command_open_ = false;
-    VideoMemory command_start_{};
-    Point cursor_at_start_;
+    // The command's change, filled in place as it begins and as it ends: a
+    // command runs for every key, cursor moves included, so the screen is
+    // copied once at each end and no more.
+    KeptChange change_;
     // The cursor's mark, to take it out of the pictures a step compares.
     std::vector<std::uint8_t> cursor_sprite_;
     UndoHistory steps_;
+    // The one entry of every kept change to the drawing area: change_.
+    void keep_change();
     void write_drawing_area(const VideoMemory& picture);
 };
 
 // Video memory with the status band (pixel rows 192 to 199) blank.
 VideoMemory drawing_area(const VideoMemory& video);
+// The same, written over `area`.
+void copy_drawing_area(const VideoMemory& video, VideoMemory& area);
 // Whether drawing_area(video) equals `area`, itself a drawing_area(), once
 // the pixels at `left_out` are blank in both; told without copies, since it
 // runs after every command, each cursor move included.

@@ -93,7 +93,9 @@ void Program::start_up() {
 }
 
 VideoMemory Program::picture_to_keep() const {
-    VideoMemory image = state.command_running ? state.command_start_screen : platform.video();
+    // The history's copy has the band blank already; the band is blanked
+    // below whichever screen is taken.
+    VideoMemory image = state.command_running ? history.command_start() : platform.video();
     const Point where = kept_cursor();
     if (!cursor.sprite.empty())
         (void)zadiriz::put_block(image, where.x, where.y, cursor.sprite, BlockAction::exclusive_or);
@@ -107,7 +109,6 @@ Point Program::kept_cursor() const {
 
 void Program::begin_command() {
     state.command_running = true;
-    state.command_start_screen = platform.video();
     state.command_start_cursor = cursor.position();
     history.begin_command(cursor);
 }

@@ -15,13 +15,12 @@ namespace zadiriz {
 // What the close dialog needs beyond the services.
 struct ProgramState {
     // For the window's close dialog: whether the command loop has been
-    // reached, and, while a command runs, the screen and cursor as the loop
-    // left them when it began; what the command has drawn since is not yet
-    // in the picture.
+    // reached, and, while a command runs, the cursor as the loop left it
+    // when it began (the screen then is the history's command_start());
+    // what the command has drawn since is not yet in the picture.
     bool drawing_started = false;
     bool command_running = false;
     bool close_dialog_open = false;
-    VideoMemory command_start_screen{};
     Point command_start_cursor;
 };
 
