@@ -2,14 +2,16 @@
 // zadiriz: the host program. Parses the command line, then hands over to
 // the host's common steps (host/program_host.h): the drives, the back-end
 // the options ask for, the run and the dumps.
+#include <unistd.h>
+
 #include <csignal>
-#include <iostream>
 
 #include "convert/conversion.h"
 #include "host/ending_signals.h"
 #include "host/program_host.h"
 #include "platform/command_line.h"
 #include "platform/platform.h"
+#include "platform/text_out.h"
 
 #ifndef ZADIRIZ_VERSION
 #define ZADIRIZ_VERSION "0.0"
@@ -21,34 +23,36 @@ int main(int argc, char** argv) {
     // A file-size limit (ulimit -f) would otherwise kill the program in the
     // middle of a save; ignored, the write fails with EFBIG, a full disk.
     std::signal(SIGXFSZ, SIG_IGN);
+    TextOut out(STDOUT_FILENO);
+    TextOut errors(STDERR_FILENO);
     const CommandLineResult parsed =
         parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
-        std::cerr << "zadiriz: " << parsed.error << '\n';
+        errors << "zadiriz: " << parsed.error << '\n';
         return 2;
     }
     const CommandLine& options = parsed.options;
     if (options.help) {
-        std::cout << usage_text();
+        out << usage_text();
         return 0;
     }
     if (options.version) {
-        std::cout << "zadiriz " << ZADIRIZ_VERSION << '\n';
+        out << "zadiriz " << ZADIRIZ_VERSION << '\n';
         return 0;
     }
 
-    if (options.conversion) return run_conversion(*options.conversion, std::cout, std::cerr);
+    if (options.conversion) return run_conversion(*options.conversion, out, errors);
 
     // Before any thread starts, so that they all leave the signals to it.
     EndingSignals signals;
     Drives drives;
     mount_drives(options, drives);
     int status = 0;
-    const auto backend = open_backend(options, drives, std::cerr, status);
+    const auto backend = open_backend(options, drives, errors, status);
     if (!backend) return status;
     signals.set_wake([&backend] { backend->wake_up(); });
     try {
-        status = run_program(options, *backend, drives, std::cerr, {}, &signals.received());
+        status = run_program(options, *backend, drives, errors, {}, &signals.received());
     } catch (const ProgramSignalled& ended) {
         signals.set_wake(nullptr);
         EndingSignals::end_by(ended.signal);

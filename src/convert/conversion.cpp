@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <ostream>
 
 #include "formats/picture_format.h"
 #include "platform/failure_codes.h"
@@ -250,7 +249,7 @@ FileKind kind_by_name(const std::string& name) {
 
 }  // namespace
 
-int run_conversion(const ConversionRequest& request, std::ostream& out, std::ostream& errors) {
+int run_conversion(const ConversionRequest& request, TextOut& out, TextOut& errors) {
     const auto refuse = [&](const std::string& why) {
         errors << "zadiriz: " << why << '\n';
         return 2;

@@ -4,13 +4,13 @@
 // program; the picture file's bytes are display memory.
 #pragma once
 
-#include <iosfwd>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "convert/colour_mapping.h"
+#include "platform/text_out.h"
 #include "platform/video_memory.h"
 
 namespace zadiriz {
@@ -35,7 +35,7 @@ struct ConversionRequest {
 // (names that are not .PIC and .PNG, an option that does not fit the
 // direction); each failure is one line on `errors`. A failure leaves no
 // output file and an old one as it was.
-int run_conversion(const ConversionRequest& request, std::ostream& out, std::ostream& errors);
+int run_conversion(const ConversionRequest& request, TextOut& out, TextOut& errors);
 
 inline constexpr int max_conversion_scale = 16;
 inline constexpr int max_thumbnail_size = 4096;

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "host/program_host.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cctype>
-#include <fstream>
-#include <iostream>
+#include <cerrno>
 #include <string>
 
 #include "files/picture_file.h"
@@ -24,13 +26,19 @@ namespace fs = std::filesystem;
 namespace {
 
 bool write_text_file(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    return static_cast<bool>(out);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return ::close(fd) == 0 && done == text.size();
 }
 
-int write_dumps(const CommandLine& options, const ScreenState& screen, std::ostream& errors) {
+int write_dumps(const CommandLine& options, const ScreenState& screen, TextOut& errors) {
     int status = 0;
     if (options.dump_pic) {
         const auto bytes = picture_file_bytes(screen.video);
@@ -79,7 +87,7 @@ void mount_drives(const CommandLine& options, Drives& drives) {
 }
 
 std::unique_ptr<Backend> open_backend(const CommandLine& options, const Drives& drives,
-                                      std::ostream& errors, int& status) {
+                                      TextOut& errors, int& status) {
     if (options.keys_file || options.headless) {
         std::vector<ScriptItem> script;
         if (options.keys_file) {
@@ -118,20 +126,21 @@ std::unique_ptr<Backend> open_backend(const CommandLine& options, const Drives& 
     return backend;
 }
 
-int run_program(const CommandLine& options, Backend& backend, Drives& drives, std::ostream& errors,
+int run_program(const CommandLine& options, Backend& backend, Drives& drives, TextOut& errors,
                 const std::function<void(Program&)>& attach,
                 const std::atomic<int>* ending_signal) {
-    std::ofstream tone_log;
+    std::optional<TextOut> tone_log;
     Platform::Options platform_options;
     platform_options.monochrome = options.monochrome;
     platform_options.ending_signal = ending_signal;
     if (options.tone_log) {
-        tone_log.open(*options.tone_log, std::ios::app);
-        if (!tone_log) {
+        const int fd =
+            ::open(options.tone_log->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+        if (fd < 0) {
             errors << "zadiriz: cannot open the tone log " << *options.tone_log << '\n';
             return 1;
         }
-        platform_options.tone_log = &tone_log;
+        platform_options.tone_log = &tone_log.emplace(fd, true);
     }
     Platform platform(backend, drives, platform_options);
     Program program(platform);

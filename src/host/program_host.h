@@ -8,12 +8,12 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
-#include <iosfwd>
 #include <memory>
 
 #include "platform/backend.h"
 #include "platform/command_line.h"
 #include "platform/drives.h"
+#include "platform/text_out.h"
 
 namespace zadiriz {
 
@@ -31,7 +31,7 @@ void mount_drives(const CommandLine& options, Drives& drives);
 // the window. Returns nullptr after one line on `errors`, with the exit
 // status in `status` (2 for a bad key script).
 std::unique_ptr<Backend> open_backend(const CommandLine& options, const Drives& drives,
-                                      std::ostream& errors, int& status);
+                                      TextOut& errors, int& status);
 
 // Runs the program on the back-end from the title to its end and writes the
 // dumps the command line names. `attach`, when given, sees the program
@@ -40,7 +40,7 @@ std::unique_ptr<Backend> open_backend(const CommandLine& options, const Drives& 
 // program (0 until one comes): the unsaved drawing is then kept in a
 // recovery file, named on `errors`, the dumps are written, and
 // ProgramSignalled is thrown on for the caller to end as the signal does.
-int run_program(const CommandLine& options, Backend& backend, Drives& drives, std::ostream& errors,
+int run_program(const CommandLine& options, Backend& backend, Drives& drives, TextOut& errors,
                 const std::function<void(Program&)>& attach = {},
                 const std::atomic<int>* ending_signal = nullptr);
 

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <ostream>
 
 #include "platform/cp437_font.h"
 
@@ -257,7 +256,7 @@ int Platform::tone(int frequency_hz, int ticks) {
         tone_busy_until_ = backend_.now_seconds() + seconds;
     }
     tones_.push_back({frequency_hz, ticks});
-    if (options_.tone_log) *options_.tone_log << frequency_hz << ' ' << ticks << '\n' << std::flush;
+    if (options_.tone_log) *options_.tone_log << frequency_hz << ' ' << ticks << '\n';
     return 0;
 }
 

@@ -12,7 +12,6 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <iosfwd>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -23,6 +22,7 @@
 #include "platform/drives.h"
 #include "platform/keys.h"
 #include "platform/screen_state.h"
+#include "platform/text_out.h"
 
 namespace zadiriz {
 
@@ -46,7 +46,7 @@ class Platform {
         // Answer the adapter query as a monochrome display would.
         bool monochrome = false;
         // When set, one line "FREQUENCY TICKS" is appended per tone started.
-        std::ostream* tone_log = nullptr;
+        TextOut* tone_log = nullptr;
         // Set (from another thread) to the number of a signal that is to
         // end the program: every key wait, pause and tone wait then throws
         // ProgramSignalled.

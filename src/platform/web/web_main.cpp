@@ -4,9 +4,9 @@
 // packed with the page, and the first argument, when given, is a key script
 // the page fetched (?keys=NAME) to be typed before the keyboard.
 #include <emscripten.h>
+#include <unistd.h>
 
 #include <fstream>
-#include <iostream>
 #include <iterator>
 
 #include "files/picture_file.h"
@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
     WebBackend backend(argc > 1 ? read_script(argv[1]) : std::vector<ScriptItem>{});
     // The page asks for no dumps, no tone log and no monochrome display.
     const CommandLine options;
-    run_program(options, backend, drives, std::cerr, [&backend](Program& program) {
+    TextOut errors(STDERR_FILENO);
+    run_program(options, backend, drives, errors, [&backend](Program& program) {
         backend.set_hooks(WebPageHooks{
             [&program] { return program.drawing_changed_since_saved(); },
             [&program] {
