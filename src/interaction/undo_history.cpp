@@ -36,7 +36,11 @@ UndoHistory::Step UndoHistory::encode_difference(const VideoMemory& before,
         difference[i] = static_cast<std::uint8_t>(before[at] ^ after[at]);
     }
 
+    // Coded in room for the largest step, then kept at its own size: grown
+    // a byte at a time, a step would hold up to twice the memory it counts
+    // against the history's bound.
     Step step;
+    step.reserve(largest_step_bytes);
     std::size_t literal_start = 0;
     std::size_t literal_length = 0;
     const auto flush_literal = [&] {
@@ -76,7 +80,7 @@ UndoHistory::Step UndoHistory::encode_difference(const VideoMemory& before,
     }
     flush_literal();
     assert(step.size() <= largest_step_bytes);
-    return step;
+    return Step(step.begin(), step.end());
 }
 
 void UndoHistory::apply(const Step& step, VideoMemory& picture) {

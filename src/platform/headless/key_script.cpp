@@ -85,6 +85,8 @@ std::vector<Key> keys_of(std::string_view token, std::string& error) {
 
 std::vector<ScriptItem> parse_key_script(std::string_view text, const std::string& source) {
     std::vector<ScriptItem> items;
+    // Without repeats, a script holds at most a key for each character.
+    items.reserve(std::min(text.size(), max_script_items));
     int line = 1;
     std::size_t line_start = 0;
     std::size_t i = 0;

@@ -11,6 +11,7 @@
 //   <Wait:MS>    lets MS milliseconds of real time pass with no key
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,7 +22,8 @@
 namespace zadiriz {
 
 struct ScriptItem {
-    enum class Kind { key, wait };
+    // Small, since a script holds its repeats counted out.
+    enum class Kind : std::uint8_t { key, wait };
     Kind kind = Kind::key;
     Key key{};
     int wait_ms = 0;
