@@ -136,7 +136,9 @@ std::string load_largest_font(Program& program) {
             std::to_string(i % 7 + 1);
         program.fonts.advances[static_cast<std::size_t>(i)] = 8;
     }
-    program.fonts.number = "4";
+    // Moved in from a string of its own: g++ 12 at -O3 sees a false overlap
+    // (-Wrestrict) when a literal replaces the contents of a string.
+    program.fonts.number = std::string("4");
     return "made-up large font";
 }
 

@@ -108,13 +108,19 @@ void make(const std::string& name, Kind kind, int n) {
             fs::create_symlink(outside_folder() / ("missing-" + std::to_string(n)), path, error);
             break;
         case Kind::link_within: {
-            const std::string target = "T" + std::to_string(n) + ".BIN";
+            // Appended: g++ 12 at -O3 sees a false overlap (-Wrestrict) in
+            // a literal joined to a temporary string.
+            std::string target = "T";
+            target += std::to_string(n);
+            target += ".BIN";
             write_all(drive_folder() / target, good_file(name));
             fs::create_symlink(target, path, error);
             break;
         }
         case Kind::link_to_link_out: {
-            const std::string chain = "L" + std::to_string(n) + ".BIN";
+            std::string chain = "L";
+            chain += std::to_string(n);
+            chain += ".BIN";
             fs::create_symlink(out, drive_folder() / chain, error);
             fs::create_symlink(chain, path, error);
             break;

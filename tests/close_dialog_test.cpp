@@ -118,10 +118,13 @@ struct ClosingRun {
 const std::string draw_a_pixel = "<F1><Right>";
 
 Bytes file_with_one_pixel() {
-    Bytes file = {0xFD, 0x00, 0xB8, 0x00, 0x00, 0x00, 0x40};
-    file.resize(7 + 16384, 0);
+    // Sized first and the header written in: g++ 12 at -O3 sees a false
+    // out-of-bounds copy (-Warray-bounds) when a short list grows.
+    Bytes file(7 + 16384 + 1, 0);
+    const Bytes header = {0xFD, 0x00, 0xB8, 0x00, 0x00, 0x00, 0x40};
+    std::copy(header.begin(), header.end(), file.begin());
     file[7] = 0xC0;
-    file.push_back(0x1A);
+    file.back() = 0x1A;
     return file;
 }
 

@@ -90,7 +90,7 @@ TEST(DirectoryCommand, SixEntriesFillARowExactly) {
 TEST(DirectoryCommand, ALongListIsShownAScreenAtATime) {
     const auto entry = [](int n) {
         const std::string digits = std::to_string(1000 + n);
-        return "P" + digits.substr(1) + ".PIC";
+        return std::string("P").append(digits, 1).append(".PIC");
     };
     const std::string prompt = std::string(26, ' ') + "PRESS ANY KEY TO CONTINUE";
     for (const int count : {132, 133, 200}) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Picture files end to end: saving with F2 (and the rename dialog), ending
 // with F6, loading with Ctrl+F1, and what a failing disk leaves behind.
+#include <algorithm>
 #include <cerrno>
 
 #include "files/picture_file.h"
@@ -16,15 +17,19 @@ using Bytes = std::vector<std::uint8_t>;
 // A picture file as another program of the era writes it: marker, segment,
 // offset, the length word, `image` and whatever trails it.
 Bytes picture_file(int length_word, const Bytes& image, const Bytes& trailer = {0x1A}) {
-    Bytes file = {0xFD,
-                  0x00,
-                  0xB8,
-                  0x00,
-                  0x00,
-                  static_cast<std::uint8_t>(length_word & 0xFF),
-                  static_cast<std::uint8_t>(length_word >> 8)};
-    file.insert(file.end(), image.begin(), image.end());
-    file.insert(file.end(), trailer.begin(), trailer.end());
+    const Bytes header = {0xFD,
+                          0x00,
+                          0xB8,
+                          0x00,
+                          0x00,
+                          static_cast<std::uint8_t>(length_word & 0xFF),
+                          static_cast<std::uint8_t>(length_word >> 8)};
+    // Sized first and the pieces copied in: g++ 12 at -O3 sees a false
+    // out-of-bounds copy (-Warray-bounds) when a short list grows.
+    Bytes file(header.size() + image.size() + trailer.size());
+    auto end = std::copy(header.begin(), header.end(), file.begin());
+    end = std::copy(image.begin(), image.end(), end);
+    std::copy(trailer.begin(), trailer.end(), end);
     return file;
 }
 

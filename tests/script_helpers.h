@@ -10,7 +10,14 @@ namespace zadiriz::testing {
 // The key `name` `count` times (nothing for a count of 0 or less).
 inline std::string keys(const char* name, int count) {
     if (count <= 0) return "";
-    return "<" + std::string(name) + "*" + std::to_string(count) + ">";
+    // Appended piece by piece: g++ 12 at -O3 sees a false overlap
+    // (-Wrestrict) in a literal joined to a temporary string.
+    std::string text = "<";
+    text += name;
+    text += '*';
+    text += std::to_string(count);
+    text += '>';
+    return text;
 }
 
 // Puts the cursor at (x, y) from anywhere, with step size 1.

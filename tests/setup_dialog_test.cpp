@@ -18,7 +18,11 @@ const std::string last_line =
 // A picture file as another program of the era may write it: 16383 image
 // bytes and something after the end byte.
 Bytes era_picture(std::uint8_t fill) {
-    Bytes file = {0xFD, 0x00, 0xB8, 0x00, 0x00, 0xFF, 0x3F};
+    // Room made first: g++ 12 at -O3 sees a false out-of-bounds copy
+    // (-Warray-bounds) when a short list grows.
+    Bytes file;
+    file.reserve(7 + 16383 + 3);
+    file.insert(file.end(), {0xFD, 0x00, 0xB8, 0x00, 0x00, 0xFF, 0x3F});
     file.insert(file.end(), 16383, fill);
     file.insert(file.end(), {0x1A, 0x00, 0x00});
     return file;

@@ -76,7 +76,10 @@ TEST(SharpScale, ScalesThroughThePaletteAcrossAndDown) {
                                "0000AA 0000AA 000000 000000 FFFFFF FFFFFF 123456"};
     for (int y = 0; y < 4; ++y) {
         std::string row;
-        for (int x = 0; x < 7; ++x) row += (x ? " " : "") + hex(out[y * 7 + x]);
+        for (int x = 0; x < 7; ++x) {
+            if (x) row += ' ';
+            row += hex(out[y * 7 + x]);
+        }
         EXPECT_EQ(row, expected[y]) << "row " << y;
     }
     // One and a half times across: the middle pixel is the blend.

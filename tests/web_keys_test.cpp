@@ -14,9 +14,13 @@ enum Mods : unsigned { none = 0, shift = 1, ctrl = 2, alt = 4, meta = 8, alt_gra
 
 std::string describe(const std::vector<Key>& keys) {
     std::string text;
-    for (const Key& key : keys)
-        text += key.extended() ? "<" + std::to_string(key.code) + ">"
-                               : "'" + std::to_string(key.character) + "'";
+    for (const Key& key : keys) {
+        // Appended piece by piece: g++ 12 at -O3 sees a false overlap
+        // (-Wrestrict) in a literal joined to a temporary string.
+        text += key.extended() ? '<' : '\'';
+        text += std::to_string(key.extended() ? key.code : key.character);
+        text += key.extended() ? '>' : '\'';
+    }
     return text;
 }
 

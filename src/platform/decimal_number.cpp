@@ -54,7 +54,10 @@ double decimal_number(std::string_view text) {
         if (negative_exponent) exponent = -exponent;
     }
     const std::string digits_only = number;
-    number += "e" + std::to_string(exponent);
+    // Appended in two steps: g++ 12 at -O3 sees a false overlap (-Wrestrict)
+    // in a literal joined to a temporary string.
+    number += 'e';
+    number += std::to_string(exponent);
     double value = 0;
 #if defined(__cpp_lib_to_chars)
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);

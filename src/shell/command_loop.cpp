@@ -80,8 +80,8 @@ constexpr int alt(char letter) { return alt_letter_code(letter); }
 constexpr int alt_digit(int n) { return key_codes::alt_1 + n - 1; }
 constexpr int ctrl(char letter) { return letter - 'A' + 1; }
 
+// The shell's own commands, then the rows of shell/commands.def.
 constexpr std::array command_table = {
-    CommandKey{alt_digit(3), "circle tool", circle_tool},
     CommandKey{key_codes::ctrl_home, "cursor to (0, 0)",
                [](const Services& s) {
                    return jump_to(s, {0, 0});
@@ -99,15 +99,8 @@ constexpr std::array command_table = {
                    return jump_to(s, {160, 100});
                }},
     CommandKey{f(1), "toggle the cursor", toggle_cursor_command},
-    CommandKey{f(2), "save command", save_command},
-    CommandKey{f(3), "ellipse tool", ellipse_tool},
-    CommandKey{f(4), "box tool", box_tool},
-    CommandKey{f(5), "paint tool", paint_tool},
-    CommandKey{f(6), "exit command", exit_command},
     CommandKey{f(7), "step rate", step_rate},
     CommandKey{f(8), "switch the palette", switch_palette},
-    CommandKey{f(9), "spray tool", spray_tool},
-    CommandKey{f(10), "line tool", line_tool},
     CommandKey{key_codes::up, "move up", move_command<key_codes::up>},
     CommandKey{key_codes::left, "move left", move_command<key_codes::left>},
     CommandKey{key_codes::right, "move right", move_command<key_codes::right>},
@@ -117,25 +110,10 @@ constexpr std::array command_table = {
     CommandKey{key_codes::end, "move down and left", move_command<key_codes::end>},
     CommandKey{key_codes::page_down, "move down and right", move_command<key_codes::page_down>},
     CommandKey{key_codes::pointer, "move to the mouse", move_command<key_codes::pointer>},
-    CommandKey{ctrl_f(1), "load command", load_command},
-    CommandKey{ctrl_f(2), "print command", print_command},
-    CommandKey{ctrl_f(3), "load a pattern file", load_pattern_command},
-    CommandKey{ctrl_f(4), "save a pattern file", save_pattern_command},
-    CommandKey{ctrl_f(5), "change one colour in the block", colour_change_command},
-    CommandKey{ctrl_f(7), "define the block", block_tool},
-    CommandKey{ctrl_f(8), "grid", grid_tool},
-    CommandKey{ctrl_f(9), "invert the colours of the block", invert_block_command},
-    CommandKey{ctrl_f(10), "invert the colours of the drawing area", invert_picture_command},
-    CommandKey{alt('E'), "erase", erase_tool},
-    CommandKey{alt('T'), "text tool", text_tool},
-    CommandKey{alt('I'), "stamp the pattern with AND", stamp_pattern_and},
-    CommandKey{alt('O'), "stamp the pattern with OR", stamp_pattern_or},
-    CommandKey{alt('P'), "stamp the pattern with XOR", stamp_pattern_xor},
-    CommandKey{alt('S'), "define the pattern", pattern_tool},
-    CommandKey{alt('D'), "directory command", directory_command},
-    CommandKey{alt('G'), "dot graphics", dot_graphics},
     CommandKey{alt('C'), "next background colour", next_background},
-    CommandKey{alt('H'), "help", help_command},
+#define ZADIRIZ_COMMAND(key, name, routine) CommandKey{key, name, routine},
+#include "shell/commands.def"
+#undef ZADIRIZ_COMMAND
 };
 
 // The few commands that come as characters rather than extended keys.

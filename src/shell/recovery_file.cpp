@@ -25,7 +25,10 @@ std::pair<std::optional<char>, std::string_view> split_drive(std::string_view na
 std::string recovery_name(std::string_view picture_name, int number) {
     std::string_view base = split_drive(picture_name).second;
     if (const auto dot = base.find('.'); dot != std::string_view::npos) base = base.substr(0, dot);
-    const std::string suffix = "~" + std::to_string(number);
+    // Built in two steps: g++ 12 at -O3 sees a false overlap (-Wrestrict)
+    // in a literal joined to a temporary string.
+    std::string suffix = "~";
+    suffix += std::to_string(number);
     const std::size_t room = 8 - suffix.size();
     return std::string(base.substr(0, std::min(room, base.size()))) + suffix + ".PIC";
 }

@@ -2,8 +2,8 @@
 // What a command works with. The program owns each service and wires them
 // once; a command is a routine over these references that ends by naming
 // where the command loop resumes, and uses only the services it needs. A new
-// tool is one file with such a routine, declared in shell/commands.h, and one
-// row of the key table (shell/command_loop.cpp).
+// tool is one file with such a routine and one row of the key table in
+// shell/commands.def, which declares it too.
 #pragma once
 
 #include "files/picture_file.h"

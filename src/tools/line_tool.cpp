@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// F10: a line between the anchor and the moving cursor, previewed in the
+// picture until it is confirmed.
+#include "shell/commands.h"
+#include "tools/tool_steps.h"
+
+namespace zadiriz {
+
+ResumePoint line_tool(const Services& s) {
+    const Point anchor = s.cursor.position();
+    s.cursor.toggle();
+    if (const std::optional<int> colour = ask_colour(s, "LINE COLOR? ")) {
+        s.band.beep_and_clear();
+        s.band.print_at(25, 1, "L I N E ! ");
+        s.band.show_cursor_readout();
+        const auto draw = [&](int figure_colour) {
+            s.platform.draw_line(s.cursor.x, s.cursor.y, anchor.x, anchor.y, figure_colour);
+        };
+        commit_change(
+            s.history, s.input, "LINE OK  (Y/N) ",
+            [&] { run_rubber_band(s, draw, *colour, RedrawAfter::moves); }, [&] { draw(*colour); });
+    }
+    s.band.beep_and_reset();
+    // The cursor stays at the free end of the line.
+    s.cursor.toggle();
+    return ResumePoint::show_readout;
+}
+
+}  // namespace zadiriz
