@@ -148,6 +148,18 @@ constexpr const TypingKey* typing_key(char unshifted) {
     return nullptr;
 }
 
+// What Ctrl or Alt, held alone, gives with a typing key: `letter` is the
+// letter printed on the key, `typing` the top-row key at its place (its
+// unshifted US character). Nothing for other keys and combinations the
+// keyboard has no code for.
+constexpr std::optional<Key> ctrl_or_alt_key(bool alt, std::optional<char> letter,
+                                             std::optional<char> typing) {
+    if (letter) return alt ? letter_key(*letter).alt : letter_key(*letter).ctrl;
+    if (const TypingKey* key = typing ? typing_key(*typing) : nullptr)
+        return alt ? key->alt : key->ctrl;
+    return std::nullopt;
+}
+
 }  // namespace pc_keyboard
 
 // A character code typed on the keypad with Alt held, as the PC's keyboard

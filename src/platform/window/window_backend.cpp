@@ -28,6 +28,7 @@
 #include "platform/frame.h"
 #include "platform/png_writer.h"
 #include "platform/sharp_scale.h"
+#include "platform/typed_text.h"
 #include "platform/window/quiet_stderr.h"
 #include "platform/window/sdl_keys.h"
 #include "platform/window/tone_player.h"
