@@ -163,23 +163,21 @@ other=$(window_of "$other_pid")
 [ -n "$other" ] || give_up "the second window did not appear"
 start_window "$work/tab" --mute
 [ "$(xdotool getactivewindow)" = "$window" ] || fail "the window did not get the focus"
-# A person holds Alt while pressing Tab.
-xdotool keydown alt
-sleep 0.2
-xdotool key Tab
-sleep 0.5
-xdotool keyup alt
-sleep 1
+# alt_tab: Alt+Tab as a person presses it, Alt held down around Tab.
+alt_tab() {
+    xdotool keydown alt
+    sleep 0.2
+    xdotool key Tab
+    sleep 0.5
+    xdotool keyup alt
+    sleep 1
+}
+alt_tab
 active=$(xdotool getactivewindow)
 [ "$active" = "$other" ] || fail "Alt+Tab did not switch to the other window (active $active)"
 # And back: the window holds the keyboard again, so the desktop's Alt+Tab
 # reaches it first and is passed on.
-xdotool keydown alt
-sleep 0.2
-xdotool key Tab
-sleep 0.5
-xdotool keyup alt
-sleep 1
+alt_tab
 [ "$(xdotool getactivewindow)" = "$window" ] || fail "Alt+Tab did not switch back"
 python3 "$checker" desktop-keys 5 ctrl+F7 >"$work/desktop" &
 keys_pid=$!
