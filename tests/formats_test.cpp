@@ -7,6 +7,7 @@
 
 #include "formats/pattern_format.h"
 #include "formats/picture_format.h"
+#include "picture_fixtures.h"
 #include "platform/failure_codes.h"
 
 namespace zadiriz::testing {
@@ -15,19 +16,11 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using namespace failure_codes;
 
-Bytes header(int length_word) {
-    return {0xFD,
-            0x00,
-            0xB8,
-            0x00,
-            0x00,
-            static_cast<std::uint8_t>(length_word & 0xFF),
-            static_cast<std::uint8_t>(length_word >> 8)};
-}
-
-Bytes with_image(Bytes file, std::size_t image_bytes) {
-    for (std::size_t i = 0; i < image_bytes; ++i) file.push_back(static_cast<std::uint8_t>(i * 7));
-    return file;
+// A picture file of `image_bytes` bytes of image and nothing behind them.
+Bytes with_image(int length_word, std::size_t image_bytes) {
+    Bytes image(image_bytes);
+    for (std::size_t i = 0; i < image_bytes; ++i) image[i] = static_cast<std::uint8_t>(i * 7);
+    return picture_file(length_word, image, {});
 }
 
 TEST(PictureFormat, DecodesTheImageTheLengthWordPromises) {
@@ -41,10 +34,10 @@ TEST(PictureFormat, DecodesTheImageTheLengthWordPromises) {
         {"an empty file", {}, input_past_end, 0},
         {"no marker", {0x00, 0x00, 0xB8, 0x00, 0x00, 0x00, 0x40}, bad_file_mode, 0},
         {"a header cut short", {0xFD, 0x00, 0xB8}, input_past_end, 0},
-        {"length 0", with_image(header(0), 100), 0, 0},
-        {"a short image", with_image(header(100), 60), input_past_end, 60},
-        {"trailing bytes unread", with_image(header(100), 300), 0, 100},
-        {"a length past the memory", with_image(header(0xFFFF), 20000), 0, 16384},
+        {"length 0", with_image(0, 100), 0, 0},
+        {"a short image", with_image(100, 60), input_past_end, 60},
+        {"trailing bytes unread", with_image(100, 300), 0, 100},
+        {"a length past the memory", with_image(0xFFFF, 20000), 0, 16384},
     };
     for (const Case& c : cases) {
         const PictureImage decoded = decode_picture(c.file);
@@ -61,7 +54,7 @@ TEST(PictureFormat, EncodingAndDecodingKeepEveryByte) {
     for (std::size_t i = 0; i < video.size(); ++i) video[i] = static_cast<std::uint8_t>(i * 13 + 1);
     const Bytes file = picture_file_bytes(video);
     ASSERT_EQ(file.size(), static_cast<std::size_t>(picture_file_size));
-    EXPECT_EQ(Bytes(file.begin(), file.begin() + 7), header(0x4000));
+    EXPECT_EQ(Bytes(file.begin(), file.begin() + 7), picture_file(0x4000, {}, {}));
     EXPECT_EQ(file.back(), 0x1A);
     VideoMemory decoded{};
     decoded.fill(0x55);
@@ -70,7 +63,7 @@ TEST(PictureFormat, EncodingAndDecodingKeepEveryByte) {
 
     // A short file changes only the bytes it holds.
     decoded.fill(0x55);
-    EXPECT_EQ(decode_picture(with_image(header(0x4000), 2), decoded), input_past_end);
+    EXPECT_EQ(decode_picture(with_image(0x4000, 2), decoded), input_past_end);
     EXPECT_EQ(decoded[0], 0);
     EXPECT_EQ(decoded[1], 7);
     EXPECT_EQ(decoded[2], 0x55);

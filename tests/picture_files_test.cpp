@@ -6,6 +6,7 @@
 
 #include "files/picture_file.h"
 #include "harness.h"
+#include "picture_fixtures.h"
 
 namespace zadiriz::testing {
 namespace {
@@ -13,25 +14,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using Bytes = std::vector<std::uint8_t>;
-
-// A picture file as another program of the era writes it: marker, segment,
-// offset, the length word, `image` and whatever trails it.
-Bytes picture_file(int length_word, const Bytes& image, const Bytes& trailer = {0x1A}) {
-    const Bytes header = {0xFD,
-                          0x00,
-                          0xB8,
-                          0x00,
-                          0x00,
-                          static_cast<std::uint8_t>(length_word & 0xFF),
-                          static_cast<std::uint8_t>(length_word >> 8)};
-    // Sized first and the pieces copied in: g++ 12 at -O3 sees a false
-    // out-of-bounds copy (-Warray-bounds) when a short list grows.
-    Bytes file(header.size() + image.size() + trailer.size());
-    auto end = std::copy(header.begin(), header.end(), file.begin());
-    end = std::copy(image.begin(), image.end(), end);
-    std::copy(trailer.begin(), trailer.end(), end);
-    return file;
-}
 
 // Display memory with a different byte nearly everywhere, the bytes that
 // are never displayed included.

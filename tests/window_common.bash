@@ -54,3 +54,109 @@ start_xvfb() {
 }
 
 check() { python3 "$checker" "$@"; }
+
+# window_of PID: the visible window called ZADIRIZ of process PID, once it
+# is there (at most 20 s); nothing when none appeared.
+window_of() {
+    timeout 20 xdotool search --sync --all --onlyvisible --pid "$1" --name '^ZADIRIZ$' 2>/dev/null |
+        head -n1
+}
+
+# start_window FOLDER OPTIONS...: the program on drive FOLDER, run in it,
+# its window focused; its process in $program_pid, its window in $window,
+# what it writes in $work/stdout and $work/stderr.
+start_window() {
+    local folder=$1
+    shift
+    mkdir -p "$folder"
+    cd "$folder" || exit 1
+    "$program" --drive C="$folder" "$@" >"$work/stdout" 2>"$work/stderr" &
+    program_pid=$!
+    window=$(window_of "$program_pid")
+    [ -n "$window" ] || give_up "no window called ZADIRIZ appeared"
+    sleep 1
+    timeout 10 xdotool windowfocus --sync "$window" || fail "cannot give the window the focus"
+    sleep 0.3
+}
+
+# enter_command_loop: past the title and the setup dialogue's default
+# answers, Esc out of the first help page: the command loop on a blank
+# picture.
+enter_command_loop() {
+    xdotool key --delay 150 space Return n Return Return
+    sleep 1
+    xdotool key Escape
+    sleep 0.5
+}
+
+# ended SECONDS: waits that long at most for the program to end; its exit
+# status in $status, 255 (and false) when it did not end.
+ended() {
+    status=255
+    for _ in $(seq $(($1 * 10))); do
+        kill -0 "$program_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$program_pid" 2>/dev/null && return 1
+    wait "$program_pid"
+    status=$?
+    program_pid=
+}
+
+# stop [SECONDS]: ends the program: asked by SIGTERM and given SECONDS to
+# go, then killed; killed at once without SECONDS.
+stop() {
+    [ -n "$program_pid" ] || return 0
+    if [ -n "${1:-}" ]; then
+        kill -TERM "$program_pid" 2>/dev/null
+        ended "$1" && return 0
+    fi
+    kill -9 "$program_pid" 2>/dev/null
+    wait "$program_pid" 2>/dev/null
+    program_pid=
+}
+
+# print_screen FOLDER [TENTHS]: presses Print Screen and prints the path of
+# the picture it wrote in FOLDER, the one new file, once it is complete (at
+# most TENTHS tenths of a second, 100 when not given).
+print_screen() {
+    local before after new
+    before=$(ls "$1")
+    xdotool key Print
+    for _ in $(seq "${2:-100}"); do
+        after=$(ls "$1")
+        new=$(comm -13 <(echo "$before") <(echo "$after"))
+        if [ -n "$new" ] && check png-complete "$1/$new"; then
+            echo "$1/$new"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# screen_passes CHECK REFERENCE: Print Screen into $folder until the
+# picture passes `check CHECK PICTURE REFERENCE` (the program may still be
+# taking the keys pressed before), at most 5 s; what differs last is shown.
+screen_passes() {
+    local shot
+    for _ in $(seq 25); do
+        shot=$(print_screen "$folder" 50) || return 1
+        check "$1" "$shot" "$2" >"$work/difference" && return 0
+        sleep 0.2
+    done
+    cat "$work/difference"
+    return 1
+}
+
+# shows NAME: the screen equals $work/NAME.png, as `screen_passes` sees it.
+shows() { screen_passes same-picture "$work/$1.png"; }
+
+# reference NAME KEYS: runs KEYS headless in a folder of its own and leaves
+# the screen in $work/NAME.png (and what the keys saved in $work/NAME/).
+reference() {
+    mkdir -p "$work/$1"
+    printf '%s' "$2" >"$work/$1.keys"
+    "$program" --keys "$work/$1.keys" --drive C="$work/$1" --dump-png "$work/$1.png" \
+        >/dev/null 2>"$work/$1.stderr" || give_up "the headless run of $2 failed: $(cat "$work/$1.stderr")"
+}

@@ -21,47 +21,6 @@ fi
 
 start_xvfb
 
-# start FOLDER OPTIONS...: the program on drive FOLDER, its window focused
-# and in the command loop; its process in $program_pid, window in $window.
-start() {
-    local folder=$1
-    shift
-    mkdir -p "$folder"
-    cd "$folder" || exit 1
-    "$program" --drive C="$folder" "$@" >"$work/stdout" 2>"$work/stderr" &
-    program_pid=$!
-    window=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$program_pid" --name '^ZADIRIZ$' \
-        2>/dev/null | head -n1)
-    [ -n "$window" ] || give_up "no window called ZADIRIZ appeared"
-    sleep 1
-    timeout 10 xdotool windowfocus --sync "$window" || fail "cannot give the window the focus"
-    sleep 0.3
-}
-enter_command_loop() {
-    xdotool key --delay 150 space Return n Return Return
-    sleep 1
-    xdotool key Escape
-    sleep 0.5
-}
-
-# ended: waits up to 5 s for the program to end; its status in $status.
-ended() {
-    status=255
-    for _ in $(seq 50); do
-        kill -0 "$program_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$program_pid" 2>/dev/null && return 1
-    wait "$program_pid"
-    status=$?
-    program_pid=
-}
-stop() {
-    kill -9 "$program_pid" 2>/dev/null
-    wait "$program_pid" 2>/dev/null
-    program_pid=
-}
-
 # ---- --mute: the tones of ten lines take no time -----------------------
 line='<F10>1<Enter><Right*20><Down*5><Enter>y<Enter>'
 lines=$line$line$line$line$line$line$line$line$line$line
@@ -70,7 +29,7 @@ printf '%s' "<Space><Enter>n<Enter><Enter><Esc>$lines" >"$work/lines.keys"
     --dump-png "$work/lines.png" >/dev/null 2>&1 || give_up "the headless run of the lines failed"
 tone_seconds=$(awk '{ t += $2 } END { printf "%.1f", t / 18.2 }' "$work/tones")
 echo "the ten lines sound $tone_seconds s of tones"
-start "$work/mute" --mute
+start_window "$work/mute" --mute
 enter_command_loop
 keys=
 for _ in $(seq 10); do
@@ -123,9 +82,9 @@ title=$(xdotool getwindowname "$window")
 stop
 
 # ---- Alt+F4 with nothing drawn: the window closes at once ---------------
-start "$work/close" --mute
+start_window "$work/close" --mute
 xdotool key alt+F4
-if ! ended; then
+if ! ended 5; then
     fail "Alt+F4 did not close the window"
     stop
 else
@@ -133,12 +92,12 @@ else
 fi
 
 # ---- SIGTERM with a line drawn: kept in a picture file, ended at once ----
-start "$work/kill" --mute
+start_window "$work/kill" --mute
 enter_command_loop
 xdotool key --delay 30 F10 1 Return Right Right Right Return y Return
 sleep 1.5
 kill -TERM "$program_pid"
-if ! ended; then
+if ! ended 5; then
     fail "SIGTERM did not end the program"
     stop
 else
@@ -149,33 +108,13 @@ else
 fi
 
 # ---- The mouse: a click and a drag move the drawing cursor ---------------
-# shows NAME: Print Screen until the picture equals $work/NAME.png, 5 s.
-shows() {
-    local shot
-    for _ in $(seq 25); do
-        xdotool key Print
-        sleep 0.2
-        shot=$(ls -t "$folder" | head -n1)
-        if [ -n "$shot" ] && check png-complete "$folder/$shot" &&
-            check same-picture "$folder/$shot" "$work/$1.png" >"$work/difference"; then
-            return 0
-        fi
-    done
-    cat "$work/difference"
-    return 1
-}
 # at X Y: the window point of picture pixel (X, Y) in the 1024 by 768 window.
 at() { echo $(($1 * 1024 / 320 + 1)) $(($2 * 768 / 200 + 1)); }
-reference() {
-    printf '%s' "<Space><Enter>n<Enter><Enter><Esc>$2" >"$work/$1.keys"
-    mkdir -p "$work/$1"
-    "$program" --keys "$work/$1.keys" --drive C="$work/$1" --dump-png "$work/$1.png" >/dev/null 2>&1 ||
-        give_up "the headless run of $1 failed"
-}
-reference clicked '<F7>10<Enter><Right*10><Down*5>'
-reference dragged '<F7>10<Enter><Right*10><Down*5><F10>1<Enter><Right*4><Down*3><Enter>y<Enter>'
+start='<Space><Enter>n<Enter><Enter><Esc>'
+reference clicked "$start<F7>10<Enter><Right*10><Down*5>"
+reference dragged "$start<F7>10<Enter><Right*10><Down*5><F10>1<Enter><Right*4><Down*3><Enter>y<Enter>"
 folder=$work/mouse
-start "$folder" --mute
+start_window "$folder" --mute
 enter_command_loop
 xdotool key --delay 100 F7 1 0 Return
 # A click on the status band does nothing; one on the picture moves there,
@@ -199,7 +138,7 @@ shows dragged || fail "a drag did not draw the line the cursor keys draw"
 stop
 
 # ---- Print Screen's click, through SDL's file-writing audio driver -------
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" start "$work/sound"
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" start_window "$work/sound"
 sleep 0.5
 xdotool key Print
 sleep 1
@@ -220,28 +159,25 @@ sleep 1
 cd "$work" || exit 1
 "$program" --drive C="$work" --mute --no-grab >/dev/null 2>&1 &
 other_pid=$!
-other=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$other_pid" --name '^ZADIRIZ$' \
-    2>/dev/null | head -n1)
+other=$(window_of "$other_pid")
 [ -n "$other" ] || give_up "the second window did not appear"
-start "$work/tab" --mute
+start_window "$work/tab" --mute
 [ "$(xdotool getactivewindow)" = "$window" ] || fail "the window did not get the focus"
-# A person holds Alt while pressing Tab.
-xdotool keydown alt
-sleep 0.2
-xdotool key Tab
-sleep 0.5
-xdotool keyup alt
-sleep 1
+# alt_tab: Alt+Tab as a person presses it, Alt held down around Tab.
+alt_tab() {
+    xdotool keydown alt
+    sleep 0.2
+    xdotool key Tab
+    sleep 0.5
+    xdotool keyup alt
+    sleep 1
+}
+alt_tab
 active=$(xdotool getactivewindow)
 [ "$active" = "$other" ] || fail "Alt+Tab did not switch to the other window (active $active)"
 # And back: the window holds the keyboard again, so the desktop's Alt+Tab
 # reaches it first and is passed on.
-xdotool keydown alt
-sleep 0.2
-xdotool key Tab
-sleep 0.5
-xdotool keyup alt
-sleep 1
+alt_tab
 [ "$(xdotool getactivewindow)" = "$window" ] || fail "Alt+Tab did not switch back"
 python3 "$checker" desktop-keys 5 ctrl+F7 >"$work/desktop" &
 keys_pid=$!

@@ -21,15 +21,7 @@ check stripes-picture "$work/c/STRIPES.PIC"
 # start OPTIONS...: the program on drive C with the stripes loaded, its
 # window in $window.
 start() {
-    cd "$work/c" || exit 1
-    "$program" --drive C="$work/c" --mute "$@" >"$work/stdout" 2>"$work/stderr" &
-    program_pid=$!
-    window=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$program_pid" --name '^ZADIRIZ$' \
-        2>/dev/null | head -n1)
-    [ -n "$window" ] || give_up "no window called ZADIRIZ appeared"
-    sleep 1
-    timeout 10 xdotool windowfocus --sync "$window" || fail "cannot give the window the focus"
-    sleep 0.3
+    start_window "$work/c" --mute "$@"
     xdotool key space
     sleep 0.3
     xdotool type --delay 40 STRIPES
@@ -38,17 +30,6 @@ start() {
     sleep 1
     xdotool key Escape
     sleep 1
-}
-
-stop() {
-    kill -TERM "$program_pid" 2>/dev/null
-    for _ in $(seq 50); do
-        kill -0 "$program_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -9 "$program_pid" 2>/dev/null
-    wait "$program_pid" 2>/dev/null
-    program_pid=
 }
 
 geometry() { xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }'; }
@@ -88,16 +69,16 @@ check window "$window" 1280 1024 640,10=0000AA 640,1015=0000AA 640,500=AA5500 ||
 xdotool key F11
 geometry_becomes 1024x768 || fail "a second F11 left the window at $(geometry), not 1024x768"
 even 1024 768 "after full screen"
-stop
+stop 5
 
 # ---- --scale 2, and --scale clamped to the display --------------------
 start --scale 2
 [ "$(geometry)" = 640x480 ] || fail "--scale 2 gives $(geometry), not 640x480"
 even 640 480 "at --scale 2"
-stop
+stop 5
 start --scale 9
 [ "$(geometry)" = 1280x960 ] || fail "--scale 9 gives $(geometry), not the clamped 1280x960"
-stop
+stop 5
 
 if [ "$failures" -gt 0 ]; then
     sed 's/^/  program: /' "$work/stderr"

@@ -22,14 +22,6 @@ start_xvfb
 # help page: the command loop on a blank picture.
 start='<Space><Enter>n<Enter><Enter><Esc>'
 line='<F10>1<Enter><Right*20><Down*5><Enter>y<Enter>'
-# reference NAME KEYS: runs KEYS headless in a folder of its own and leaves
-# the screen in $work/NAME.png (and what the keys saved in $work/NAME/).
-reference() {
-    mkdir -p "$work/$1"
-    printf '%s' "$2" >"$work/$1.keys"
-    "$program" --keys "$work/$1.keys" --drive C="$work/$1" --dump-png "$work/$1.png" \
-        >/dev/null 2>"$work/$1.stderr" || give_up "the headless run of $2 failed: $(cat "$work/$1.stderr")"
-}
 reference loop "$start"
 reference block "$start<Ctrl+F7>"
 reference erase "$start<Alt+E>"
@@ -41,44 +33,12 @@ reference saved "$start$line<F2>n<Enter>"
 [ -f "$work/saved/DEFAULT.PIC" ] || give_up "the headless save wrote no DEFAULT.PIC"
 
 # ---- Helpers ---------------------------------------------------------------
-# shows NAME: Print Screen until the picture equals $work/NAME.png (the
-# program may still be taking the keys pressed before), at most 5 s.
-shows() {
-    local before after new
-    for _ in $(seq 25); do
-        before=$(ls "$folder")
-        xdotool key Print
-        for _ in $(seq 50); do
-            after=$(ls "$folder")
-            new=$(comm -13 <(echo "$before") <(echo "$after"))
-            [ -n "$new" ] && check png-complete "$folder/$new" && break
-            new=
-            sleep 0.1
-        done
-        [ -n "$new" ] || return 1
-        check same-picture "$folder/$new" "$work/$1.png" >"$work/difference" && return 0
-        sleep 0.2
-    done
-    cat "$work/difference"
-    return 1
-}
-
-# start_program FOLDER: the program on drive FOLDER, its window focused.
+# start_program FOLDER: the program on drive FOLDER, its window focused, in
+# the command loop.
 start_program() {
     folder=$1
-    mkdir -p "$folder"
-    cd "$folder" || exit 1
-    "$program" --drive C="$folder" --mute >"$work/stdout" 2>"$work/stderr" &
-    program_pid=$!
-    window=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$program_pid" --name '^ZADIRIZ$' \
-        2>/dev/null | head -n1)
-    [ -n "$window" ] || give_up "no window called ZADIRIZ appeared"
-    sleep 1
-    timeout 10 xdotool windowfocus --sync "$window" || fail "cannot give the window the focus"
-    sleep 0.5
-    xdotool key --delay 100 space Return n Return Return
-    sleep 1
-    xdotool key Escape
+    start_window "$folder" --mute
+    enter_command_loop
     shows loop || give_up "the command loop did not come up (has the setup dialogue changed?)"
 }
 
@@ -92,40 +52,7 @@ draw_line() {
 
 # asks_on_screen: the close question stands on the program's own status
 # band (the drawing above it as it was), at most 5 s.
-asks_on_screen() {
-    local before after new
-    for _ in $(seq 25); do
-        before=$(ls "$folder")
-        xdotool key Print
-        for _ in $(seq 50); do
-            after=$(ls "$folder")
-            new=$(comm -13 <(echo "$before") <(echo "$after"))
-            [ -n "$new" ] && check png-complete "$folder/$new" && break
-            new=
-            sleep 0.1
-        done
-        [ -n "$new" ] || return 1
-        check same-drawing-other-band "$folder/$new" "$work/line.png" >"$work/difference" && return 0
-        sleep 0.2
-    done
-    cat "$work/difference"
-    return 1
-}
-
-# ended: waits for the program to end (at most 10 s); its exit status in
-# $status, 255 when it did not end.
-ended() {
-    status=255
-    for _ in $(seq 100); do
-        kill -0 "$program_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$program_pid" 2>/dev/null && return 1
-    wait "$program_pid"
-    status=$?
-    program_pid=
-    return 0
-}
+asks_on_screen() { screen_passes same-drawing-other-band "$work/line.png"; }
 
 # ---- A desktop that binds some of the program's keys for itself -------
 bound='ctrl+F7 alt+e alt+h ctrl+F2'
@@ -205,7 +132,7 @@ shows line || fail "after going back Esc did not leave the block"
 check close "$window" || fail "cannot send the close request"
 asks_on_screen || give_up "the second close asked nothing"
 xdotool key n
-if ! ended; then
+if ! ended 10; then
     fail "N did not end the program"
 else
     [ "$status" -eq 0 ] || fail "exit status $status after N, not 0"
@@ -219,7 +146,7 @@ shows line || fail "the second line is not the headless one"
 check close "$window" || fail "cannot send the close request"
 asks_on_screen || give_up "closing the second window asked nothing"
 xdotool key y
-if ! ended; then
+if ! ended 10; then
     fail "Y did not end the program"
 else
     [ "$status" -eq 0 ] || fail "exit status $status after Y, not 0"

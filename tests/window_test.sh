@@ -33,39 +33,12 @@ done
 start_xvfb
 
 # ---- Helpers: reading the PNG files and the window's pixels ---------------
-
-# Presses Print Screen and prints the path of the picture it wrote: the one
-# new file, once it is complete (at most 10 s).
-print_screen() {
-    local before after new
-    before=$(ls "$work/c")
-    xdotool key Print
-    for _ in $(seq 100); do
-        after=$(ls "$work/c")
-        new=$(comm -13 <(echo "$before") <(echo "$after"))
-        if [ -n "$new" ] && check png-complete "$work/c/$new"; then
-            echo "$work/c/$new"
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
-}
-
 png_size() { python3 -c 'import struct, sys; print("%dx%d" % struct.unpack(">II", open(sys.argv[1], "rb").read()[16:24]))' "$1"; }
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null; }
 
 # ---- Start the program ------------------------------------------------------
-mkdir "$work/c"
-cd "$work/c" || exit 1
-"$program" --drive C="$work/c" --mute >"$work/stdout" 2>"$work/stderr" &
-program_pid=$!
-
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^ZADIRIZ$' 2>/dev/null | head -n1)
-[ -n "$window" ] || give_up "no window called ZADIRIZ appeared"
-sleep 1
-timeout 10 xdotool windowfocus --sync "$window" || fail "cannot give the window the focus"
+start_window "$work/c" --mute
 
 # The largest 4:3 size within 80% of a 1280 by 1024 screen.
 geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }')
@@ -89,7 +62,7 @@ awk -v p="$idle" 'BEGIN { exit !(p > 5) }' && fail "idle program uses $idle% of 
 # ---- Typed text and the text screen's picture -----------------------------
 xdotool type --delay 40 'aZ1'
 sleep 0.5
-first=$(print_screen) || give_up "Print Screen wrote no picture"
+first=$(print_screen "$work/c") || give_up "Print Screen wrote no picture"
 [ "$(basename "$first")" = ZADIRIZ-001.PNG ] || fail "the first picture is called $(basename "$first")"
 check png "$first" 640x200 12,5 000000,0000AA,00AA00,00AAAA,AA0000,AA00AA,AA5500,AAAAAA,555555,5555FF,55FF55,55FFFF,FF5555,FF55FF,FFFF55,FFFFFF ||
     fail "the text screen's picture"
@@ -101,7 +74,7 @@ xdotool key --delay 100 Return n Return Return
 reached=
 for _ in 1 2 3 4; do
     sleep 1
-    probe=$(print_screen) || give_up "Print Screen wrote no picture"
+    probe=$(print_screen "$work/c") || give_up "Print Screen wrote no picture"
     if [ "$(png_size "$probe")" = 320x200 ]; then
         reached=1
         break
@@ -115,7 +88,7 @@ done
 # five right and three down, then one more each way on the keypad.
 xdotool key --delay 40 Right Right Right Right Right Down Down Down KP_6 KP_2
 sleep 1
-second=$(print_screen) || give_up "Print Screen wrote no picture"
+second=$(print_screen "$work/c") || give_up "Print Screen wrote no picture"
 check png "$second" 320x200 6,5 000000,00AA00,AA0000,AA5500 6,4=lit 0,0=dark 5,3=dark ||
     fail "the first graphics picture"
 kept=$(cksum <"$second")
@@ -124,7 +97,7 @@ kept=$(cksum <"$second")
 # F8 switches the palette.
 xdotool key --delay 40 ctrl+Next alt+c F8
 sleep 1
-third=$(print_screen) || give_up "Print Screen wrote no picture"
+third=$(print_screen "$work/c") || give_up "Print Screen wrote no picture"
 check png "$third" 320x200 6,5 0000AA,00AAAA,AA00AA,AAAAAA 160,100=lit 6,4=dark ||
     fail "the second graphics picture"
 [ "$(cksum <"$second")" = "$kept" ] || fail "an earlier picture was overwritten"
@@ -149,16 +122,9 @@ check window "$window" 480 800 240,40=00AA00 240,760=00AA00 || fail "the bars af
 # ---- SIGTERM with nothing drawn: the program ends at once, as the signal
 # ends it, and leaves no file.
 kill -TERM "$program_pid"
-for _ in $(seq 10); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$program_pid" 2>/dev/null; then
+if ! ended 1; then
     fail "the program did not end within a second of SIGTERM"
 else
-    wait "$program_pid"
-    status=$?
-    program_pid=
     [ "$status" -eq 143 ] || fail "exit status $status after SIGTERM, not 143"
     ls "$work/c" | grep -qv '^ZADIRIZ-[0-9]*\.PNG$' && fail "SIGTERM left a file: $(ls "$work/c")"
 fi
@@ -166,26 +132,14 @@ fi
 # ---- Sound, through SDL's file-writing audio driver; typed text ------
 rm -f "$work/stderr"
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" \
-    "$program" --drive C="$work/c" --dump-text "$work/screen.txt" >"$work/stdout" 2>"$work/stderr" &
-program_pid=$!
-sound_window=$(timeout 20 xdotool search --sync --onlyvisible --name '^ZADIRIZ$' 2>/dev/null | head -n1)
-[ -n "$sound_window" ] || give_up "no window in the run with sound"
-sleep 1
-timeout 10 xdotool windowfocus --sync "$sound_window" || fail "cannot give the second window the focus"
+    start_window "$work/c" --dump-text "$work/screen.txt"
 xdotool key space
 sleep 0.5
 # Typed text comes from the text events (so it follows the layout); the
 # program upper-cases the name it is given.
 xdotool type --delay 40 'aZ1'
 sleep 0.5
-kill -TERM "$program_pid"
-for _ in $(seq 100); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -9 "$program_pid" 2>/dev/null
-wait "$program_pid" 2>/dev/null
-program_pid=
+stop 10
 grep -q 'DEFAULT.PIC> AZ1$' "$work/screen.txt" ||
     { fail "the typed name is not on the screen:"; cat "$work/screen.txt"; }
 if grep -q "no sound device" "$work/stderr"; then

@@ -148,7 +148,40 @@ constexpr const TypingKey* typing_key(char unshifted) {
     return nullptr;
 }
 
+// What Ctrl or Alt, held alone, gives with a typing key: `letter` is the
+// letter printed on the key, `typing` the top-row key at its place (its
+// unshifted US character). Nothing for other keys and combinations the
+// keyboard has no code for.
+constexpr std::optional<Key> ctrl_or_alt_key(bool alt, std::optional<char> letter,
+                                             std::optional<char> typing) {
+    if (letter) return alt ? letter_key(*letter).alt : letter_key(*letter).ctrl;
+    if (const TypingKey* key = typing ? typing_key(*typing) : nullptr)
+        return alt ? key->alt : key->ctrl;
+    return std::nullopt;
+}
+
 }  // namespace pc_keyboard
+
+// A character code typed on the keypad with Alt held, as the PC's keyboard
+// takes it: the digits build a number, of which the last three count, and
+// letting Alt go gives the character of that number modulo 256 (nothing for
+// 0, or when no digit was typed).
+class AltNumber {
+  public:
+    void add_digit(int digit) {
+        number_ = number_.value_or(0) * 10 + digit;
+        if (*number_ > 999) *number_ %= 1000;
+    }
+    std::optional<Key> release() {
+        const std::optional<int> number = number_;
+        number_.reset();
+        if (!number || (*number & 255) == 0) return std::nullopt;
+        return Key::plain(static_cast<std::uint8_t>(*number & 255));
+    }
+
+  private:
+    std::optional<int> number_;
+};
 
 // The codes the program's command keys are known by, read from the table.
 namespace key_codes {

@@ -13,9 +13,6 @@ namespace zadiriz {
 
 namespace {
 
-// Blinking text is 270 ms on, 270 ms off; the text cursor twice as fast.
-constexpr int text_blink_ms = 270;
-constexpr int cursor_blink_ms = 135;
 // Longest the program runs on without letting the page draw and take
 // events (a long key script, a long piece of work).
 constexpr double longest_busy_ms = 50;
@@ -62,38 +59,9 @@ double WebBackend::now_seconds() const { return (emscripten_get_now() - started_
 
 void WebBackend::start_tone(int frequency_hz, double seconds) { page_tone(frequency_hz, seconds); }
 
-WebBackend::Blink WebBackend::blink_of(const ScreenState& screen) const {
-    Blink blink;
-    if (screen.mode != ScreenMode::text) return blink;
-    if (!blink_scanned_ || blink_scan_generation_ != screen.generation) {
-        blinking_cells_ =
-            std::any_of(screen.text.begin(), screen.text.end(),
-                        [](const TextCell& cell) { return (cell.attribute & 0x80) != 0; });
-        blink_scan_generation_ = screen.generation;
-        blink_scanned_ = true;
-    }
-    const auto ms = static_cast<std::int64_t>(now_seconds() * 1000.0);
-    blink.text_blinks = blinking_cells_;
-    blink.cursor_blinks = screen.text_cursor_visible;
-    blink.phase.text_visible = (ms / text_blink_ms) % 2 == 0;
-    blink.phase.cursor_visible = (ms / cursor_blink_ms) % 2 == 0;
-    return blink;
-}
-
-int WebBackend::ms_to_blink_change(const ScreenState& screen) const {
-    const Blink blink = blink_of(screen);
-    const int period = blink.cursor_blinks ? cursor_blink_ms
-                       : blink.text_blinks ? text_blink_ms
-                                           : 0;
-    if (period == 0) return -1;
-    const double ms = now_seconds() * 1000.0;
-    const double next = (std::floor(ms / period) + 1) * period;
-    return std::max(1, static_cast<int>(std::ceil(next - ms)));
-}
-
 void WebBackend::draw_if_needed(const ScreenState& screen) {
     screen_ = &screen;
-    const Blink blink = blink_of(screen);
+    const Blink blink = blink_clock_.at(screen, now_seconds());
     if (drawn_ && screen.generation == drawn_generation_ && blink.same_picture(drawn_blink_))
         return;
     render_frame(screen, blink.phase, frame_);
@@ -143,7 +111,7 @@ std::optional<HostEvent> WebBackend::next_event(const ScreenState& screen, bool 
             draw_if_needed(screen);
             return std::nullopt;
         }
-        sleep_ms(screen, ms_to_blink_change(screen), true);
+        sleep_ms(screen, blink_clock_.ms_to_change(screen, now_seconds()), true);
     }
 }
 
@@ -157,7 +125,7 @@ void WebBackend::pass_time(const ScreenState& screen, double seconds) {
             return;
         }
         int timeout = std::max(1, static_cast<int>(std::ceil(left_ms)));
-        if (const int blink = ms_to_blink_change(screen); blink >= 0)
+        if (const int blink = blink_clock_.ms_to_change(screen, now_seconds()); blink >= 0)
             timeout = std::min(timeout, blink);
         sleep_ms(screen, timeout, false);
     }
@@ -177,8 +145,7 @@ int WebBackend::key_down(bool shift, bool ctrl, bool alt, bool meta, bool alt_gr
         case WebKeyTranslation::Kind::browser: return let_browser;
         case WebKeyTranslation::Kind::toggle_fullscreen: return toggle_fullscreen;
         case WebKeyTranslation::Kind::alt_digit:
-            alt_number_ = alt_number_.value_or(0) * 10 + translated.digit;
-            if (*alt_number_ > 999) *alt_number_ %= 1000;
+            alt_number_.add_digit(translated.digit);
             return handled;
         case WebKeyTranslation::Kind::keys:
             for (const Key key : translated.keys) push_key(key);
@@ -189,10 +156,8 @@ int WebBackend::key_down(bool shift, bool ctrl, bool alt, bool meta, bool alt_gr
 
 void WebBackend::key_up() {
     code_buffer.back() = 0;
-    if (!is_alt_release(code_buffer.data()) || !alt_number_) return;
-    if (const int code = *alt_number_ & 255; code != 0)
-        push_key(Key::plain(static_cast<std::uint8_t>(code)));
-    alt_number_.reset();
+    if (!is_alt_release(code_buffer.data())) return;
+    if (const auto typed = alt_number_.release()) push_key(*typed);
 }
 
 void WebBackend::push_key(Key key) {

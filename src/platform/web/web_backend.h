@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/blinking.h"
 #include "platform/frame.h"
 #include "platform/headless/key_script.h"
 
@@ -63,19 +64,6 @@ class WebBackend final : public Backend {
     std::array<char, text_buffer_size> key_buffer{};
 
   private:
-    struct Blink {
-        BlinkPhase phase;
-        bool text_blinks = false;
-        bool cursor_blinks = false;
-        bool same_picture(const Blink& other) const {
-            return text_blinks == other.text_blinks && cursor_blinks == other.cursor_blinks &&
-                   (!text_blinks || phase.text_visible == other.phase.text_visible) &&
-                   (!cursor_blinks || phase.cursor_visible == other.phase.cursor_visible);
-        }
-    };
-    Blink blink_of(const ScreenState& screen) const;
-    // Milliseconds to the next blink change, -1 when nothing blinks.
-    int ms_to_blink_change(const ScreenState& screen) const;
     void draw_if_needed(const ScreenState& screen);
     // Lets the page run (draw, take events) when the program has run for
     // a while without waiting.
@@ -85,7 +73,7 @@ class WebBackend final : public Backend {
     std::vector<ScriptItem> script_;
     std::size_t next_script_item_ = 0;
     std::deque<Key> keys_;
-    std::optional<int> alt_number_;
+    AltNumber alt_number_;
     WebPageHooks hooks_;
     // The screen of the last call, for the Save screen button; the
     // platform's, which outlives every wait.
@@ -98,10 +86,7 @@ class WebBackend final : public Backend {
     bool drawn_ = false;
     std::uint64_t drawn_generation_ = 0;
     Blink drawn_blink_;
-    // Whether any cell blinks, kept for the generation it was found in.
-    mutable std::uint64_t blink_scan_generation_ = 0;
-    mutable bool blink_scanned_ = false;
-    mutable bool blinking_cells_ = false;
+    BlinkClock blink_clock_;
 };
 
 }  // namespace zadiriz

@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/cp437_font.h"
+#include "platform/typed_text.h"
 
 namespace zadiriz {
 
@@ -87,31 +87,9 @@ std::optional<char> position_letter(std::string_view code) {
 // The one code point of a key value that is a single character, 0 for a
 // key name ("Enter") or anything else.
 char32_t single_code_point(std::string_view utf8) {
-    if (utf8.empty()) return 0;
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
-    const unsigned char lead = byte(0);
-    const std::size_t length = lead < 0x80         ? 1
-                               : (lead >> 5) == 6  ? 2
-                               : (lead >> 4) == 14 ? 3
-                               : (lead >> 3) == 30 ? 4
-                                                   : 0;
-    if (length == 0 || utf8.size() != length) return 0;
-    char32_t value = length == 1 ? lead : lead & (0x7Fu >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-        value = (value << 6) | (byte(i) & 0x3Fu);
-    }
-    return value;
-}
-
-// The code page 437 character of a printable code point.
-std::optional<std::uint8_t> cp437_of(char32_t point) {
-    if (point < 32 || point == 127) return std::nullopt;
-    if (point < 127) return static_cast<std::uint8_t>(point);
-    for (int code = 128; code < 256; ++code)
-        if (cp437_to_unicode(static_cast<std::uint8_t>(code)) == point)
-            return static_cast<std::uint8_t>(code);
-    return std::nullopt;
+    std::size_t length = 0;
+    const char32_t point = first_code_point(utf8, length);
+    return length == utf8.size() ? point : 0;
 }
 
 // The letter printed on the key: the layout's letter, or for layouts whose
@@ -136,7 +114,7 @@ bool is_alt_graph_text(const DomKeyEvent& event) {
 }
 
 WebKeyTranslation typed_text(const DomKeyEvent& event) {
-    if (const auto character = cp437_of(single_code_point(event.key)))
+    if (const auto character = printable_cp437(single_code_point(event.key)))
         return give({chr(*character)});
     // Dead keys, modifiers alone, characters the code page lacks.
     return swallow();
@@ -198,17 +176,8 @@ WebKeyTranslation translate_dom_key(const DomKeyEvent& event) {
 
     if (code == "Space") return give_or_swallow(named("space").plain);
     if (ctrl && alt) return swallow();
-    const auto letter = key_letter(event);
-    const auto typing = typing_key_of(code);
-    if (alt) {
-        if (letter) return give({*pc_keyboard::letter_key(*letter).alt});
-        if (typing) return give_or_swallow(pc_keyboard::typing_key(*typing)->alt);
-        return swallow();
-    }
-    // Ctrl.
-    if (letter) return give({*pc_keyboard::letter_key(*letter).ctrl});
-    if (typing) return give_or_swallow(pc_keyboard::typing_key(*typing)->ctrl);
-    return swallow();
+    return give_or_swallow(
+        pc_keyboard::ctrl_or_alt_key(alt, key_letter(event), typing_key_of(code)));
 }
 
 }  // namespace zadiriz

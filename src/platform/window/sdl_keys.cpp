@@ -3,9 +3,8 @@
 
 #include <array>
 #include <optional>
-#include <unordered_map>
 
-#include "platform/cp437_font.h"
+#include "platform/typed_text.h"
 
 namespace zadiriz {
 
@@ -82,25 +81,6 @@ std::optional<char> typing_key_of(SDL_Scancode scancode) {
     }
 }
 
-// The first code point of UTF-8 text, 0 when there is none.
-char32_t first_code_point(std::string_view utf8) {
-    if (utf8.empty()) return 0;
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
-    const unsigned char lead = byte(0);
-    int length = lead < 0x80         ? 1
-                 : (lead >> 5) == 6  ? 2
-                 : (lead >> 4) == 14 ? 3
-                 : (lead >> 3) == 30 ? 4
-                                     : 0;
-    if (length == 0 || utf8.size() < static_cast<std::size_t>(length)) return 0;
-    char32_t value = length == 1 ? lead : lead & (0x7F >> length);
-    for (int i = 1; i < length; ++i) {
-        if ((byte(static_cast<std::size_t>(i)) & 0xC0) != 0x80) return 0;
-        value = (value << 6) | (byte(static_cast<std::size_t>(i)) & 0x3F);
-    }
-    return value;
-}
-
 // AltGr (or Ctrl+Alt, which is AltGr on some systems) typing a character of
 // its own, as opposed to Alt with the key's ordinary character.
 bool is_altgr_text(SDL_Keycode symbol, std::uint16_t modifiers, std::string_view following_text) {
@@ -108,7 +88,8 @@ bool is_altgr_text(SDL_Keycode symbol, std::uint16_t modifiers, std::string_view
     const bool alt = modifiers & KMOD_ALT;
     const bool altgr_like = (modifiers & (KMOD_MODE | KMOD_RALT)) || (ctrl && alt);
     if (!altgr_like) return false;
-    const char32_t typed = first_code_point(following_text);
+    std::size_t length = 0;
+    const char32_t typed = first_code_point(following_text, length);
     if (typed < 32 || typed == 127) return false;
     char32_t plain = static_cast<char32_t>(symbol);
     char32_t folded = typed;
@@ -182,46 +163,8 @@ KeyTranslation translate_key(SDL_Scancode scancode, SDL_Keycode symbol, std::uin
 
     if (scancode == SDL_SCANCODE_SPACE) return give({*named("space").plain});
     if (ctrl && alt) return swallow();
-    const auto letter = key_letter(scancode, symbol);
-    const auto typing = typing_key_of(scancode);
-    if (alt) {
-        if (letter) return give({*pc_keyboard::letter_key(*letter).alt});
-        if (typing) return give_or_swallow(pc_keyboard::typing_key(*typing)->alt);
-        return swallow();
-    }
-    // Ctrl.
-    if (letter) return give({*pc_keyboard::letter_key(*letter).ctrl});
-    if (typing) return give_or_swallow(pc_keyboard::typing_key(*typing)->ctrl);
-    return swallow();
-}
-
-std::vector<std::uint8_t> text_to_cp437(std::string_view utf8) {
-    // Printable characters only: the control codes' pictures (a smiling face
-    // for 1, a note for 13) must not type control codes.
-    static const std::unordered_map<char32_t, std::uint8_t> to_cp437 = [] {
-        std::unordered_map<char32_t, std::uint8_t> map;
-        for (int code = 32; code < 256; ++code)
-            if (code != 127)
-                map.emplace(cp437_to_unicode(static_cast<std::uint8_t>(code)),
-                            static_cast<std::uint8_t>(code));
-        return map;
-    }();
-    std::vector<std::uint8_t> out;
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        std::size_t length = lead < 0x80         ? 1
-                             : (lead >> 5) == 6  ? 2
-                             : (lead >> 4) == 14 ? 3
-                             : (lead >> 3) == 30 ? 4
-                                                 : 1;
-        if (i + length > utf8.size()) break;
-        const char32_t code_point = first_code_point(utf8.substr(i, length));
-        if (const auto found = to_cp437.find(code_point); found != to_cp437.end())
-            out.push_back(found->second);
-        i += length;
-    }
-    return out;
+    return give_or_swallow(
+        pc_keyboard::ctrl_or_alt_key(alt, key_letter(scancode, symbol), typing_key_of(scancode)));
 }
 
 }  // namespace zadiriz

@@ -42,8 +42,4 @@ struct KeyTranslation {
 KeyTranslation translate_key(SDL_Scancode scancode, SDL_Keycode symbol, std::uint16_t modifiers,
                              std::string_view following_text);
 
-// The code page 437 characters of UTF-8 text; characters it lacks, and
-// control characters, are left out.
-std::vector<std::uint8_t> text_to_cp437(std::string_view utf8);
-
 }  // namespace zadiriz

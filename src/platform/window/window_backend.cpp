@@ -24,9 +24,11 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/blinking.h"
 #include "platform/frame.h"
 #include "platform/png_writer.h"
 #include "platform/sharp_scale.h"
+#include "platform/typed_text.h"
 #include "platform/window/quiet_stderr.h"
 #include "platform/window/sdl_keys.h"
 #include "platform/window/tone_player.h"
@@ -39,9 +41,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Blinking text is 270 ms on, 270 ms off; the text cursor twice as fast.
-constexpr int text_blink_ms = 270;
-constexpr int cursor_blink_ms = 135;
 // While the program runs without waiting, the window is redrawn at most
 // this often; a key wait or a pause draws at once.
 constexpr double min_redraw_seconds = 1.0 / 120.0;
@@ -148,24 +147,6 @@ class WindowBackend final : public Backend {
     void finish(const ScreenState& screen) override { draw_if_needed(screen, true); }
 
   private:
-    // What of the blinking the frame shows now, and whether anything on the
-    // screen blinks at all.
-    struct Blink {
-        BlinkPhase phase;
-        bool text_blinks = false;
-        bool cursor_blinks = false;
-        // Only the parts that are on count, so that a phase change of
-        // something not shown draws nothing.
-        bool same_picture(const Blink& other) const {
-            return text_blinks == other.text_blinks && cursor_blinks == other.cursor_blinks &&
-                   (!text_blinks || phase.text_visible == other.phase.text_visible) &&
-                   (!cursor_blinks || phase.cursor_visible == other.phase.cursor_visible);
-        }
-    };
-
-    Blink blink_of(const ScreenState& screen);
-    // Milliseconds to the next blink change, -1 when nothing blinks.
-    int ms_to_blink_change(const ScreenState& screen);
     void draw_if_needed(const ScreenState& screen, bool at_once);
     void draw(const ScreenState& screen, const Blink& blink);
     void pump(const ScreenState& screen);
@@ -229,8 +210,7 @@ class WindowBackend final : public Backend {
     double title_back_at_ = -1;
 
     std::deque<HostEvent> events_;
-    // A character code being typed on the keypad with Alt held.
-    std::optional<int> alt_number_;
+    AltNumber alt_number_;
 
     IndexedFrame frame_;
     bool drawn_ = false;
@@ -239,10 +219,7 @@ class WindowBackend final : public Backend {
     Blink drawn_blink_;
     double last_draw_ = -1;
     double last_pump_ = -1;
-    // Whether any cell blinks, kept for the generation it was found in.
-    std::uint64_t blink_scan_generation_ = 0;
-    bool blink_scanned_ = false;
-    bool blinking_cells_ = false;
+    BlinkClock blink_clock_;
 };
 
 WindowBackend::~WindowBackend() {
@@ -350,37 +327,8 @@ void WindowBackend::set_keyboard_grab(bool on) {
     SDL_SetWindowKeyboardGrab(window_, on ? SDL_TRUE : SDL_FALSE);
 }
 
-WindowBackend::Blink WindowBackend::blink_of(const ScreenState& screen) {
-    Blink blink;
-    if (screen.mode != ScreenMode::text) return blink;
-    if (!blink_scanned_ || blink_scan_generation_ != screen.generation) {
-        blinking_cells_ =
-            std::any_of(screen.text.begin(), screen.text.end(),
-                        [](const TextCell& cell) { return (cell.attribute & 0x80) != 0; });
-        blink_scan_generation_ = screen.generation;
-        blink_scanned_ = true;
-    }
-    const auto ms = static_cast<std::int64_t>(now_seconds() * 1000.0);
-    blink.text_blinks = blinking_cells_;
-    blink.cursor_blinks = screen.text_cursor_visible;
-    blink.phase.text_visible = (ms / text_blink_ms) % 2 == 0;
-    blink.phase.cursor_visible = (ms / cursor_blink_ms) % 2 == 0;
-    return blink;
-}
-
-int WindowBackend::ms_to_blink_change(const ScreenState& screen) {
-    const Blink blink = blink_of(screen);
-    const int period = blink.cursor_blinks ? cursor_blink_ms
-                       : blink.text_blinks ? text_blink_ms
-                                           : 0;
-    if (period == 0) return -1;
-    const double ms = now_seconds() * 1000.0;
-    const double next = (std::floor(ms / period) + 1) * period;
-    return std::max(1, static_cast<int>(std::ceil(next - ms)));
-}
-
 void WindowBackend::draw_if_needed(const ScreenState& screen, bool at_once) {
-    const Blink blink = blink_of(screen);
+    const Blink blink = blink_clock_.at(screen, now_seconds());
     const bool changed = !drawn_ || must_draw_ || screen.generation != drawn_generation_ ||
                          !blink.same_picture(drawn_blink_);
     if (!changed) return;
@@ -480,11 +428,8 @@ void WindowBackend::handle(const SDL_Event& event, const ScreenState& screen) {
                 x11_replay_tab(window_);
             }
             if ((event.key.keysym.scancode == SDL_SCANCODE_LALT ||
-                 event.key.keysym.scancode == SDL_SCANCODE_RALT) &&
-                alt_number_) {
-                if (const int code = *alt_number_ & 255; code != 0)
-                    push_key(Key::plain(static_cast<std::uint8_t>(code)));
-                alt_number_.reset();
+                 event.key.keysym.scancode == SDL_SCANCODE_RALT)) {
+                if (const auto typed = alt_number_.release()) push_key(*typed);
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -526,10 +471,7 @@ void WindowBackend::handle_key_down(const SDL_KeyboardEvent& key, const ScreenSt
         case KeyTranslation::Kind::keys:
             for (const Key k : translated.keys) push_key(k);
             break;
-        case KeyTranslation::Kind::alt_digit:
-            alt_number_ = alt_number_.value_or(0) * 10 + translated.digit;
-            if (*alt_number_ > 999) *alt_number_ %= 1000;
-            break;
+        case KeyTranslation::Kind::alt_digit: alt_number_.add_digit(translated.digit); break;
         case KeyTranslation::Kind::print_screen:
             if (!key.repeat) write_screenshot(screen);
             break;
@@ -658,7 +600,7 @@ void WindowBackend::put_title_back_if_due() {
 }
 
 int WindowBackend::ms_to_wake(const ScreenState& screen) {
-    int ms = ms_to_blink_change(screen);
+    int ms = blink_clock_.ms_to_change(screen, now_seconds());
     for (const double at : {title_back_at_, pointer_hides_at_}) {
         if (at < 0) continue;
         const int due_ms = std::max(1, static_cast<int>(std::ceil((at - now_seconds()) * 1000.0)));
