@@ -81,6 +81,21 @@ printf '%s' "<Space>A:HOUSE~1<Enter>y<Enter><Enter><Esc><F2>n<Enter>" >"$work/lo
 "$program" --keys "$work/load.keys" --drive A="$work/a" >/dev/null 2>&1
 cmp -s "$work/a/HOUSE~1.PIC" "$work/saved/DEFAULT.PIC" || fail "HOUSE~1.PIC did not load as it was kept"
 
+# ---- The drive's folder gone: the loss is said, the end is as usual -----
+mkdir -p "$work/gone"
+printf '%s<Wait:30000>' "$start$pixel" >"$work/gone.keys"
+"$program" --keys "$work/gone.keys" --drive C="$work/gone" >/dev/null 2>"$work/gone.stderr" &
+program_pid=$!
+sleep 1
+rm -rf "$work/gone"
+kill -TERM "$program_pid"
+wait "$program_pid"
+status=$?
+program_pid=
+[ "$status" -eq 143 ] || fail "the folder gone: exit status $status, not 143"
+grep -qxF "zadiriz: the unsaved drawing is lost: no file could be written in $work/gone" "$work/gone.stderr" ||
+    fail "the folder gone: standard error says: $(cat "$work/gone.stderr")"
+
 # ---- Nothing unsaved: no file --------------------------------------------
 signalled clean TERM "$start<Right*3>"
 expect_end "nothing drawn" 15

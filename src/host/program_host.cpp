@@ -156,9 +156,14 @@ int run_program(const CommandLine& options, Backend& backend, Drives& drives, Te
         program.run();
     } catch (const ProgramSignalled&) {
         if (const auto kept = keep_unsaved_drawing(program)) {
-            const auto folder = drives.folder_of(kept->drive.value_or(drives.current_drive()));
-            errors << "zadiriz: the unsaved drawing is kept in "
-                   << (folder ? (*folder / kept->name).string() : kept->name) << '\n';
+            const char drive = kept->drive.value_or(drives.current_drive());
+            const auto folder = drives.folder_of(drive);
+            if (kept->failure != 0)
+                errors << "zadiriz: the unsaved drawing is lost: no file could be written in "
+                       << (folder ? folder->string() : std::string(1, drive) + ":") << '\n';
+            else
+                errors << "zadiriz: the unsaved drawing is kept in "
+                       << (folder ? (*folder / kept->name).string() : kept->name) << '\n';
         }
         write_dumps(options, platform.screen(), errors);
         throw;

@@ -38,14 +38,19 @@ std::optional<KeptDrawing> keep_unsaved_drawing(const Program& program) {
     const auto [letter, rest] = split_drive(program.picture.name);
     const std::string prefix = letter ? std::string(1, *letter) + ":" : "";
     const auto bytes = picture_file_bytes(program.picture_to_keep());
+    // A name that cannot be looked at is passed over, as if taken; when
+    // none can, that is why nothing was written.
+    int failure = failure_codes::path_not_found;
     for (int number = 1; number <= most_recovery_names; ++number) {
         const std::string name = recovery_name(program.picture.name, number);
         const FileRead found = program.platform.read_file(prefix + name, 1);
-        if (found.failure != failure_codes::file_not_found) continue;
-        if (program.platform.write_file(prefix + name, bytes) != 0) return std::nullopt;
-        return KeptDrawing{letter, name};
+        if (found.failure != failure_codes::file_not_found) {
+            if (found.failure != 0) failure = found.failure;
+            continue;
+        }
+        return KeptDrawing{letter, name, program.platform.write_file(prefix + name, bytes)};
     }
-    return std::nullopt;
+    return KeptDrawing{letter, "", failure};
 }
 
 }  // namespace zadiriz

@@ -17,6 +17,9 @@ struct KeptDrawing {
     std::optional<char> drive;
     // As the program names it on that drive, such as DEFAUL~1.PIC.
     std::string name;
+    // Not 0 when no file could be written there: the drawing is lost, and
+    // the user must be told so.
+    int failure = 0;
 };
 
 // The n-th name for keeping the drawing of `picture_name` (such as
@@ -25,9 +28,9 @@ std::string recovery_name(std::string_view picture_name, int number);
 
 // When the drawing has changed since it was last saved or loaded, writes it
 // as the command loop left it (as the save command would) to the first free
-// recovery name on the picture's drive. Nothing when nothing was unsaved or
-// no file could be written; the failure handler is not involved, the
-// program being about to end.
+// recovery name on the picture's drive. Nothing when nothing was unsaved;
+// the drive with a failure when no file could be written. The failure
+// handler is not involved, the program being about to end.
 std::optional<KeptDrawing> keep_unsaved_drawing(const Program& program);
 
 }  // namespace zadiriz
