@@ -4,6 +4,7 @@
 // the picture of a run that made it once.
 #include "formats/picture_format.h"
 #include "harness.h"
+#include "interaction/picture_history.h"
 
 namespace zadiriz::testing {
 namespace {
@@ -84,6 +85,38 @@ TEST(Undo, EveryKindOfChangeGoesBackAndComesAgain) {
                                           with_other_picture());
         EXPECT_TRUE(same_drawing(*made, *redone));
     }
+}
+
+// The drawing area as shown, less the cursor's mark where it shows.
+VideoMemory drawing_under_cursor(const Session& session) {
+    VideoMemory drawing = drawing_area(session.screen().video);
+    const Cursor& cursor = session.program.cursor;
+    if (cursor.shown())
+        (void)put_block(drawing, cursor.x, cursor.y, cursor.sprite, BlockAction::exclusive_or);
+    return drawing;
+}
+
+TEST(Undo, ACursorHiddenWithF1IsDrawingNotAMark) {
+    // Nothing marks the cursor's pixel, so no step may carry a mark there:
+    // a line from the hidden cursor (the tool shows it again at the line's
+    // end), and a change that leaves the cursor where it stood.
+    const std::string hidden = dot + "<Ctrl+PgDn><Right*3><F1>";
+    const auto never_made = run_from_loop(hidden);
+    ASSERT_FALSE(never_made->program.cursor.shown());
+    for (const std::string change :
+         {"<F10>1<Enter><Right*30><Down*9><Enter>y<Enter>", "<Ctrl+F10>"}) {
+        SCOPED_TRACE(change);
+        const auto made = run_from_loop(hidden + change);
+        EXPECT_TRUE(
+            same_pixels(drawing_under_cursor(*never_made),
+                        drawing_under_cursor(*run_from_loop(hidden + change + "<Ctrl+Z>"))));
+        EXPECT_TRUE(same_pixels(
+            drawing_under_cursor(*made),
+            drawing_under_cursor(*run_from_loop(hidden + change + "<Ctrl+Z><Ctrl+Y>"))));
+    }
+    // The close question saves, and a signal keeps, the drawing as shown.
+    EXPECT_TRUE(same_pixels(drawing_area(never_made->screen().video),
+                            never_made->program.picture_to_keep()));
 }
 
 TEST(Undo, ManyStepsBackToTheFirst) {

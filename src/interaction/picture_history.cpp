@@ -77,6 +77,7 @@ void PictureHistory::begin_command(const Cursor& cursor) {
     command_open_ = true;
     copy_drawing_area(platform_.video(), change_.before);
     change_.cursor_before = cursor.position();
+    change_.mark_before = cursor.shown();
     cursor_sprite_ = cursor.sprite;
 }
 
@@ -88,19 +89,23 @@ void PictureHistory::end_command(const Cursor& cursor) {
     if (drawing_area_is(platform_.video(), change_.before, ends)) return;
     copy_drawing_area(platform_.video(), change_.after);
     change_.cursor_after = ends[1];
+    change_.mark_after = cursor.shown();
     keep_change();
 }
 
 void PictureHistory::keep_change() {
-    // The cursor's mark is XORed in, so taking it out where the cursor stood
-    // leaves the drawing whether the mark showed or not; XORed in again, it
-    // leaves the change as the command left it for on_kept_change.
+    // The cursor's mark is XORed in, so taking it out where it showed
+    // leaves the drawing; XORed in again, it leaves the change as the
+    // command left it for on_kept_change. A cursor hidden with F1 has no
+    // mark: its pixel is drawing.
     const auto toggle_marks = [this] {
         if (cursor_sprite_.empty()) return;
-        (void)put_block(change_.before, change_.cursor_before.x, change_.cursor_before.y,
-                        cursor_sprite_, BlockAction::exclusive_or);
-        (void)put_block(change_.after, change_.cursor_after.x, change_.cursor_after.y,
-                        cursor_sprite_, BlockAction::exclusive_or);
+        if (change_.mark_before)
+            (void)put_block(change_.before, change_.cursor_before.x, change_.cursor_before.y,
+                            cursor_sprite_, BlockAction::exclusive_or);
+        if (change_.mark_after)
+            (void)put_block(change_.after, change_.cursor_after.x, change_.cursor_after.y,
+                            cursor_sprite_, BlockAction::exclusive_or);
     };
     toggle_marks();
     steps_.record(change_.before, change_.after);

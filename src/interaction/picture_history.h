@@ -22,7 +22,7 @@
 //
 // Behind keep_change() lie the steps of undo and redo (UndoHistory). A step
 // is the difference of the drawing area before and after, each with the
-// cursor's mark taken out where the cursor stood, so undoing it leaves the
+// cursor's mark taken out where it showed, so undoing it leaves the
 // cursor's mark where it is now, shown or hidden: the picture goes back,
 // the cursor stays. Undo and redo are themselves commands of the loop; they
 // pass nothing through keep_change.
@@ -45,6 +45,9 @@ struct KeptChange {
     VideoMemory after{};
     Point cursor_before;
     Point cursor_after;
+    // Whether the cursor's mark showed there (F1 hides it).
+    bool mark_before = false;
+    bool mark_after = false;
 };
 
 class PictureHistory {

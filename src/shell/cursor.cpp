@@ -25,9 +25,18 @@ bool Cursor::is_move(int code) {
     }
 }
 
-void Cursor::toggle() { (void)platform_.put_block(x, y, sprite, BlockAction::exclusive_or); }
+void Cursor::toggle() {
+    (void)platform_.put_block(x, y, sprite, BlockAction::exclusive_or);
+    if (shown())
+        mark_.reset();
+    else
+        mark_ = position();
+}
 
-void Cursor::plot(int colour) { platform_.set_pixel(x, y, colour); }
+void Cursor::plot(int colour) {
+    platform_.set_pixel(x, y, colour);
+    if (shown()) mark_.reset();
+}
 
 void Cursor::move(int code) {
     switch (code) {

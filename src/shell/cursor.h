@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The one-pixel cursor: where it stands in the drawing area, how far an
 // arrow key moves it, and its mark, which is XORed into the picture. Whether
-// the mark shows is not recorded: callers pair their toggle() calls.
+// the mark shows is followed, so that the picture under it can be told from
+// it: callers pair their toggle() calls, and F1 alone leaves it hidden.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/platform.h"
@@ -41,6 +43,9 @@ class Cursor {
     void toggle();
     // Sets the pixel under the cursor; its mark is then gone.
     void plot(int colour);
+    // Whether the mark shows at the cursor. A mark left behind where the
+    // cursor stood before it moved without a toggle is drawing.
+    bool shown() const { return mark_ == position(); }
 
     // One of the eight arrow codes (the keypad's diagonals included).
     static bool is_move(int code);
@@ -51,6 +56,8 @@ class Cursor {
 
   private:
     Platform& platform_;
+    // Where the mark was last XORed in, while it shows there.
+    std::optional<Point> mark_;
 };
 
 }  // namespace zadiriz

@@ -97,7 +97,9 @@ VideoMemory Program::picture_to_keep() const {
     // below whichever screen is taken.
     VideoMemory image = state.command_running ? history.command_start() : platform.video();
     const Point where = kept_cursor();
-    if (!cursor.sprite.empty())
+    // A cursor hidden with F1 has no mark to take off.
+    const bool marked = state.command_running ? state.command_start_cursor_shown : cursor.shown();
+    if (marked && !cursor.sprite.empty())
         (void)zadiriz::put_block(image, where.x, where.y, cursor.sprite, BlockAction::exclusive_or);
     zadiriz::fill_box(image, 0, drawing_area_bottom + 1, screen_width - 1, screen_height - 1, 0);
     return image;
@@ -110,6 +112,7 @@ Point Program::kept_cursor() const {
 void Program::begin_command() {
     state.command_running = true;
     state.command_start_cursor = cursor.position();
+    state.command_start_cursor_shown = cursor.shown();
     history.begin_command(cursor);
 }
 

@@ -22,6 +22,7 @@ struct ProgramState {
     bool command_running = false;
     bool close_dialog_open = false;
     Point command_start_cursor;
+    bool command_start_cursor_shown = false;
 };
 
 class Program {
