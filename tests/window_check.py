@@ -295,6 +295,45 @@ elif command == 'close':
     event.xclient.data[0] = x.XInternAtom(display, b'WM_DELETE_WINDOW', 0)
     check(x.XSendEvent(display, wid, 0, 0, ctypes.byref(event)) != 0, 'cannot send the close request')
     x.XSync(display, 0)
+elif command == 'on-screen':
+    # on-screen WID: the window, with the frame its window manager put
+    # around it (_NET_FRAME_EXTENTS), lies wholly on the screen.
+    x, display = x_library()
+    wid = int(sys.argv[2])
+    root = x.XDefaultRootWindow(display)
+    x.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
+                                        ctypes.c_int, ctypes.c_int, ctypes.POINTER(ctypes.c_int),
+                                        ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong)]
+    x.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong)] + \
+        [ctypes.POINTER(ctypes.c_int)] * 2 + [ctypes.POINTER(ctypes.c_uint)] * 4
+    x.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long,
+                                     ctypes.c_long, ctypes.c_int, ctypes.c_ulong,
+                                     ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int),
+                                     ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong),
+                                     ctypes.POINTER(ctypes.POINTER(ctypes.c_long))]
+    def geometry(window):
+        parent, gx, gy = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()
+        w, h, border, depth = ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint()
+        x.XGetGeometry(display, window, ctypes.byref(parent), ctypes.byref(gx), ctypes.byref(gy),
+                       ctypes.byref(w), ctypes.byref(h), ctypes.byref(border), ctypes.byref(depth))
+        return w.value, h.value
+    width, height = geometry(wid)
+    screen_width, screen_height = geometry(root)
+    left, top, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+    x.XTranslateCoordinates(display, wid, root, 0, 0, ctypes.byref(left), ctypes.byref(top),
+                            ctypes.byref(child))
+    kind, form, count, after = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), ctypes.c_ulong()
+    data = ctypes.POINTER(ctypes.c_long)()
+    extents = [0, 0, 0, 0]
+    if x.XGetWindowProperty(display, wid, x.XInternAtom(display, b'_NET_FRAME_EXTENTS', 0), 0, 4,
+                            0, 6, ctypes.byref(kind), ctypes.byref(form), ctypes.byref(count),
+                            ctypes.byref(after), ctypes.byref(data)) == 0 and count.value == 4:
+        extents = [data[i] for i in range(4)]
+    frame = (left.value - extents[0], top.value - extents[2],
+             left.value + width + extents[1], top.value + height + extents[3])
+    check(frame[0] >= 0 and frame[1] >= 0 and frame[2] <= screen_width and
+          frame[3] <= screen_height, 'the framed window spans %s on a %dx%d screen' % (
+              frame, screen_width, screen_height))
 elif command == 'desktop-keys':
     # desktop-keys SECONDS MODIFIER+KEY...: binds the keys on the root
     # window as a desktop does, says "ready", then prints one line for each

@@ -5,8 +5,9 @@
 # title for a moment, with a click, or says there that it could not write
 # it; Alt+F4 closes the window; SIGTERM keeps a drawing in a picture file
 # and ends at once; the mouse moves the drawing cursor as the cursor keys
-# would; and under a window manager (openbox) Alt+Tab switches away even while the window holds
-# the keyboard, which it takes again when it has the focus back.
+# would; and under a window manager (openbox) Alt+Tab switches away even
+# while the window holds the keyboard, which it takes again when it has the
+# focus back, and a window of --scale N fits on the screen with its frame.
 #
 # Usage: window_desktop_test.sh PATH/TO/zadiriz
 # Exit status 77 (skipped) when Xvfb, xdotool, python3 or openbox is missing.
@@ -206,6 +207,18 @@ wait "$keys_pid" 2>/dev/null
 stop
 kill "$other_pid" 2>/dev/null
 wait "$other_pid" 2>/dev/null
+
+# ---- --scale under a window manager: the frame fits on the screen too ----
+# 4 times 320 by 240 fills the 1280 by 1024 screen's width: the frame the
+# window manager adds would push the window's edges off it.
+start_window "$work/frame" --mute --scale 4
+on_screen=
+for _ in $(seq 30); do
+    check on-screen "$window" >"$work/frame.txt" && { on_screen=yes; break; }
+    sleep 0.1
+done
+[ -n "$on_screen" ] || fail "--scale 4: $(cat "$work/frame.txt")"
+stop
 
 if [ "$failures" -gt 0 ]; then
     sed 's/^/  program: /' "$work/stderr"

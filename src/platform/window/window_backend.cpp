@@ -159,6 +159,10 @@ class WindowBackend final : public Backend {
     // will not): the window is made as large as the display by hand.
     void fill_display_by_hand();
     void switch_away();
+    // Once the window manager has framed the window: a window whose frame
+    // would stand off the screen (and the status band with it, where every
+    // question is asked) is made smaller, to what fits with the frame.
+    void fit_frame_on_screen();
     void set_keyboard_grab(bool on);
     // Milliseconds until the window must wake without an event (blinking,
     // the title put back), -1 for never.
@@ -199,6 +203,8 @@ class WindowBackend final : public Backend {
     std::unique_ptr<TonePlayer> tones_;
     // Full screen made by hand, and the window's place and size before it.
     bool filled_by_hand_ = false;
+    // The first frame seen to; later sizes are the user's.
+    bool frame_fitted_ = false;
     // Alt+Tab let the keyboard go; Tab is passed on when it is let go.
     bool tab_to_pass_on_ = false;
     SDL_Rect windowed_{0, 0, 0, 0};
@@ -390,7 +396,38 @@ void WindowBackend::draw(const ScreenState& screen, const Blink& blink) {
 void WindowBackend::pump(const ScreenState& screen) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event, screen);
+    fit_frame_on_screen();
     last_pump_ = now_seconds();
+}
+
+void WindowBackend::fit_frame_on_screen() {
+    if (frame_fitted_ || filled_by_hand_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN))
+        return;
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    // No frame yet, or none to come (no window manager).
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0 ||
+        top + left + bottom + right == 0)
+        return;
+    frame_fitted_ = true;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 &&
+        SDL_GetDisplayBounds(display, &usable) != 0)
+        return;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    const int room_width = usable.w - left - right;
+    const int room_height = usable.h - top - bottom;
+    if (width <= room_width && height <= room_height) return;
+    std::tie(width, height) = first_window_size(options_.scale, room_width, room_height);
+    SDL_SetWindowSize(window_, width, height);
+    SDL_SetWindowPosition(window_, usable.x + left + std::max(0, room_width - width) / 2,
+                          usable.y + top + std::max(0, room_height - height) / 2);
+    must_draw_ = true;
 }
 
 void WindowBackend::wait_for_event(const ScreenState& screen, int timeout_ms) {
