@@ -2,10 +2,10 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The window among the desktop's habits, on a virtual X server: with --mute
 # the tones of a drawing take no time; Print Screen names its file in the
-# title for a moment, with a click; Alt+F4 closes the window; SIGTERM keeps
-# a drawing in a picture file and ends at once; the mouse moves the drawing
-# cursor as the cursor keys would; and under a
-# window manager (openbox) Alt+Tab switches away even while the window holds
+# title for a moment, with a click, or says there that it could not write
+# it; Alt+F4 closes the window; SIGTERM keeps a drawing in a picture file
+# and ends at once; the mouse moves the drawing cursor as the cursor keys
+# would; and under a window manager (openbox) Alt+Tab switches away even while the window holds
 # the keyboard, which it takes again when it has the focus back.
 #
 # Usage: window_desktop_test.sh PATH/TO/zadiriz
@@ -78,6 +78,19 @@ number=$(printf '%03d' $((before + 1)))
 sleep 5
 title=$(xdotool getwindowname "$window")
 [ "$title" = ZADIRIZ ] || fail "five seconds after Print Screen the title is still '$title'"
+# Where no file can be written, the title says so: standard error is not
+# where a desktop user looks.
+rm -rf "$work/mute"
+xdotool key Print
+for _ in $(seq 20); do
+    title=$(xdotool getwindowname "$window")
+    [ "$title" != ZADIRIZ ] && break
+    sleep 0.1
+done
+case $title in
+    "ZADIRIZ - cannot write the screen picture: "*) ;;
+    *) fail "after a Print Screen that could not be written the title is '$title'" ;;
+esac
 
 stop
 

@@ -492,16 +492,18 @@ void WindowBackend::write_screenshot(const ScreenState& screen) {
     IndexedFrame frame;
     render_frame(screen, BlinkPhase{}, frame);
     const auto path = reserve_screenshot_name(options_.screenshot_folder, error);
-    if (path && write_indexed_png(*path, frame, error)) {
-        // The sign that it was done: a click, and the name for a moment.
-        if (tones_) tones_->start(870, 1 / 18.2);
-        const std::string title = std::string(window_title) + " - " + path->filename().string();
-        SDL_SetWindowTitle(window_, title.c_str());
-        title_back_at_ = now_seconds() + screenshot_title_seconds;
-        return;
-    }
-    std::cerr << "zadiriz: cannot write the screen picture in "
-              << options_.screenshot_folder.string() << ": " << error << '\n';
+    const bool written = path && write_indexed_png(*path, frame, error);
+    // The sign that it was done: a click, and the name for a moment. A
+    // failure is said there too, where the user looks.
+    if (written && tones_) tones_->start(870, 1 / 18.2);
+    const std::string title =
+        std::string(window_title) + " - " +
+        (written ? path->filename().string() : "cannot write the screen picture: " + error);
+    SDL_SetWindowTitle(window_, title.c_str());
+    title_back_at_ = now_seconds() + screenshot_title_seconds;
+    if (!written)
+        std::cerr << "zadiriz: cannot write the screen picture in "
+                  << options_.screenshot_folder.string() << ": " << error << '\n';
 }
 
 void WindowBackend::toggle_fullscreen() {
