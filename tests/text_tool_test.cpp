@@ -158,21 +158,33 @@ TEST(TextTool, KeysThatOnlyClick) {
 }
 
 // Beyond the table, the letters with a mark write their plain letter, the
-// ligatures two; Backspace then takes back one letter at a time.
+// ligatures two; Backspace then takes back one letter at a time. Font "7"
+// keeps the parts of its capitals where the other fonts have u diaeresis
+// and a diaeresis, so there those are their plain letters too.
 TEST(TextTool, LettersWithMarksWriteTheirPlainLetters) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"<Char:142>", "A"}, {"<Char:153>", "O"}, {"<Char:146>", "AE"}, {"<Char:225>", "ss"}};
-    for (const auto& [marked, plain] : cases) {
-        const auto typed = text_run(start("1") + marked);
-        const auto expected = text_run(start("1") + plain);
-        EXPECT_TRUE(same_pixels(expected->screen().video, typed->screen().video)) << marked;
-        EXPECT_EQ(typed->program.cursor.x, expected->program.cursor.x) << marked;
+    struct Case {
+        const char* font;
+        const char* marked;
+        const char* plain;
+    };
+    const Case cases[] = {{"1", "<Char:142>", "A"},  {"1", "<Char:153>", "O"},
+                          {"1", "<Char:146>", "AE"}, {"1", "<Char:225>", "ss"},
+                          {"7", "<Char:129>", "u"},  {"7", "<Char:132>", "a"},
+                          {"7", "<Char:128>", "C"},  {"7", "<Char:148>", "o"}};
+    for (const auto& [font, marked, plain] : cases) {
+        SCOPED_TRACE(std::string("font ") + font + ", " + marked);
+        const auto typed = text_run(start(font) + marked);
+        const auto expected = text_run(start(font) + plain);
+        EXPECT_TRUE(same_pixels(expected->screen().video, typed->screen().video));
+        EXPECT_EQ(typed->program.cursor.x, expected->program.cursor.x);
         // Backspace redraws the same last letter.
         const std::string redraw = "<Backspace>3<Enter>";
-        EXPECT_TRUE(same_pixels(text_run(start("1") + plain + redraw)->screen().video,
-                                text_run(start("1") + marked + redraw)->screen().video))
-            << marked;
+        EXPECT_TRUE(same_pixels(text_run(start(font) + plain + redraw)->screen().video,
+                                text_run(start(font) + marked + redraw)->screen().video));
     }
+    // Elsewhere those codes draw the font's own marked letter.
+    EXPECT_FALSE(same_pixels(text_run(start("4") + "u")->screen().video,
+                             text_run(start("4") + "<Char:129>")->screen().video));
     const auto erased = text_run(start("1") + "<Char:225><Backspace>0<Enter><Backspace>0<Enter>");
     EXPECT_TRUE(same_pixels(text_run(start("1"))->screen().video, erased->screen().video));
     EXPECT_EQ(erased->program.cursor.x, 160);

@@ -35,6 +35,8 @@ GROUPS = ["ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz", "012345678
 # Code page 437: the five letters of the font's own, then letters with a
 # mark written with their plain letter's glyph.
 OWN_LETTERS = [128, 129, 130, 131, 132]
+# Font 7 keeps the parts of its capitals there, so it writes their plain letters.
+OWN_IN_FONT_7 = {128: "C", 129: "u", 130: "e", 131: "a", 132: "a"}
 PLAIN_LETTERS = {142: "A", 153: "O", 154: "U", 148: "o", 225: "ss", 164: "n", 144: "E",
                  134: "a"}
 LABEL_WIDTH = 12
@@ -51,11 +53,18 @@ PARTS = {c: 95 for c in "BEHKLR"}
 PARTS.update({"O": 96, "Q": 96, "V": 97, "Y": 97, "S": 98, "G": 99, "U": 100})
 
 
+def letters_of(number, code):
+    """The letters the program draws for a typed code in the font."""
+    if number == 7 and code in OWN_IN_FONT_7:
+        return OWN_IN_FONT_7[code]
+    return PLAIN_LETTERS.get(code, chr(code))
+
+
 def extents(number, records, codes):
     """Rows above and below the cursor that the glyphs of the codes reach."""
     screen = glyph_language.Screen()
     for code in codes:
-        for letter in PLAIN_LETTERS.get(code, chr(code)):
+        for letter in letters_of(number, code):
             interp = glyph_language.Interpreter(screen)
             interp.x, interp.y = 100, 100
             if number == 7 and letter in PARTS:
@@ -66,22 +75,19 @@ def extents(number, records, codes):
 
 
 def codes_of(number):
-    codes = [ord(c) for c in " ".join(GROUPS)] + [32]
-    if number != 7:  # font 7's entries 127..132 are parts of its capitals
-        codes += OWN_LETTERS
+    codes = [ord(c) for c in " ".join(GROUPS)] + [32] + OWN_LETTERS
     return codes + [32] + list(PLAIN_LETTERS)
 
 
-def advance_of(records, code):
-    letters = PLAIN_LETTERS.get(code, chr(code))
-    return sum(records[ord(c) - 32][0] for c in letters)
+def advance_of(number, records, code):
+    return sum(records[ord(c) - 32][0] for c in letters_of(number, code))
 
 
-def lines_of(records, codes, room):
+def lines_of(number, records, codes, room):
     """The codes broken into lines no longer than room pixels."""
     lines, line, used = [], [], 0
     for code in codes:
-        a = abs(advance_of(records, code))
+        a = abs(advance_of(number, records, code))
         if used + a > room and line:
             while line and line[-1] == 32:
                 line.pop()
@@ -135,7 +141,7 @@ class Screens:
         low, high = extents(number, records, codes_of(number))
         # Slanted and swash glyphs reach past their advance: keep them off
         # the right edge, where the program would draw them along it.
-        for k, line in enumerate(lines_of(records, codes_of(number), 308 - LABEL_WIDTH)):
+        for k, line in enumerate(lines_of(number, records, codes_of(number), 308 - LABEL_WIDTH)):
             if self.row - low + high > DRAWING_ROWS - 1:
                 self.new_screen()
             y = self.row - low
@@ -151,7 +157,7 @@ class Screens:
         for number in (2, 3):
             records = load(number)
             self.add(write_at(left, top - 3, 1, LABEL_COLOUR, str(number)))
-            for column in lines_of(records, codes_of(number), bottom - top):
+            for column in lines_of(number, records, codes_of(number), bottom - top):
                 # The letters' tops face right writing downwards, left upwards.
                 if number == 2:
                     self.add(write_at(left + 2, top, 2, LETTER_COLOUR, typed(column)))

@@ -14,8 +14,14 @@ struct PlainLetter {
 };
 
 // Codes 128 to 132 (C cedilla, u diaeresis, e acute, a circumflex, a
-// diaeresis) have entries of their own in every font, and in font "7" they
-// are the shared parts of its capitals, so they are not here.
+// diaeresis) have entries of their own in every font but font "7".
+constexpr std::array<PlainLetter, 5> letters_in_table = {{
+    {128, "C"},
+    {129, "u"},
+    {130, "e"},
+    {131, "a"},
+    {132, "a"},
+}};
 constexpr std::array<PlainLetter, 29> letters_with_marks = {{
     {133, "a"},  {134, "a"},  {135, "c"}, {136, "e"}, {137, "e"},  {138, "e"},
     {139, "i"},  {140, "i"},  {141, "i"}, {142, "A"}, {143, "A"},  {144, "E"},
@@ -26,7 +32,10 @@ constexpr std::array<PlainLetter, 29> letters_with_marks = {{
 
 }  // namespace
 
-std::string plain_letters(unsigned char character) {
+std::string plain_letters(unsigned char character, bool composite_font) {
+    if (composite_font)
+        for (const PlainLetter& entry : letters_in_table)
+            if (entry.code == character) return std::string(entry.letters);
     for (const PlainLetter& entry : letters_with_marks)
         if (entry.code == character) return std::string(entry.letters);
     return std::string(1, static_cast<char>(character));

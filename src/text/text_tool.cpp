@@ -208,7 +208,7 @@ TextStep on_key(const Services& s, const Key& key) {
     if (key.character < ' ')
         s.band.click();  // Enter and Tab too: there is no new line
     else
-        for (const char letter : plain_letters(key.character))
+        for (const char letter : plain_letters(key.character, s.fonts.number == "7"))
             type_character(s, static_cast<unsigned char>(letter));
     return TextStep::key_wait;
 }
