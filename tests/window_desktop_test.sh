@@ -92,8 +92,24 @@ case $title in
     "ZADIRIZ - cannot write the screen picture: "*) ;;
     *) fail "after a Print Screen that could not be written the title is '$title'" ;;
 esac
-
 stop
+
+# On a full disk the name is taken and the picture cannot follow: no empty
+# file is left behind. A small file system of its own needs root to mount.
+mkdir "$work/full"
+if [ "$(id -u)" -eq 0 ] && mount -t tmpfs -o size=4k tmpfs "$work/full" 2>/dev/null; then
+    dd if=/dev/zero of="$work/full/filler" bs=1k count=64 2>/dev/null
+    start_window "$work/full" --mute
+    xdotool key Print
+    sleep 2
+    stop
+    cd "$work" || exit 1
+    left=$(ls "$work/full" | grep -v '^filler$')
+    umount "$work/full"
+    [ -z "$left" ] || fail "a Print Screen on a full disk left $left"
+else
+    echo "full disk not checked: cannot mount a small file system here"
+fi
 
 # ---- Alt+F4 with nothing drawn: the window closes at once ---------------
 start_window "$work/close" --mute

@@ -530,6 +530,11 @@ void WindowBackend::write_screenshot(const ScreenState& screen) {
     render_frame(screen, BlinkPhase{}, frame);
     const auto path = reserve_screenshot_name(options_.screenshot_folder, error);
     const bool written = path && write_indexed_png(*path, frame, error);
+    // The name was taken by an empty file; it must not stay (a full disk).
+    if (path && !written) {
+        std::error_code ignored;
+        fs::remove(*path, ignored);
+    }
     // The sign that it was done: a click, and the name for a moment. A
     // failure is said there too, where the user looks.
     if (written && tones_) tones_->start(870, 1 / 18.2);
