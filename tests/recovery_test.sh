@@ -96,6 +96,23 @@ program_pid=
 grep -qxF "zadiriz: the unsaved drawing is lost: no file could be written in $work/gone" "$work/gone.stderr" ||
     fail "the folder gone: standard error says: $(cat "$work/gone.stderr")"
 
+# ---- The drive's folder gone, another drive there: kept on that one -----
+mkdir -p "$work/gone2" "$work/other"
+"$program" --keys "$work/gone.keys" --drive C="$work/gone2" --drive B="$work/other" \
+    >/dev/null 2>"$work/gone2.stderr" &
+program_pid=$!
+sleep 1
+rm -rf "$work/gone2"
+kill -TERM "$program_pid"
+wait "$program_pid"
+status=$?
+program_pid=
+[ "$status" -eq 143 ] || fail "the folder gone, drive B there: exit status $status, not 143"
+[ -f "$work/other/DEFAUL~1.PIC" ] ||
+    fail "the folder gone, drive B there: nothing in B's folder: $(ls "$work/other"); said: $(cat "$work/gone2.stderr")"
+grep -qxF "zadiriz: the unsaved drawing is kept in $work/other/DEFAUL~1.PIC" "$work/gone2.stderr" ||
+    fail "the folder gone, drive B there: standard error says: $(cat "$work/gone2.stderr")"
+
 # ---- Nothing unsaved: no file --------------------------------------------
 signalled clean TERM "$start<Right*3>"
 expect_end "nothing drawn" 15

@@ -13,7 +13,7 @@
 namespace zadiriz {
 
 struct KeptDrawing {
-    // The picture's drive; none for the current drive.
+    // The drive it was kept on; none for the current drive.
     std::optional<char> drive;
     // As the program names it on that drive, such as DEFAUL~1.PIC.
     std::string name;
@@ -28,9 +28,11 @@ std::string recovery_name(std::string_view picture_name, int number);
 
 // When the drawing has changed since it was last saved or loaded, writes it
 // as the command loop left it (as the save command would) to the first free
-// recovery name on the picture's drive. Nothing when nothing was unsaved;
-// the drive with a failure when no file could be written. The failure
-// handler is not involved, the program being about to end.
+// recovery name on the picture's drive or, when no file can be written
+// there, on the current drive, then on any other mounted drive. Nothing when
+// nothing was unsaved; the picture's drive with a failure when no drive took
+// the file. The failure handler is not involved, the program being about to
+// end.
 std::optional<KeptDrawing> keep_unsaved_drawing(const Program& program);
 
 }  // namespace zadiriz
