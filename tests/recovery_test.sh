@@ -81,33 +81,34 @@ printf '%s' "<Space>A:HOUSE~1<Enter>y<Enter><Enter><Esc><F2>n<Enter>" >"$work/lo
 "$program" --keys "$work/load.keys" --drive A="$work/a" >/dev/null 2>&1
 cmp -s "$work/a/HOUSE~1.PIC" "$work/saved/DEFAULT.PIC" || fail "HOUSE~1.PIC did not load as it was kept"
 
-# ---- The drive's folder gone: the loss is said, the end is as usual -----
-mkdir -p "$work/gone"
+# ---- The drive's folder gone ---------------------------------------------
 printf '%s<Wait:30000>' "$start$pixel" >"$work/gone.keys"
-"$program" --keys "$work/gone.keys" --drive C="$work/gone" >/dev/null 2>"$work/gone.stderr" &
-program_pid=$!
-sleep 1
-rm -rf "$work/gone"
-kill -TERM "$program_pid"
-wait "$program_pid"
-status=$?
-program_pid=
-[ "$status" -eq 143 ] || fail "the folder gone: exit status $status, not 143"
+# Starts the program with drive C on $work/NAME and any other drives given,
+# takes that folder away once the drawing is made, and ends the program with
+# SIGTERM; its standard error is in $work/NAME.stderr.
+signalled_without_folder() {
+    local name=$1 status
+    shift
+    mkdir -p "$work/$name"
+    "$program" --keys "$work/gone.keys" --drive C="$work/$name" "$@" >/dev/null 2>"$work/$name.stderr" &
+    program_pid=$!
+    sleep 1
+    rm -rf "${work:?}/$name"
+    kill -TERM "$program_pid"
+    wait "$program_pid"
+    status=$?
+    program_pid=
+    [ "$status" -eq 143 ] || fail "$name: exit status $status, not 143"
+}
+
+# Alone: the loss is said, the end is as usual.
+signalled_without_folder gone
 grep -qxF "zadiriz: the unsaved drawing is lost: no file could be written in $work/gone" "$work/gone.stderr" ||
     fail "the folder gone: standard error says: $(cat "$work/gone.stderr")"
 
-# ---- The drive's folder gone, another drive there: kept on that one -----
-mkdir -p "$work/gone2" "$work/other"
-"$program" --keys "$work/gone.keys" --drive C="$work/gone2" --drive B="$work/other" \
-    >/dev/null 2>"$work/gone2.stderr" &
-program_pid=$!
-sleep 1
-rm -rf "$work/gone2"
-kill -TERM "$program_pid"
-wait "$program_pid"
-status=$?
-program_pid=
-[ "$status" -eq 143 ] || fail "the folder gone, drive B there: exit status $status, not 143"
+# With another drive: the drawing is kept on that one.
+mkdir -p "$work/other"
+signalled_without_folder gone2 --drive B="$work/other"
 [ -f "$work/other/DEFAUL~1.PIC" ] ||
     fail "the folder gone, drive B there: nothing in B's folder: $(ls "$work/other"); said: $(cat "$work/gone2.stderr")"
 grep -qxF "zadiriz: the unsaved drawing is kept in $work/other/DEFAUL~1.PIC" "$work/gone2.stderr" ||
