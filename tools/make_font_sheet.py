@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-2.0-or-later
-"""Make the font specimen docs/fonts.png with the program itself.
+"""Make the font sheet docs/fonts.png with the program itself.
 
 The key script docs/fonts.keys writes every font's capitals, small letters,
 digits, punctuation and code page letters with the text tool, a few screens
@@ -9,8 +9,8 @@ program headless on each screen (--keys, --dump-png) and stacks the drawing
 areas of the screens into one picture, so every pixel in it is the
 program's own.
 
-  python3 tools/make_specimen.py --program build/zadiriz             keys -> picture
-  python3 tools/make_specimen.py --program build/zadiriz --write-keys  fonts -> keys -> picture
+  python3 tools/make_font_sheet.py --program build/zadiriz             keys -> picture
+  python3 tools/make_font_sheet.py --program build/zadiriz --write-keys  fonts -> keys -> picture
 
 --write-keys lays the lines out afresh from the font files in data/ (run it
 after the fonts change how far they advance).
@@ -174,7 +174,7 @@ def key_script():
     screens.new_screen()
     for number in (4, 5, 6, 7, 8):
         screens.font(number)
-    out = ["# The font specimen docs/fonts.png: python3 tools/make_specimen.py --program "
+    out = ["# The font sheet docs/fonts.png: python3 tools/make_font_sheet.py --program "
            "build/zadiriz\n# runs the program on each screen and stacks their drawing areas.\n"]
     for n, keys in enumerate(screens.screens, 1):
         # The cursor waits in the corner, away from the letters.
