@@ -156,7 +156,7 @@ int run_program(const CommandLine& options, Backend& backend, Drives& drives, Te
         program.run();
     } catch (const ProgramSignalled&) {
         if (const auto kept = keep_unsaved_drawing(program)) {
-            const char drive = kept->drive.value_or(drives.current_drive());
+            const char drive = kept->drive;
             const auto folder = drives.folder_of(drive);
             if (kept->failure != 0)
                 errors << "zadiriz: the unsaved drawing is lost: no file could be written in "

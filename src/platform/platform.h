@@ -163,6 +163,8 @@ class Platform {
     }
     // 1 if the drive (0 = A) exists, else 0; the current drive is unchanged.
     int check_drive(int drive) const { return drives_.check_drive(drive) ? 1 : 0; }
+    // The letter of the current drive.
+    char current_drive() const { return drives_.current_drive(); }
     // drive 0 = current, 1 = A.
     FreeSpace disk_free_space(int drive) const { return drives_.free_space(drive); }
 

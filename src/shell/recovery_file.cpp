@@ -36,16 +36,14 @@ std::string recovery_name(std::string_view picture_name, int number) {
 std::optional<KeptDrawing> keep_unsaved_drawing(const Program& program) {
     if (!program.drawing_changed_since_saved()) return std::nullopt;
     const auto bytes = picture_file_bytes(program.picture_to_keep());
-    // The first free recovery name on one drive (none: the current drive);
-    // a name that cannot be looked at is passed over, as if taken.
-    const auto keep_on = [&](std::optional<char> letter) {
-        const std::string prefix = letter ? std::string(1, *letter) + ":" : "";
+    // The first free recovery name on one drive; a name that cannot be
+    // looked at is passed over, as if taken.
+    const auto keep_on = [&](char letter) {
+        const std::string prefix = std::string(1, letter) + ":";
         int failure = failure_codes::path_not_found;
         for (int number = 1; number <= most_recovery_names; ++number) {
             const std::string name = recovery_name(program.picture.name, number);
             const FileRead found = program.platform.read_file(prefix + name, 1);
-            if (found.failure == failure_codes::device_unavailable)
-                return KeptDrawing{letter, "", found.failure};
             if (found.failure != failure_codes::file_not_found) {
                 if (found.failure != 0) failure = found.failure;
                 continue;
@@ -54,18 +52,20 @@ std::optional<KeptDrawing> keep_unsaved_drawing(const Program& program) {
         }
         return KeptDrawing{letter, "", failure};
     };
-    const std::optional<char> own_drive = split_drive(program.picture.name).first;
+    const char current = program.platform.current_drive();
+    const char own_drive = split_drive(program.picture.name).first.value_or(current);
     const KeptDrawing beside = keep_on(own_drive);
     if (beside.failure == 0) return beside;
     // The picture's folder gone, full or protected: any other drive that
     // takes the file is better than losing the drawing, the current drive
-    // first (which the letters below may try once more, in vain).
-    if (own_drive) {
-        const KeptDrawing on_current = keep_on(std::nullopt);
+    // first.
+    if (current != own_drive) {
+        const KeptDrawing on_current = keep_on(current);
         if (on_current.failure == 0) return on_current;
     }
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        if (letter == own_drive) continue;
+        if (letter == own_drive || letter == current || !program.platform.check_drive(letter - 'A'))
+            continue;
         const KeptDrawing elsewhere = keep_on(letter);
         if (elsewhere.failure == 0) return elsewhere;
     }

@@ -13,8 +13,8 @@
 namespace zadiriz {
 
 struct KeptDrawing {
-    // The drive it was kept on; none for the current drive.
-    std::optional<char> drive;
+    // The drive it was kept on.
+    char drive = 'C';
     // As the program names it on that drive, such as DEFAUL~1.PIC.
     std::string name;
     // Not 0 when no file could be written there: the drawing is lost, and
