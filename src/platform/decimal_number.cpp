@@ -53,7 +53,9 @@ double decimal_number(std::string_view text) {
             exponent = std::min(exponent * 10 + (text[j] - '0'), 1000000000L);
         if (negative_exponent) exponent = -exponent;
     }
-    const std::string digits_only = number;
+    // Taken before the exponent is appended: where the result overflows,
+    // this says whether it was too large or too small.
+    const long order = nonzero ? order_of(number) : 0;
     // Appended in two steps: g++ 12 at -O3 sees a false overlap (-Wrestrict)
     // in a literal joined to a temporary string.
     number += 'e';
@@ -72,9 +74,7 @@ double decimal_number(std::string_view text) {
     const bool out_of_range = errno == ERANGE;
 #endif
     if (out_of_range)
-        value = nonzero && order_of(digits_only) + exponent >= 0
-                    ? std::numeric_limits<double>::infinity()
-                    : 0.0;
+        value = nonzero && order + exponent >= 0 ? std::numeric_limits<double>::infinity() : 0.0;
     return negative ? -value : value;
 }
 
