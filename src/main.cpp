@@ -7,9 +7,9 @@
 #include <csignal>
 
 #include "convert/conversion.h"
+#include "host/command_line.h"
 #include "host/ending_signals.h"
 #include "host/program_host.h"
-#include "platform/command_line.h"
 #include "platform/platform.h"
 #include "platform/text_out.h"
 

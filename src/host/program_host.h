@@ -10,8 +10,8 @@
 #include <functional>
 #include <memory>
 
+#include "host/command_line.h"
 #include "platform/backend.h"
-#include "platform/command_line.h"
 #include "platform/drives.h"
 #include "platform/text_out.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/command_line.h"
+#include "host/command_line.h"
 
 #include <algorithm>
 #include <cctype>
