@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "convert/conversion.h"
+#include "formats/colour_tag.h"
 #include "formats/picture_format.h"
 #include "harness.h"
 #include "png_fixtures.h"
@@ -89,6 +90,50 @@ TEST(ConvertCommand, ConvertsBothWaysAndNamesTheColoursItChose) {
                                                           "out.png", "thumb.png"}));
 }
 
+TEST(ConvertCommand, APictureIsShownInTheColoursOfItsTag) {
+    TempFolder folder;
+    VideoMemory tagged = stripes();
+    write_colour_tag(tagged, {1, 9});
+    folder.write("tagged.pic", picture_file_bytes(tagged));
+    folder.write("plain.pic", picture_file_bytes(stripes()));
+    struct Case {
+        const char* arguments;
+        ScreenColours shown;
+    };
+    const Case cases[] = {
+        {"tagged.pic", {1, 9}},
+        {"tagged.pic --palette 0", {0, 9}},
+        {"tagged.pic --background 4", {1, 4}},
+        {"tagged.pic --palette 0 --background 0", {0, 0}},
+        {"plain.pic", {0, 0}},
+        {"plain.pic --background 2", {0, 2}},
+    };
+    const VideoMemory plain = stripes();
+    for (const Case& c : cases) {
+        const bool is_tagged = std::string(c.arguments).starts_with("tagged");
+        const VideoMemory& video = is_tagged ? tagged : plain;
+        // The names first, then the options.
+        const auto with_names = [&](const char* names) {
+            std::string arguments = c.arguments;
+            return arguments.insert(arguments.find(".pic") + 4, names);
+        };
+        Outcome outcome = run_binary("--convert " + with_names(" out.png"), folder);
+        EXPECT_EQ(outcome.status, 0) << c.arguments << ": " << outcome.errors;
+        EXPECT_EQ(folder.read("out.png"), picture_to_png(video, c.shown, 0)) << c.arguments;
+        const std::string thumbnail = with_names(" thumb.png 96");
+        outcome = run_binary("--thumbnail " + thumbnail, folder);
+        EXPECT_EQ(outcome.status, 0) << thumbnail << ": " << outcome.errors;
+        EXPECT_EQ(folder.read("thumb.png"), picture_thumbnail(video, c.shown, 96)) << thumbnail;
+    }
+    // What the converter makes carries the colours it chose.
+    ASSERT_EQ(run_binary("--convert out.png back.pic --palette 1 --background 12", folder).status,
+              0);
+    const std::vector<std::uint8_t> back = folder.read("back.pic");
+    VideoMemory video{};
+    ASSERT_EQ(decode_picture(back, video), 0);
+    EXPECT_EQ(read_colour_tag(video), (ColourTag{1, 12}));
+}
+
 TEST(ConvertCommand, TheConvertedPictureLoadsInTheProgram) {
     TempFolder folder;
     folder.write("in.pic", picture_file_bytes(stripes()));
@@ -119,9 +164,17 @@ TEST(ConvertCommand, BadInputOrOutputSaysSoOnceAndLeavesNothingHalfWritten) {
     folder.write("text.png", {'h', 'e', 'l', 'l', 'o', '\n'});
     folder.write("huge.png", png_claiming_size(100000, 100000));
     folder.write("old.png", {'o', 'l', 'd'});
-    // Endless files: only what a picture can hold, or a PNG's signature, is read.
+    // A text screen's dump: the marker, but another length.
+    std::vector<std::uint8_t> text_dump = picture;
+    text_dump[6] = 0x10;
+    folder.write("dump.pic", text_dump);
+    // What is not a regular file is not opened, so a pipe with no writer
+    // cannot hold the conversion up.
     std::filesystem::create_symlink("/dev/zero", folder.path() / "zero.pic");
     std::filesystem::create_symlink("/dev/urandom", folder.path() / "noise.png");
+    ASSERT_EQ(::mkfifo((folder.path() / "pipe.pic").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((folder.path() / "pipe.png").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder.path() / "folder.png");
     std::filesystem::create_directory(folder.path() / "locked");
     ::chmod((folder.path() / "locked").c_str(), 0555);
     const bool root = ::geteuid() == 0;
@@ -137,8 +190,14 @@ TEST(ConvertCommand, BadInputOrOutputSaysSoOnceAndLeavesNothingHalfWritten) {
         {"--convert in.pic no/such/folder/out.png", "out.png: cannot write"},
         {"--thumbnail text.pic out.png 128", "text.pic: not a picture file"},
         {"--convert text.pic old.png", "not a picture file"},
-        {"--convert zero.pic out.png", "zero.pic: not a picture file"},
-        {"--convert noise.png out.pic", "noise.png: not a PNG file"},
+        {"--convert dump.pic out.png", "dump.pic: not a picture file"},
+        {"--thumbnail dump.pic out.png 64", "dump.pic: not a picture file"},
+        {"--convert zero.pic out.png", "zero.pic: is not a regular file"},
+        {"--convert noise.png out.pic", "noise.png: is not a regular file"},
+        {"--convert pipe.pic out.png", "pipe.pic: is not a regular file"},
+        {"--thumbnail pipe.pic out.png 64", "pipe.pic: is not a regular file"},
+        {"--convert pipe.png out.pic", "pipe.png: is not a regular file"},
+        {"--convert folder.png out.pic", "folder.png: is a folder"},
     };
     for (const auto& [arguments, words] : cases) {
         const Outcome outcome = run_binary(arguments, folder);
@@ -154,10 +213,10 @@ TEST(ConvertCommand, BadInputOrOutputSaysSoOnceAndLeavesNothingHalfWritten) {
     }
     EXPECT_EQ(folder.read("old.png"), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
     EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "locked"));
-    EXPECT_EQ(names_in(folder),
-              (std::vector<std::string>{"empty.pic", "huge.png", "in.pic", "locked", "noise.png",
-                                        "old.png", "short.pic", "short.png", "text.pic", "text.png",
-                                        "zero.pic"}));
+    EXPECT_EQ(names_in(folder), (std::vector<std::string>{
+                                    "dump.pic", "empty.pic", "folder.png", "huge.png", "in.pic",
+                                    "locked", "noise.png", "old.png", "pipe.pic", "pipe.png",
+                                    "short.pic", "short.png", "text.pic", "text.png", "zero.pic"}));
 }
 
 TEST(ConvertCommand, RefusesRequestsThatDoNotMakeSense) {
