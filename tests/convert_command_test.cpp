@@ -137,8 +137,8 @@ TEST(ConvertCommand, APictureIsShownInTheColoursOfItsTag) {
 TEST(ConvertCommand, TheConvertedPictureLoadsInTheProgram) {
     TempFolder folder;
     folder.write("in.pic", picture_file_bytes(stripes()));
-    ASSERT_EQ(run_binary("--convert in.pic wide.png --scale 2", folder).status, 0);
-    ASSERT_EQ(run_binary("--convert wide.png CONV.PIC", folder).status, 0);
+    ASSERT_EQ(run_binary("--convert in.pic shown.png", folder).status, 0);
+    ASSERT_EQ(run_binary("--convert shown.png CONV.PIC", folder).status, 0);
     RunOptions options;
     options.files = {{"CONV.PIC", folder.read("CONV.PIC")}};
     const auto session = run("<Space>conv<Enter>y<Enter><Enter><Esc>", options);
@@ -247,10 +247,12 @@ TEST(ConvertCommand, RefusesRequestsThatDoNotMakeSense) {
     EXPECT_EQ(names_in(folder), (std::vector<std::string>{"in.pic"}));
 }
 
+// A desktop hands over the file's own name: the program opens it under the
+// name it knows it by, its alias when the name is long.
 TEST(StartPicture, ItsFolderIsDriveCAndTheSetupDialogOffersIt) {
     TempFolder folder;
     std::filesystem::create_directory(folder.path() / "art");
-    folder.write("art/house.pic", picture_file_bytes(stripes()));
+    folder.write("art/MYHOLI~1.PIC", {});
     // The title, then Enter at each question up to the last line.
     const std::string setup = "<Space><Enter><Enter><Enter>";
     folder.write("setup.keys", std::vector<std::uint8_t>(setup.begin(), setup.end()));
@@ -258,41 +260,51 @@ TEST(StartPicture, ItsFolderIsDriveCAndTheSetupDialogOffersIt) {
     const std::string start = setup + "<Enter><Esc>";
     folder.write("start.keys", std::vector<std::uint8_t>(start.begin(), start.end()));
 
-    Outcome outcome = run_binary("--keys setup.keys art/house.pic --dump-text setup.txt", folder);
-    EXPECT_EQ(outcome.status, 0) << outcome.errors;
-    const std::string text = read_text(folder.path() / "setup.txt");
-    EXPECT_NE(text.find("ENTER FILE NAME NO EXTENTION :<ENTER = HOUSE.PIC> HOUSE"),
-              std::string::npos)
-        << text;
+    const std::pair<const char*, const char*> cases[] = {
+        {"house.pic", "HOUSE"}, {"my holiday.pic", "MYHOLI~2"}, {"PAINTING.Pic", "PAINTING"}};
+    for (const auto& [name, known] : cases) {
+        folder.write(std::string("art/") + name, picture_file_bytes(stripes()));
+        const std::string argument = std::string(" 'art/") + name + "'";
+        Outcome outcome = run_binary("--keys setup.keys --dump-text setup.txt" + argument, folder);
+        EXPECT_EQ(outcome.status, 0) << outcome.errors;
+        const std::string text = read_text(folder.path() / "setup.txt");
+        const std::string offered = std::string(known) + ".PIC> " + known;
+        EXPECT_NE(text.find("ENTER FILE NAME NO EXTENTION :<ENTER = " + offered), std::string::npos)
+            << text;
 
-    outcome = run_binary("--keys start.keys art/house.pic --dump-pic shown.pic", folder);
-    EXPECT_EQ(outcome.status, 0) << outcome.errors;
-    const std::vector<std::uint8_t> shown_file = folder.read("shown.pic");
-    ASSERT_EQ(shown_file.size(), static_cast<std::size_t>(picture_file_size));
-    VideoMemory shown{};
-    std::copy_n(shown_file.begin() + picture_header_size, video_memory_size, shown.begin());
-    const VideoMemory expected = stripes();
-    // The cursor's corner and the status band are the program's own.
-    for (int y = 0; y < screen_height; ++y)
-        for (int x = 0; x < screen_width; ++x)
-            if ((x < 8 && y < 8) || y >= 192) set_pixel(shown, x, y, read_pixel(expected, x, y));
-    EXPECT_TRUE(same_pixels(expected, shown));
+        outcome = run_binary("--keys start.keys --dump-pic shown.pic" + argument, folder);
+        EXPECT_EQ(outcome.status, 0) << outcome.errors;
+        const std::vector<std::uint8_t> shown_file = folder.read("shown.pic");
+        ASSERT_EQ(shown_file.size(), static_cast<std::size_t>(picture_file_size)) << name;
+        VideoMemory shown{};
+        std::copy_n(shown_file.begin() + picture_header_size, video_memory_size, shown.begin());
+        const VideoMemory expected = stripes();
+        // The cursor's corner and the status band are the program's own.
+        for (int y = 0; y < screen_height; ++y)
+            for (int x = 0; x < screen_width; ++x)
+                if ((x < 8 && y < 8) || y >= 192)
+                    set_pixel(shown, x, y, read_pixel(expected, x, y));
+        EXPECT_TRUE(same_pixels(expected, shown)) << name;
+        std::filesystem::remove(folder.path() / "art" / name);
+    }
 }
 
-TEST(StartPicture, RefusesFilesTheProgramCannotName) {
+// Without a terminal (a desktop's double click) the window shows the line
+// too; headless, standard error and the status are all.
+TEST(StartPicture, RefusesFilesTheProgramCannotOpen) {
     TempFolder folder;
     const std::vector<std::uint8_t> picture = picture_file_bytes(stripes());
-    for (const char* name :
-         {"holidays.pic", "my pic.pic", "house.png", "a.b.pic", "toolongname.pic"})
+    for (const char* name : {"holidays.pic", "my pic.pic", "house.png", "+ +.pic", ".hidden.pic",
+                             "\xC3\xA9\xC3\xA9.pic"})
         folder.write(name, picture);
     std::filesystem::create_directory(folder.path() / "dir.pic");
     const std::pair<const char*, const char*> cases[] = {
         {"missing.pic", "is not a picture file that exists"},
-        {"dir.pic", "is not a picture file that exists"},
-        {"'my pic.pic'", "at most eight letters"},
-        {"house.png", "at most eight letters"},
-        {"a.b.pic", "at most eight letters"},
-        {"toolongname.pic", "at most eight letters"},
+        {"dir.pic", "'dir.pic' is a folder, not a picture"},
+        {"house.png", "ending in .PIC, not 'house.png'"},
+        {"'+ +.pic'", "cannot give '+ +.pic' a short name"},
+        {".hidden.pic", "cannot give '.hidden.pic' a short name"},
+        {"\xC3\xA9\xC3\xA9.pic", "a letter or digit before .PIC"},
         {"holidays.pic holidays.pic", "one picture file at a time"},
     };
     for (const auto& [arguments, words] : cases) {
@@ -300,8 +312,10 @@ TEST(StartPicture, RefusesFilesTheProgramCannotName) {
         EXPECT_EQ(outcome.status, 2) << arguments;
         EXPECT_NE(outcome.errors.find(words), std::string::npos)
             << arguments << ": " << outcome.errors;
+        EXPECT_EQ(std::count(outcome.errors.begin(), outcome.errors.end(), '\n'), 1) << arguments;
     }
     EXPECT_EQ(run_binary("--headless holidays.pic", folder).status, 0);
+    EXPECT_EQ(run_binary("--headless 'my pic.pic'", folder).status, 0);
 }
 
 }  // namespace
