@@ -137,8 +137,8 @@ TEST(ConvertCommand, APictureIsShownInTheColoursOfItsTag) {
 TEST(ConvertCommand, TheConvertedPictureLoadsInTheProgram) {
     TempFolder folder;
     folder.write("in.pic", picture_file_bytes(stripes()));
-    ASSERT_EQ(run_binary("--convert in.pic wide.png --scale 2", folder).status, 0);
-    ASSERT_EQ(run_binary("--convert wide.png CONV.PIC", folder).status, 0);
+    ASSERT_EQ(run_binary("--convert in.pic shown.png", folder).status, 0);
+    ASSERT_EQ(run_binary("--convert shown.png CONV.PIC", folder).status, 0);
     RunOptions options;
     options.files = {{"CONV.PIC", folder.read("CONV.PIC")}};
     const auto session = run("<Space>conv<Enter>y<Enter><Enter><Esc>", options);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "files/picture_file.h"
 
-#include "files/file_names.h"
 #include "formats/colour_tag.h"
 #include "interaction/commands.h"
+#include "interaction/file_names.h"
 
 namespace zadiriz {
 
@@ -55,7 +55,7 @@ bool rename_dialog(const Services& s) {
         s.band.beep_and_clear();
         const std::string& name = s.picture.name;
         const std::string stem = name.substr(0, name.find('.'));
-        s.band.print_at(25, 1, "[" + stem + "] - RENAME FILE <Y/N> ");
+        s.band.print(1, "[" + stem + "] - RENAME FILE <Y/N> ");
         const std::string answer = s.input.read_status_line(1);
         if (is_escape(answer)) {
             s.cursor.toggle();
@@ -64,7 +64,7 @@ bool rename_dialog(const Services& s) {
         }
         if (answer == "N") return true;
         s.band.beep_and_clear();
-        s.band.print_at(25, 1, "FILE NAME ");
+        s.band.print(1, "FILE NAME ");
         const FileNameAnswer file_name = parse_file_name(s.input);
         if (file_name.outcome != FileNameAnswer::Outcome::accepted) continue;
         s.picture.name = file_name.base_name + ".PIC";
@@ -79,7 +79,7 @@ ResumePoint load_command(const Services& s) {
             return ResumePoint::show_readout;
         }
         s.band.beep_and_clear();
-        s.band.print_at(25, 1, "FILE NAME ");
+        s.band.print(1, "FILE NAME ");
         const FileNameAnswer name = parse_file_name(s.input);
         if (name.outcome != FileNameAnswer::Outcome::accepted) continue;
         // Kept even when the load fails, so a later save goes to this name.

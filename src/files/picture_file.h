@@ -1,31 +1,19 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The commands that save and load whole pictures, and the picture being
-// worked on; the file format itself is formats/picture_format.h.
+// The commands that save and load whole pictures; the file format itself is
+// formats/picture_format.h, the picture's name interaction/picture_file_state.h.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "formats/picture_format.h"
 #include "interaction/failure_handler.h"
+#include "interaction/picture_file_state.h"
 #include "platform/platform.h"
 #include "platform/video_memory.h"
 
 namespace zadiriz {
 
 struct Services;
-
-// The picture's file name, and the picture as it stood when it was last
-// saved or loaded (to tell whether closing the window would lose anything).
-struct PictureFile {
-    std::string name = "DEFAULT.PIC";
-    // The name Enter gives at the setup dialog's first question, without
-    // extension: DEFAULT, or the picture the program was started with.
-    std::string start_name = "DEFAULT";
-    std::vector<std::uint8_t> saved_drawing;
-    void mark_saved(const VideoMemory& video) { saved_drawing.assign(video.begin(), video.end()); }
-};
 
 // Writes `video` to the named file, replacing an old one only when the new
 // one is whole. A failure goes to the failure handler at `site`; on success
