@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
     const CommandLineResult parsed =
         parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
-        errors << "zadiriz: " << parsed.error << '\n';
+        // It quotes the arguments it refuses.
+        errors << "zadiriz: " << printable_name(parsed.error) << '\n';
         return 2;
     }
     const CommandLine& options = parsed.options;
