@@ -115,7 +115,7 @@ int plant(Kind kind, const fs::path& path) {
             // Private nodes of the memory devices: the system's own are
             // never written by a test.
             if (::mknod(path.c_str(), S_IFCHR | 0666,
-                        ::makedev(1, kind == Kind::null_device ? 3 : 7)) != 0)
+                        makedev(1, kind == Kind::null_device ? 3 : 7)) != 0)
                 return -2;
             break;
         case Kind::folder: fs::create_directory(path); break;
