@@ -249,6 +249,7 @@ TEST(OutputFiles, NamesInMessagesCannotDriveTheTerminal) {
         "--keys '" + name + "'",
         "--convert '" + name + ".pic' out.png",
         "'--" + name + "'",
+        "--headless '" + name + ".PIC'",
     };
     for (const std::string& arguments : cases) {
         const Outcome outcome = run_binary(arguments, folder);
