@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "files/picture_file.h"
 
+#include "formats/colour_tag.h"
 #include "interaction/commands.h"
 #include "interaction/file_names.h"
 
@@ -27,8 +28,23 @@ FailureOutcome load_picture(const Services& s, const std::string& name, FailureS
     const PictureImage decoded = decode_picture(file.bytes);
     s.platform.write_video(0, decoded.image);
     if (decoded.failure != 0) return s.failures.report(decoded.failure, site);
+    show_in_tagged_colours(s.platform);
     s.picture.mark_saved(s.platform.video());
     return FailureOutcome::go_on;
+}
+
+void show_in_tagged_colours(Platform& platform) {
+    if (const auto tag = read_colour_tag(platform.video()))
+        platform.set_colours(tag->background, tag->palette);
+}
+
+void keep_colour_tag_current(Platform& platform) {
+    if (!read_colour_tag(platform.video())) return;
+    VideoMemory video = platform.video();
+    const ScreenState& screen = platform.screen();
+    write_colour_tag(video, {screen.palette, screen.background_colour});
+    platform.write_video(colour_tag_offset,
+                         std::span(video).subspan(colour_tag_offset, colour_tag_size));
 }
 
 bool rename_dialog(const Services& s) {

@@ -8,6 +8,7 @@
 #include "formats/picture_format.h"
 #include "interaction/failure_handler.h"
 #include "interaction/picture_file_state.h"
+#include "platform/platform.h"
 #include "platform/video_memory.h"
 
 namespace zadiriz {
@@ -23,12 +24,22 @@ bool save_picture(const Services& s, const std::string& name, const VideoMemory&
 // The whole display memory as it stands.
 bool save_picture(const Services& s, const std::string& name);
 
-// Reads the named picture file into display memory as decode_picture says.
+// Reads the named picture file into display memory as decode_picture says;
+// a whole picture with a colour tag also sets its colours.
 // A file without the marker fails with 54 before anything changes; a file
 // that ends early, or whose reading failed midway, fails with 62 and leaves
 // the bytes read so far on the screen. Failures go to the failure handler at
 // `site`, whose outcome is returned (go_on after a load).
 FailureOutcome load_picture(const Services& s, const std::string& name, FailureSite site);
+
+// A picture that carries a colour tag (formats/colour_tag.h) is shown in
+// its colours: after a load, the palette and background are the tag's. An
+// untagged picture leaves them as they are.
+void show_in_tagged_colours(Platform& platform);
+// While a tagged picture is in display memory, its tag follows the colours
+// shown (F8, Alt+C), so that a save keeps them. Display memory without a
+// tag is left byte for byte as it is.
+void keep_colour_tag_current(Platform& platform);
 
 // Asks whether the picture's name is to be changed before a save. False when
 // the user pressed Esc: the caller's command is abandoned (the cursor has
