@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Ctrl+F4 and Ctrl+F3: the whole pattern buffer, 4000 two-byte records, to
 // and from a .PTN file.
-#include "files/file_names.h"
 #include "formats/pattern_format.h"
 #include "interaction/commands.h"
+#include "interaction/file_names.h"
 #include "patterns/patterns.h"
 
 namespace zadiriz {
@@ -17,7 +17,7 @@ using Outcome = FileNameAnswer::Outcome;
 bool ask_pattern_file_name(const Services& s, std::string_view prompt) {
     for (;;) {
         s.band.beep_and_clear();
-        s.band.print_at(25, 1, prompt);
+        s.band.print(1, prompt);
         const FileNameAnswer answer = parse_file_name(s.input);
         if (answer.outcome == Outcome::escaped) return false;
         if (answer.outcome == Outcome::accepted) {
