@@ -7,8 +7,6 @@
 
 namespace zadiriz {
 
-using namespace failure_codes;
-
 bool save_picture(const Services& s, const std::string& name, const VideoMemory& video,
                   FailureSite site) {
     const int failure = s.platform.write_file(name, picture_file_bytes(video));
@@ -25,10 +23,9 @@ bool save_picture(const Services& s, const std::string& name) {
 
 FailureOutcome load_picture(const Services& s, const std::string& name, FailureSite site) {
     const FileRead file = s.platform.read_file(name, picture_file_size);
-    PictureImage decoded = decode_picture(file.bytes);
-    // The host reads the whole file at once; a read that failed midway
-    // still counts up to the bytes it delivered.
-    if (decoded.failure == input_past_end && file.failure != 0) decoded.failure = file.failure;
+    // A read that failed midway still counts up to the bytes it delivered;
+    // the failure rows of both load sites take any code.
+    const PictureImage decoded = decode_picture(file.bytes);
     s.platform.write_video(0, decoded.image);
     if (decoded.failure != 0) return s.failures.report(decoded.failure, site);
     show_in_tagged_colours(s.platform);

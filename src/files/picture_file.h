@@ -27,8 +27,8 @@ bool save_picture(const Services& s, const std::string& name);
 // Reads the named picture file into display memory as decode_picture says;
 // a whole picture with a colour tag also sets its colours.
 // A file without the marker fails with 54 before anything changes; a file
-// that ends early fails with 62 (or the host's read failure) and leaves the
-// bytes read so far on the screen. Failures go to the failure handler at
+// that ends early, or whose reading failed midway, fails with 62 and leaves
+// the bytes read so far on the screen. Failures go to the failure handler at
 // `site`, whose outcome is returned (go_on after a load).
 FailureOutcome load_picture(const Services& s, const std::string& name, FailureSite site);
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "shell/setup_dialog.h"
 
-#include <optional>
 #include <string>
 
 #include "files/picture_file.h"
@@ -55,18 +54,11 @@ std::string ask_name(const Services& s, int row, const std::string& prompt) {
 
 // The questions on the text screen, from the re-do point to the answer of
 // the last line. Esc there asks everything again; X ends the program.
-// `not_loaded` names the picture whose load just failed: a newcomer who
-// pressed Enter at every question (DEFAULT.PIC not made yet) is told why the
-// questions come again.
-SetupAnswers ask_questions(const Services& s, const std::optional<std::string>& not_loaded) {
+SetupAnswers ask_questions(const Services& s) {
     Platform& platform = s.platform;
     for (;;) {
         platform.clear_screen();
         s.sounds.click();
-        if (not_loaded)
-            print_at(s.platform, 3, 1,
-                     "COULD NOT LOAD " + *not_loaded +
-                         ". FOR A NEW DRAWING ANSWER N TO THE LOAD QUESTION.");
         print_at(s.platform, 5, 1, "FILE NAME TO LOAD/SAVE DRAWING.");
         platform.new_line();
 
@@ -123,20 +115,17 @@ SetupAnswers ask_questions(const Services& s, const std::optional<std::string>& 
 
 void setup_dialog(const Services& s) {
     Platform& platform = s.platform;
-    std::optional<std::string> not_loaded;
     for (;;) {
-        const SetupAnswers answers = ask_questions(s, not_loaded);
+        const SetupAnswers answers = ask_questions(s);
         platform.clear_screen();
         platform.set_graphics_mode();
         platform.set_colours(0, 0);
         s.failures.install();
         // After a failed load the handler has put the dialog's text screen
-        // back up.
+        // back up, with no message: the questions come again.
         if (answers.load_now && load_picture(s, answers.load_name, FailureSite::startup_load) ==
-                                    FailureOutcome::restart_setup) {
-            not_loaded = answers.load_name;
+                                    FailureOutcome::restart_setup)
             continue;
-        }
         break;
     }
     s.picture.mark_saved(platform.video());
