@@ -28,6 +28,7 @@
 #include "platform/frame.h"
 #include "platform/png_writer.h"
 #include "platform/sharp_scale.h"
+#include "platform/text_out.h"
 #include "platform/typed_text.h"
 #include "platform/window/quiet_stderr.h"
 #include "platform/window/sdl_keys.h"
@@ -576,7 +577,7 @@ void WindowBackend::write_screenshot(const ScreenState& screen) {
     title_back_at_ = now_seconds() + screenshot_title_seconds;
     if (!written)
         std::cerr << "zadiriz: cannot write the screen picture in "
-                  << options_.screenshot_folder.string() << ": " << error << '\n';
+                  << printable_name(options_.screenshot_folder.string()) << ": " << error << '\n';
 }
 
 void WindowBackend::toggle_fullscreen() {
