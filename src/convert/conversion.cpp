@@ -365,12 +365,12 @@ int run_conversion(const ConversionRequest& request, TextOut& out, TextOut& erro
         return 2;
     };
     const auto fail = [&](const std::string& name, const std::string& why) {
-        errors << "zadiriz: " << name << ": " << why << '\n';
+        errors << "zadiriz: " << printable_name(name) << ": " << why << '\n';
         return 1;
     };
     const auto write = [&](const std::vector<std::uint8_t>& bytes) {
         if (bytes.empty()) return fail(request.output, "cannot make the PNG data");
-        const std::string error = replace_file(request.output, bytes);
+        const std::string error = write_output_file(request.output, bytes);
         if (!error.empty()) return fail(request.output, "cannot write: " + error);
         return 0;
     };
@@ -418,7 +418,8 @@ int run_conversion(const ConversionRequest& request, TextOut& out, TextOut& erro
         return 0;
     }
     return refuse("--convert turns a .PIC into a .PNG or a .PNG into a .PIC (not '" +
-                  request.input + "' into '" + request.output + "')");
+                  printable_name(request.input) + "' into '" + printable_name(request.output) +
+                  "')");
 }
 
 }  // namespace zadiriz
