@@ -19,9 +19,6 @@ struct Outcome {
     std::string error_output;
 };
 
-// Builds without a program binary to start (WebAssembly) skip these tests.
-bool has_binary() { return std::string_view(ZADIRIZ_BINARY).size() > 0; }
-
 // `shell_first` runs in the same shell just before the program.
 Outcome run_binary(const std::string& arguments, const TempFolder& folder,
                    const std::string& shell_first = "") {
@@ -36,7 +33,6 @@ Outcome run_binary(const std::string& arguments, const TempFolder& folder,
 }
 
 TEST(CommandLine, RefusesBadOptionsWithOneLineAndStatusTwo) {
-    if (!has_binary()) GTEST_SKIP() << "no program binary in this build";
     TempFolder folder;
     folder.write("bad.keys", {'a', '\n', '<', 'N', 'o', 'p', 'e', '>'});
     const std::pair<const char*, const char*> cases[] = {
@@ -62,7 +58,6 @@ TEST(CommandLine, RefusesBadOptionsWithOneLineAndStatusTwo) {
 }
 
 TEST(CommandLine, WritesTheFourDumpsWhenTheScriptEnds) {
-    if (!has_binary()) GTEST_SKIP() << "no program binary in this build";
     TempFolder folder;
     const std::string keys = start_keys + "<Right>";
     folder.write("k.keys", std::vector<std::uint8_t>(keys.begin(), keys.end()));
@@ -94,7 +89,6 @@ TEST(CommandLine, WritesTheFourDumpsWhenTheScriptEnds) {
 }
 
 TEST(CommandLine, TheTitleDumpsAsUnicodeText) {
-    if (!has_binary()) GTEST_SKIP() << "no program binary in this build";
     TempFolder folder;
     const Outcome outcome = run_binary("--headless --dump-text title.txt", folder);
     EXPECT_EQ(outcome.status, 0);
@@ -107,7 +101,6 @@ TEST(CommandLine, TheTitleDumpsAsUnicodeText) {
 // Under a file-size limit below a picture's size the save is a full disk:
 // the program goes on, the old file stays and nothing is left beside it.
 TEST(CommandLine, AFileSizeLimitIsAFullDisk) {
-    if (!has_binary()) GTEST_SKIP() << "no program binary in this build";
     TempFolder folder;
     const std::vector<std::uint8_t> old_picture(16392, 0x55);
     folder.write("DEFAULT.PIC", old_picture);
@@ -128,7 +121,6 @@ TEST(CommandLine, AFileSizeLimitIsAFullDisk) {
 }
 
 TEST(CommandLine, ADumpThatCannotBeWrittenIsStatusOne) {
-    if (!has_binary()) GTEST_SKIP() << "no program binary in this build";
     TempFolder folder;
     const Outcome outcome = run_binary("--headless --dump-pic /no/such/folder/x.pic", folder);
     EXPECT_EQ(outcome.status, 1);
