@@ -231,14 +231,16 @@ begin() {
 done_with() {
   summary+=("$stage: $1 ($(duration $((SECONDS - stage_started))))")
 }
-# CTest's count of tests that passed and of those skipped, from its output in LOG.
+# CTest's count of tests that passed and of those skipped, from its output in LOG, into
+# ctest_passed (the skipped ones are added to skipped).
 ctest_figures() {
   local total failed skips
   total=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$1" | tail -1)
   failed=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of.*/\1/p' "$1" | tail -1)
   skips=$(grep -Ec '^[[:space:]]*[0-9]+ - .* \(Skipped\)$' "$1" || true)
   skipped=$((skipped + skips))
-  echo "$((${total:-0} - ${failed:-0} - skips)) CTest tests passed$([ "$skips" -eq 0 ] || echo ", $skips skipped")"
+  ctest_passed="$((${total:-0} - ${failed:-0} - skips)) CTest tests passed"
+  [ "$skips" -eq 0 ] || ctest_passed+=", $skips skipped"
 }
 
 begin build/
@@ -246,7 +248,8 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZADIRIZ_WERROR=ON -DZADI
   -DZADIRIZ_FUZZ=OFF -DZADIRIZ_WINDOW=ON -DZADIRIZ_TESTS=ON -DZADIRIZ_BENCHMARKS=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure --no-tests=error -j"$jobs" | tee "$logs/build"
-done_with "$(ctest_figures "$logs/build")"
+ctest_figures "$logs/build"
+done_with "$ctest_passed"
 
 # The same tests compiled to WebAssembly, under Node (whose own fetch, on by
 # default, cannot load the module from a file: hence --no-experimental-fetch).
@@ -275,7 +278,8 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DZADIRIZ_WERROR=ON -DZADI
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j"$jobs" | tee "$logs/sanitize"
-done_with "$(ctest_figures "$logs/sanitize") under the sanitizers"
+ctest_figures "$logs/sanitize"
+done_with "$ctest_passed under the sanitizers"
 
 # Every reader of outside input, fuzzed under the sanitizers for a fixed time in all.
 begin build-fuzz/
