@@ -418,6 +418,22 @@ struct Collected final : PngRowSink {
     }
 };
 
+TEST(Conversion, ReadingStopsAtTheEndOfTheImage) {
+    // Its data would inflate to 32 MB more, and the file is cut inside it.
+    const std::vector<std::uint8_t> png =
+        testing::png_with_endless_data(0x12, 0x34, 0x56, 32u << 20);
+    Collected from_memory;
+    ASSERT_EQ(read_png(png, from_memory), "");
+    EXPECT_EQ(from_memory.pixels, std::vector<std::uint32_t>{0x123456});
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("zadiriz-endless-" + std::to_string(::getpid()) + ".png");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    const PngConversion picture = png_file_to_picture(path, 0, 0, Dither::none);
+    std::filesystem::remove(path);
+    EXPECT_EQ(picture.error, "");
+}
+
 TEST(Conversion, ThumbnailsAreFourToThreeAndMeanTheScreen) {
     // The left half green, the right half red (palette 0).
     VideoMemory video{};

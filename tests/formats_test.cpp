@@ -3,8 +3,11 @@
 // the web build rely on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
+#include "formats/colour_tag.h"
 #include "formats/pattern_format.h"
 #include "formats/picture_format.h"
 #include "picture_fixtures.h"
@@ -84,6 +87,74 @@ TEST(PatternFormat, RecordsArePaddedAndSavesKeepALongerOldFile) {
     ASSERT_EQ(saved.size(), 8005u);
     EXPECT_EQ(saved[7999], 4);
     EXPECT_EQ(saved[8000], 7);
+}
+
+TEST(ColourTag, EveryPairComesBackAndChangesOnlyTheTag) {
+    for (int palette = 0; palette < 2; ++palette) {
+        for (int background = 0; background < 16; ++background) {
+            VideoMemory video{};
+            video.fill(0x5A);
+            const VideoMemory before = video;
+            write_colour_tag(video, {palette, background});
+            EXPECT_EQ(read_colour_tag(video), (ColourTag{palette, background}))
+                << palette << "/" << background;
+            for (std::size_t i = 0; i < video.size(); ++i) {
+                const bool in_tag =
+                    i >= colour_tag_offset && i < colour_tag_offset + colour_tag_size;
+                if (!in_tag) {
+                    ASSERT_EQ(video[i], before[i]) << "byte " << i;
+                }
+            }
+        }
+    }
+}
+
+TEST(ColourTag, AnythingButAWholeTagIsNoTag) {
+    VideoMemory tagged{};
+    write_colour_tag(tagged, {1, 7});
+    constexpr std::size_t at = colour_tag_offset;
+    struct Case {
+        const char* what;
+        void (*change)(VideoMemory&);
+    };
+    const Case cases[] = {
+        {"a cleared screen", [](VideoMemory& v) { v.fill(0); }},
+        {"all bits set", [](VideoMemory& v) { v.fill(0xFF); }},
+        {"the signature in lower case", [](VideoMemory& v) { v[at] = 'z'; }},
+        {"a later version", [](VideoMemory& v) { v[at + 7] = 2; }},
+        {"palette and background swapped", [](VideoMemory& v) { std::swap(v[at + 8], v[at + 9]); }},
+        {"the tag one byte later",
+         [](VideoMemory& v) {
+             std::copy_backward(v.begin() + at, v.begin() + at + colour_tag_size,
+                                v.begin() + at + colour_tag_size + 1);
+             v[at] = 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        VideoMemory video = tagged;
+        c.change(video);
+        EXPECT_EQ(read_colour_tag(video), std::nullopt) << c.what;
+    }
+    // Any one byte of the tag changed, to any other value, is caught.
+    for (std::size_t i = at; i < at + colour_tag_size; ++i) {
+        for (int value = 0; value < 256; ++value) {
+            VideoMemory video = tagged;
+            if (video[i] == value) continue;
+            video[i] = static_cast<std::uint8_t>(value);
+            ASSERT_EQ(read_colour_tag(video), std::nullopt) << "byte " << i << " = " << value;
+        }
+    }
+    // Colours out of range are no tag whatever the check says.
+    for (const auto& [palette, background] :
+         {std::pair{2, 0}, std::pair{0, 16}, std::pair{255, 255}}) {
+        for (int check = 0; check < 256; ++check) {
+            VideoMemory video = tagged;
+            video[at + 8] = static_cast<std::uint8_t>(palette);
+            video[at + 9] = static_cast<std::uint8_t>(background);
+            video[at + 10] = static_cast<std::uint8_t>(check);
+            ASSERT_EQ(read_colour_tag(video), std::nullopt) << palette << "/" << background;
+        }
+    }
 }
 
 }  // namespace

@@ -37,9 +37,10 @@ class PngRowSink {
     virtual void row(int y, const std::uint8_t* pixels) = 0;
 };
 
-// Decodes `bytes` into `sink`. Returns an empty text on success, else one
-// line saying what is wrong with the file; the sink may then have seen
-// some rows.
+// Decodes `bytes` into `sink`, reading no further than the last row needs:
+// what follows it (the rest of the compressed data, later chunks) is not
+// read or checked. Returns an empty text on success, else one line saying
+// what is wrong with the file; the sink may then have seen some rows.
 std::string read_png(std::span<const std::uint8_t> bytes, PngRowSink& sink);
 // The same, reading the open file `fd` as far as the end of the image
 // (whatever follows is not read); a failure to read is "cannot read: ...".

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "interaction/commands.h"
 #include "interaction/kept_screen.h"
-#include "shell/commands.h"
 
 namespace zadiriz {
 

@@ -2,7 +2,7 @@
 #include "files/picture_file.h"
 
 #include "files/file_names.h"
-#include "shell/commands.h"
+#include "interaction/commands.h"
 
 namespace zadiriz {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "interaction/commands.h"
 #include "interaction/kept_screen.h"
 #include "platform/item_reader.h"
-#include "shell/commands.h"
 
 namespace zadiriz {
 

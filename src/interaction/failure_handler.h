@@ -3,9 +3,9 @@
 // resume at. The handler's rows are one table in failure_handler.cpp.
 #pragma once
 
+#include "interaction/status_band.h"
 #include "platform/failure_codes.h"
 #include "platform/platform.h"
-#include "shell/status_band.h"
 
 namespace zadiriz {
 

@@ -32,9 +32,9 @@
 #include <functional>
 #include <string_view>
 
+#include "interaction/cursor.h"
 #include "interaction/undo_history.h"
 #include "platform/platform.h"
-#include "shell/cursor.h"
 
 namespace zadiriz {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "interaction/status_band.h"
 #include "platform/platform.h"
-#include "shell/status_band.h"
 
 namespace zadiriz {
 

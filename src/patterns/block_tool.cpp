@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "shell/commands.h"
+#include "interaction/commands.h"
 
 namespace zadiriz {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Alt+S: the rectangle between the anchor and the cursor becomes the pattern.
 // Nothing marks the rectangle; the user sees only the cursor.
+#include "interaction/commands.h"
+#include "interaction/tool_steps.h"
 #include "patterns/patterns.h"
-#include "shell/commands.h"
-#include "tools/tool_steps.h"
 
 namespace zadiriz {
 

@@ -3,8 +3,8 @@
 // and from a .PTN file.
 #include "files/file_names.h"
 #include "formats/pattern_format.h"
+#include "interaction/commands.h"
 #include "patterns/patterns.h"
-#include "shell/commands.h"
 
 namespace zadiriz {
 

@@ -2,8 +2,8 @@
 // Alt+I, Alt+O and Alt+P: the pattern is combined with the picture, its
 // top-left pixel at the cursor. AND and OR cannot be taken back and are
 // confirmed; XOR is taken back by stamping again at the same place.
+#include "interaction/commands.h"
 #include "patterns/patterns.h"
-#include "shell/commands.h"
 
 namespace zadiriz {
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "formats/pattern_format.h"
+#include "interaction/cursor.h"
 #include "interaction/failure_handler.h"
 #include "platform/drives.h"
-#include "shell/cursor.h"
 
 namespace zadiriz {
 

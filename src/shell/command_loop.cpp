@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "shell/commands.h"
+#include "interaction/commands.h"
 #include "shell/program.h"
 
 namespace zadiriz {
@@ -80,7 +80,7 @@ constexpr int alt(char letter) { return alt_letter_code(letter); }
 constexpr int alt_digit(int n) { return key_codes::alt_1 + n - 1; }
 constexpr int ctrl(char letter) { return letter - 'A' + 1; }
 
-// The shell's own commands, then the rows of shell/commands.def.
+// The shell's own commands, then the rows of interaction/commands.def.
 constexpr std::array command_table = {
     CommandKey{key_codes::ctrl_home, "cursor to (0, 0)",
                [](const Services& s) {
@@ -112,7 +112,7 @@ constexpr std::array command_table = {
     CommandKey{key_codes::pointer, "move to the mouse", move_command<key_codes::pointer>},
     CommandKey{alt('C'), "next background colour", next_background},
 #define ZADIRIZ_COMMAND(key, name, routine) CommandKey{key, name, routine},
-#include "shell/commands.def"
+#include "interaction/commands.def"
 #undef ZADIRIZ_COMMAND
 };
 

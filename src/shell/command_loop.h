@@ -7,7 +7,7 @@
 
 #include <span>
 
-#include "shell/services.h"
+#include "interaction/services.h"
 
 namespace zadiriz {
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The program: the services every command works with, wired once, and the
 // little state the whole program shares. A command is a routine over the
-// services (shell/services.h) that ends by naming where the command loop
+// services (interaction/services.h) that ends by naming where the command loop
 // resumes. Nothing here is global, so a test can make as many programs as
 // it likes in one process.
 #pragma once
 
 #include <functional>
 
-#include "shell/services.h"
+#include "interaction/services.h"
 
 namespace zadiriz {
 

@@ -2,7 +2,7 @@
 // The two commands that end work on a picture: F2 saves it (and may end the
 // program), F6 ends the program without saving.
 #include "files/picture_file.h"
-#include "shell/commands.h"
+#include "interaction/commands.h"
 
 namespace zadiriz {
 

@@ -7,7 +7,7 @@
 #include "files/file_names.h"
 #include "files/picture_file.h"
 #include "help/help_viewer.h"
-#include "shell/services.h"
+#include "interaction/services.h"
 
 namespace zadiriz {
 

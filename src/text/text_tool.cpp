@@ -5,10 +5,10 @@
 #include <string>
 
 #include "help/help_viewer.h"
-#include "shell/commands.h"
+#include "interaction/commands.h"
+#include "interaction/tool_steps.h"
 #include "text/fonts.h"
 #include "text/plain_letters.h"
-#include "tools/tool_steps.h"
 
 namespace zadiriz {
 

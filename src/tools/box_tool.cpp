@@ -2,8 +2,8 @@
 // F4: a box outline between the anchor and the moving cursor, previewed in
 // the picture until it is confirmed. The cursor shows while the colour is
 // asked, and the tool ends with it back at the corner where the box began.
-#include "shell/commands.h"
-#include "tools/tool_steps.h"
+#include "interaction/commands.h"
+#include "interaction/tool_steps.h"
 
 namespace zadiriz {
 

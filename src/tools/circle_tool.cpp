@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "shell/commands.h"
-#include "tools/tool_steps.h"
+#include "interaction/commands.h"
+#include "interaction/tool_steps.h"
 
 namespace zadiriz {
 

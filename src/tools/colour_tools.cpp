@@ -4,8 +4,8 @@
 // inversion never enters the result.
 #include <string>
 
-#include "shell/commands.h"
-#include "tools/tool_steps.h"
+#include "interaction/commands.h"
+#include "interaction/tool_steps.h"
 
 namespace zadiriz {
 

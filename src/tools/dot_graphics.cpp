@@ -2,8 +2,8 @@
 // Alt+G: freehand drawing. Every move first sets the pixel the cursor is
 // leaving to the dot colour, so the cursor leaves a trail behind it.
 #include "help/help_viewer.h"
-#include "shell/commands.h"
-#include "tools/tool_steps.h"
+#include "interaction/commands.h"
+#include "interaction/tool_steps.h"
 
 namespace zadiriz {
 

@@ -3,8 +3,8 @@
 // corner at the cursor, previewed in the picture until it is confirmed.
 #include <cstdlib>
 
-#include "shell/commands.h"
-#include "tools/tool_steps.h"
+#include "interaction/commands.h"
+#include "interaction/tool_steps.h"
 
 namespace zadiriz {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Alt+E: sets the whole screen, or a rectangle spanned with the cursor, to
 // colour 0.
-#include "shell/commands.h"
-#include "tools/tool_steps.h"
+#include "interaction/commands.h"
+#include "interaction/tool_steps.h"
 
 namespace zadiriz {
 

@@ -2,8 +2,8 @@
 // Ctrl+F8: evenly spaced lines inside the block. The cursor plays no part.
 #include <string_view>
 
-#include "shell/commands.h"
-#include "tools/tool_steps.h"
+#include "interaction/commands.h"
+#include "interaction/tool_steps.h"
 
 namespace zadiriz {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // F10: a line between the anchor and the moving cursor, previewed in the
 // picture until it is confirmed.
-#include "shell/commands.h"
-#include "tools/tool_steps.h"
+#include "interaction/commands.h"
+#include "interaction/tool_steps.h"
 
 namespace zadiriz {
 

@@ -6,8 +6,8 @@
 
 #include <string_view>
 
-#include "shell/commands.h"
-#include "tools/tool_steps.h"
+#include "interaction/commands.h"
+#include "interaction/tool_steps.h"
 
 namespace zadiriz {
 

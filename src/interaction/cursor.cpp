@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "shell/cursor.h"
+#include "interaction/cursor.h"
 
 #include <tuple>
 

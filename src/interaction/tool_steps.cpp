@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "tools/tool_steps.h"
+#include "interaction/tool_steps.h"
 
 namespace zadiriz {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // F7: the number of pixels an arrow key moves the cursor; and the keys a
 // tool hands on while the cursor spans its figure.
-#include "shell/services.h"
+#include "interaction/services.h"
 
 namespace zadiriz {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/services.h"
+#include "interaction/services.h"
 
 namespace zadiriz {
 

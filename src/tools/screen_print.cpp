@@ -3,7 +3,7 @@
 // The program only prepares the screen and waits; during the last wait the
 // user dumps it (the window's Print Screen key writes it as a PNG).
 #include "help/help_viewer.h"
-#include "shell/commands.h"
+#include "interaction/commands.h"
 
 namespace zadiriz {
 

@@ -3,17 +3,17 @@
 // once; a command is a routine over these references that ends by naming
 // where the command loop resumes, and uses only the services it needs. A new
 // tool is one file with such a routine and one row of the key table in
-// shell/commands.def, which declares it too.
+// interaction/commands.def, which declares it too.
 #pragma once
 
 #include "files/picture_file.h"
+#include "interaction/cursor.h"
 #include "interaction/failure_handler.h"
 #include "interaction/picture_history.h"
+#include "interaction/status_band.h"
 #include "interaction/typed_input.h"
 #include "patterns/patterns.h"
 #include "platform/platform.h"
-#include "shell/cursor.h"
-#include "shell/status_band.h"
 #include "text/fonts.h"
 
 namespace zadiriz {

@@ -8,8 +8,8 @@
 #include <array>
 #include <string_view>
 
+#include "interaction/cursor.h"
 #include "platform/platform.h"
-#include "shell/cursor.h"
 
 namespace zadiriz {
 
