@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
     const CommandLineResult parsed =
         parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
-        errors << "zadiriz: " << parsed.error << '\n';
+        // It quotes the arguments it refuses.
+        errors << "zadiriz: " << printable_name(parsed.error) << '\n';
         return 2;
     }
     const CommandLine& options = parsed.options;
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
     Drives drives;
     int status = 0;
     if (!parsed.picture_error.empty()) {
-        errors << "zadiriz: " << parsed.picture_error << '\n';
+        errors << "zadiriz: " << printable_name(parsed.picture_error) << '\n';
         // Started from a desktop, the window is the only place a user sees.
         if (!options.keys_file && !options.headless) {
             int window_status = 0;

@@ -101,16 +101,22 @@ TEST(CommandLine, TheTitleDumpsAsUnicodeText) {
 
 // Under a file-size limit below a picture's size the save is a full disk:
 // the program goes on, the old file stays and nothing is left beside it.
+// So for a pattern whose old file is longer than the limit (it keeps its
+// tail): the old one is not torn.
 TEST(CommandLine, AFileSizeLimitIsAFullDisk) {
     TempFolder folder;
     const std::vector<std::uint8_t> old_picture(16392, 0x55);
     folder.write("DEFAULT.PIC", old_picture);
-    const std::string keys = start_keys + "<F1><Right><F2>n<Enter><Right><Right>";
+    const std::vector<std::uint8_t> old_pattern(12000, 0x66);
+    folder.write("OLD.PTN", old_pattern);
+    const std::string keys =
+        start_keys + "<F1><Right><F2>n<Enter><Ctrl+F4>old<Enter><Right><Right>";
     folder.write("k.keys", std::vector<std::uint8_t>(keys.begin(), keys.end()));
     const Outcome outcome =
         run_binary("--keys k.keys --dump-text out.txt", folder, "ulimit -f 8 && ");
     EXPECT_EQ(outcome.status, 0) << outcome.error_output;
     EXPECT_EQ(folder.read("DEFAULT.PIC"), old_picture);
+    EXPECT_EQ(folder.read("OLD.PTN"), old_pattern);
     const auto text = folder.read("out.txt");
     EXPECT_NE(std::string(text.begin(), text.end()).find("X  3 Y  0"), std::string::npos)
         << "the keys after the save move the cursor";
@@ -118,7 +124,8 @@ TEST(CommandLine, AFileSizeLimitIsAFullDisk) {
     for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"DEFAULT.PIC", "k.keys", "out.txt", "stderr.txt"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"DEFAULT.PIC", "OLD.PTN", "k.keys", "out.txt",
+                                               "stderr.txt"}));
 }
 
 TEST(CommandLine, ADumpThatCannotBeWrittenIsStatusOne) {

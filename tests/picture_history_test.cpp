@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "formats/picture_format.h"
 #include "harness.h"
 #include "pattern_fixtures.h"
 

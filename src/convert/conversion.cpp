@@ -136,6 +136,28 @@ std::vector<Cover> covers(int from, int to) {
     return result;
 }
 
+// What a picture holds beyond its screen: the unshown bytes after each
+// half of display memory (the colour tag among them, or whatever a file of
+// the era kept there), carried in a private chunk of an unscaled PNG so
+// that the picture comes back from it byte for byte.
+constexpr const char* unshown_bytes_chunk = "zdUB";
+constexpr int unshown_bytes = odd_rows_offset - 8000;
+
+std::vector<std::uint8_t> unshown_bytes_of(const VideoMemory& video) {
+    std::vector<std::uint8_t> bytes;
+    for (const int half : {0, odd_rows_offset}) {
+        const auto start = video.begin() + half + 8000;
+        bytes.insert(bytes.end(), start, start + unshown_bytes);
+    }
+    return bytes;
+}
+
+void put_unshown_bytes(VideoMemory& video, std::span<const std::uint8_t> bytes) {
+    std::copy_n(bytes.begin(), unshown_bytes, video.begin() + 8000);
+    std::copy_n(bytes.begin() + unshown_bytes, unshown_bytes,
+                video.begin() + odd_rows_offset + 8000);
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> picture_to_png(const VideoMemory& video, ScreenColours colours,
@@ -148,6 +170,7 @@ std::vector<std::uint8_t> picture_to_png(const VideoMemory& video, ScreenColours
         png.height = screen_height;
         png.pixel_width = 5;
         png.pixel_height = 6;
+        png.private_chunks.push_back({unshown_bytes_chunk, unshown_bytes_of(video)});
     } else {
         png.width = screen_width * scale;
         png.height = 240 * scale;
@@ -224,31 +247,89 @@ std::vector<std::uint8_t> picture_thumbnail(const VideoMemory& video, ScreenColo
 
 namespace {
 
-// The colours chosen and mapped once `fitter` has seen the whole image.
-PngConversion picture_from_fitted(const ScreenFitter& fitter, std::optional<int> palette,
-                                  std::optional<int> background, Dither dither) {
-    PngConversion result;
-    const ScreenImage image = fitter.finish();
-    result.colours = best_colours(image, palette, background);
-    const FourColours four = four_colours(result.colours);
-    const std::vector<Rgb> composed = over_background(image, four[0]);
-    const std::vector<std::uint8_t> values = map_colours(composed, screen_width, four, dither);
-    for (int y = 0; y < screen_height; ++y)
-        for (int x = 0; x < screen_width; ++x)
-            set_pixel(result.video, x, y, values[static_cast<std::size_t>(y * screen_width + x)]);
-    write_colour_tag(result.video, {result.colours.palette, result.colours.background});
-    return result;
-}
+// Takes a PNG's rows as they come: the indices of one that is the screen
+// itself (320 by 200, indexed with the four colours of one palette and
+// background, entries in the screen's order), else the colours, fitted.
+class PictureSink final : public PngRowSink {
+  public:
+    PictureSink(std::optional<int> palette, std::optional<int> background)
+        : palette_(palette), background_(background) {}
+
+    bool wants_indices(const PngHeader& header) override {
+        if (header.width != screen_width || header.height != screen_height ||
+            header.palette.size() != 4 || header.palette_has_transparency)
+            return false;
+        for (int p = 0; p < 2; ++p) {
+            for (int b = 0; b < 16; ++b) {
+                if ((palette_ && *palette_ != p) || (background_ && *background_ != b)) continue;
+                const ScreenColours colours{p, b};
+                const auto shown = shown_colours(colours);
+                if (std::equal(shown.begin(), shown.end(), header.palette.begin())) {
+                    screen_colours_ = colours;
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    void begin(const PngHeader& header) override {
+        if (screen_colours_) {
+            for (const PngHeader::Chunk& chunk : header.private_chunks)
+                if (chunk.name == unshown_bytes_chunk && chunk.data.size() == 2 * unshown_bytes)
+                    unshown_ = chunk.data;
+        } else {
+            fitter_.begin(header);
+        }
+    }
+    void row(int y, const std::uint8_t* pixels) override {
+        if (!screen_colours_) return fitter_.row(y, pixels);
+        for (int x = 0; x < screen_width; ++x) set_pixel(video_, x, y, pixels[x]);
+    }
+
+    PngConversion finish(Dither dither) const {
+        PngConversion result;
+        if (screen_colours_) {
+            result.video = video_;
+            result.colours = *screen_colours_;
+            if (!unshown_.empty()) {
+                put_unshown_bytes(result.video, unshown_);
+                // A picture without a tag stays so, byte for byte.
+                if (!read_colour_tag(result.video)) return result;
+            }
+        } else {
+            const ScreenImage image = fitter_.finish();
+            result.colours = best_colours(image, palette_, background_);
+            const FourColours four = four_colours(result.colours);
+            const std::vector<Rgb> composed = over_background(image, four[0]);
+            const std::vector<std::uint8_t> values =
+                map_colours(composed, screen_width, four, dither);
+            for (int y = 0; y < screen_height; ++y)
+                for (int x = 0; x < screen_width; ++x)
+                    set_pixel(result.video, x, y,
+                              values[static_cast<std::size_t>(y * screen_width + x)]);
+        }
+        write_colour_tag(result.video, {result.colours.palette, result.colours.background});
+        return result;
+    }
+
+  private:
+    std::optional<int> palette_;
+    std::optional<int> background_;
+    std::optional<ScreenColours> screen_colours_;
+    VideoMemory video_{};
+    std::vector<std::uint8_t> unshown_;
+    ScreenFitter fitter_;
+};
 
 }  // namespace
 
 PngConversion png_to_picture(std::span<const std::uint8_t> png, std::optional<int> palette,
                              std::optional<int> background, Dither dither) {
-    ScreenFitter fitter;
+    PictureSink sink(palette, background);
     PngConversion failed;
-    failed.error = read_png(png, fitter);
+    failed.error = read_png(png, sink);
     if (!failed.error.empty()) return failed;
-    return picture_from_fitted(fitter, palette, background, dither);
+    return sink.finish(dither);
 }
 
 PngConversion png_file_to_picture(const std::string& path, std::optional<int> palette,
@@ -256,11 +337,11 @@ PngConversion png_file_to_picture(const std::string& path, std::optional<int> pa
     PngConversion failed;
     const int fd = open_regular_file(path, failed.error);
     if (fd < 0) return failed;
-    ScreenFitter fitter;
-    failed.error = read_png_file(fd, fitter);
+    PictureSink sink(palette, background);
+    failed.error = read_png_file(fd, sink);
     ::close(fd);
     if (!failed.error.empty()) return failed;
-    return picture_from_fitted(fitter, palette, background, dither);
+    return sink.finish(dither);
 }
 
 namespace {
@@ -285,12 +366,12 @@ int run_conversion(const ConversionRequest& request, TextOut& out, TextOut& erro
         return 2;
     };
     const auto fail = [&](const std::string& name, const std::string& why) {
-        errors << "zadiriz: " << name << ": " << why << '\n';
+        errors << "zadiriz: " << printable_name(name) << ": " << why << '\n';
         return 1;
     };
     const auto write = [&](const std::vector<std::uint8_t>& bytes) {
         if (bytes.empty()) return fail(request.output, "cannot make the PNG data");
-        const std::string error = replace_file(request.output, bytes);
+        const std::string error = write_output_file(request.output, bytes);
         if (!error.empty()) return fail(request.output, "cannot write: " + error);
         return 0;
     };
@@ -338,7 +419,8 @@ int run_conversion(const ConversionRequest& request, TextOut& out, TextOut& erro
         return 0;
     }
     return refuse("--convert turns a .PIC into a .PNG or a .PNG into a .PIC (not '" +
-                  request.input + "' into '" + request.output + "')");
+                  printable_name(request.input) + "' into '" + printable_name(request.output) +
+                  "')");
 }
 
 }  // namespace zadiriz

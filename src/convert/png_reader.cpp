@@ -90,6 +90,22 @@ void on_error(png_structp png, png_const_charp message) {
 
 void on_warning(png_structp, png_const_charp) {}
 
+constexpr std::size_t max_private_chunks = 8;
+constexpr std::size_t max_private_chunk_size = 4096;
+
+int keep_private_chunk(png_structp png, png_unknown_chunkp chunk) {
+    ReadState& state = *static_cast<ReadState*>(png_get_user_chunk_ptr(png));
+    const bool ancillary_and_private = (chunk->name[0] & 0x20) != 0 && (chunk->name[1] & 0x20) != 0;
+    auto& kept = state.header.private_chunks;
+    if (ancillary_and_private && kept.size() < max_private_chunks &&
+        chunk->size <= max_private_chunk_size) {
+        kept.push_back({std::string(reinterpret_cast<const char*>(chunk->name), 4),
+                        std::vector<std::uint8_t>(chunk->data, chunk->data + chunk->size)});
+    }
+    // Handled: libpng need not keep it.
+    return 1;
+}
+
 // Called for each decoded row after libpng's own transformations, before
 // the row reaches the caller's buffer and before libpng looks for the end
 // of the compressed data.
@@ -140,6 +156,7 @@ bool decode(ReadState& state, PngRowSink& sink) {
     }
     png_set_read_fn(png, &state, read_bytes);
     png_set_sig_bytes(png, 8);
+    png_set_read_user_chunk_fn(png, &state, keep_private_chunk);
     // The chunks' own checksums still catch a damaged file; the second sum
     // over the inflated data costs time on a large image and adds little.
     png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
@@ -161,14 +178,36 @@ bool decode(ReadState& state, PngRowSink& sink) {
     header.height = static_cast<int>(height);
     header.pixel_aspect = pixel_aspect_of(png, info);
 
-    png_set_expand(png);
-    png_set_scale_16(png);
-    png_set_gray_to_rgb(png);
+    bool indices = false;
+    if (png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE) {
+        png_colorp colours = nullptr;
+        int count = 0;
+        if (png_get_PLTE(png, info, &colours, &count) != 0) {
+            for (int i = 0; i < count; ++i)
+                header.palette.push_back(static_cast<std::uint32_t>(
+                    colours[i].red << 16 | colours[i].green << 8 | colours[i].blue));
+        }
+        png_bytep alpha = nullptr;
+        int alphas = 0;
+        if (png_get_tRNS(png, info, &alpha, &alphas, nullptr) != 0) {
+            for (int i = 0; i < alphas; ++i)
+                if (alpha[i] != 255) header.palette_has_transparency = true;
+        }
+        indices = sink.wants_indices(header);
+    }
+    if (indices) {
+        png_set_packing(png);
+    } else {
+        png_set_expand(png);
+        png_set_scale_16(png);
+        png_set_gray_to_rgb(png);
+    }
     passes = png_set_interlace_handling(png);
     png_set_read_user_transform_fn(png, count_row);
     png_read_update_info(png, info);
     header.channels = png_get_channels(png, info);
-    if (header.channels != 3 && header.channels != 4) png_error(png, "unexpected channels");
+    if (indices ? header.channels != 1 : header.channels != 3 && header.channels != 4)
+        png_error(png, "unexpected channels");
     const std::size_t row_bytes =
         static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.channels);
     if (png_get_rowbytes(png, info) != row_bytes) png_error(png, "unexpected row layout");

@@ -73,23 +73,24 @@ bool drawing_area_is(const VideoMemory& video, const VideoMemory& area,
            same(odd_rows_offset + even_rows_end, video_memory_size);
 }
 
-void PictureHistory::begin_command(const Cursor& cursor) {
+void PictureHistory::begin_command(Point cursor, bool mark_shown,
+                                   std::span<const std::uint8_t> mark) {
     command_open_ = true;
     copy_drawing_area(platform_.video(), change_.before);
-    change_.cursor_before = cursor.position();
-    change_.mark_before = cursor.shown();
-    cursor_sprite_ = cursor.sprite;
+    change_.cursor_before = cursor;
+    change_.mark_before = mark_shown;
+    cursor_sprite_.assign(mark.begin(), mark.end());
 }
 
-void PictureHistory::end_command(const Cursor& cursor) {
+void PictureHistory::end_command(Point cursor, bool mark_shown) {
     if (!command_open_) return;
     command_open_ = false;
     // The cursor's pixel at either end holds its mark, which is no drawing.
-    const Point ends[] = {change_.cursor_before, cursor.position()};
+    const Point ends[] = {change_.cursor_before, cursor};
     if (drawing_area_is(platform_.video(), change_.before, ends)) return;
     copy_drawing_area(platform_.video(), change_.after);
     change_.cursor_after = ends[1];
-    change_.mark_after = cursor.shown();
+    change_.mark_after = mark_shown;
     keep_change();
 }
 

@@ -294,25 +294,26 @@ int Drives::write_in_folder(int folder_fd, const fs::path& folder, const fs::pat
                             std::span<const std::uint8_t> bytes, FileOperation& step) const {
     const SaveTarget save = save_target(folder_fd, folder, target.filename().string());
     if (save.failure != 0) return save.failure;
-    // The program is not set-id, so the real ids that faccessat checks are
-    // the ones the save runs with.
-    if (save.exists && ::faccessat(folder_fd, save.leaf.c_str(), W_OK, 0) != 0)
-        return failure_from_errno(errno, false);
+    if (save.exists && !may_replace(folder_fd, save.leaf, save.info))
+        return failure_codes::write_protected;
+    const auto operation = [](ReplaceStep replace_step) {
+        switch (replace_step) {
+            case ReplaceStep::create: return FileOperation::open_write;
+            case ReplaceStep::unnamed: return FileOperation::open_unnamed;
+            case ReplaceStep::write: return FileOperation::write;
+            case ReplaceStep::sync: return FileOperation::sync_file;
+            case ReplaceStep::close: return FileOperation::close;
+            case ReplaceStep::rename: break;
+        }
+        return FileOperation::rename;
+    };
     ReplaceOptions options;
     options.replaced = save.exists ? &save.info : nullptr;
     options.fault = [&](ReplaceStep replace_step) {
-        return injected(replace_step == ReplaceStep::write   ? FileOperation::write
-                        : replace_step == ReplaceStep::close ? FileOperation::close
-                                                             : FileOperation::rename,
-                        target);
+        return injected(operation(replace_step), target);
     };
     const ReplaceOutcome replaced = replace_file_in_folder(folder_fd, save.leaf, bytes, options);
-    switch (replaced.failed_at) {
-        case ReplaceStep::create: break;
-        case ReplaceStep::write: step = FileOperation::write; break;
-        case ReplaceStep::close: step = FileOperation::close; break;
-        case ReplaceStep::rename: step = FileOperation::rename; break;
-    }
+    step = operation(replaced.failed_at);
     if (replaced.error != 0) return failure_from_errno(replaced.error, false);
     // The new file is in place; the folder's own record of the rename is
     // what a power cut could still lose.

@@ -112,9 +112,6 @@ class Platform {
     int current_column() const { return screen_.column; }
 
     // ---- Keyboard --------------------------------------------------------
-    // Does not wait: nothing, a character, or an extended key. The program
-    // itself always waits; tests poll the back-end with it.
-    std::optional<Key> read_key();
     // Waits for a key.
     Key wait_key();
     // Waits for a key where the cursor keys move the drawing cursor: the
@@ -190,7 +187,6 @@ class Platform {
     const ScreenState& handed_out();
     void put_character(std::uint8_t character);
     void scroll_up();
-    std::optional<HostEvent> next_event(bool wait);
     // Whether the key wait in progress takes pointer keys.
     bool pointer_wanted_ = false;
     std::pair<int, int> pointer_target_{0, 0};

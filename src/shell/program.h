@@ -38,6 +38,7 @@ class Program {
     Platform& platform;
     ProgramState state;
     Cursor cursor;
+    Sounds sounds;
     StatusBand band;
     TypedInput input;
     FailureHandler failures;
