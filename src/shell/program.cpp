@@ -123,12 +123,11 @@ bool Program::drawing_changed_since_saved() const {
     VideoMemory saved{};
     std::copy_n(picture.saved_drawing.begin(),
                 std::min<std::size_t>(picture.saved_drawing.size(), saved.size()), saved.begin());
+    // The cursor's mark is out of the picture kept, so the pixel under it
+    // counts like every other: a dot at the cursor is a change.
     const VideoMemory kept = picture_to_keep();
-    const Point where = kept_cursor();
     for (int y = 0; y <= drawing_area_bottom; ++y) {
         for (int x = 0; x < screen_width; ++x) {
-            // The cursor may have been hidden with F1; its pixel is not drawing.
-            if (x == where.x && y == where.y) continue;
             if (zadiriz::read_pixel(kept, x, y) != zadiriz::read_pixel(saved, x, y)) return true;
         }
     }

@@ -170,6 +170,9 @@ void eraser(const Services& s) {
 // "N" or Esc takes back everything since the latest snapshot.
 void confirm(const Services& s) {
     if (!s.input.confirmed("TEXT OK  (Y/N) ")) {
+        // Off first, so the cursor knows its mark is gone with the text;
+        // the snapshot covers whatever the toggle left.
+        s.cursor.toggle();
         s.history.take_back();
         s.cursor.toggle();
     }

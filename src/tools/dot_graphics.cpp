@@ -65,6 +65,9 @@ ResumePoint dot_graphics(const Services& s) {
     }
 
     if (!s.input.confirmed("DOT GRAPHICS OK  (Y/N) ")) {
+        // Off first, so the cursor knows its mark is gone with the dots;
+        // the snapshot covers whatever the toggle left.
+        s.cursor.toggle();
         s.history.take_back();
         s.cursor.toggle();
     }
