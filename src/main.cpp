@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
     const CommandLineResult parsed =
         parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
-        errors << "zadiriz: " << parsed.error << '\n';
+        // It quotes the arguments it refuses.
+        errors << "zadiriz: " << printable_name(parsed.error) << '\n';
         return 2;
     }
     const CommandLine& options = parsed.options;
@@ -51,9 +52,21 @@ int main(int argc, char** argv) {
         // Before any thread starts, so that they all leave the signals to it.
         EndingSignals signals;
         Drives drives;
-        mount_drives(options, drives);
         int status = 0;
-        {
+        if (!parsed.picture_error.empty()) {
+            errors << "zadiriz: " << printable_name(parsed.picture_error) << '\n';
+            // Started from a desktop, the window is the only place a user sees.
+            if (!options.keys_file && !options.headless) {
+                int window_status = 0;
+                if (const auto backend = open_backend(options, drives, errors, window_status)) {
+                    signals.set_wake([&backend] { backend->wake_up(); });
+                    show_start_failure(*backend, drives, parsed.picture_error, &signals.received());
+                    signals.set_wake(nullptr);
+                }
+            }
+            status = 2;
+        } else {
+            mount_drives(options, drives);
             const auto backend = open_backend(options, drives, errors, status);
             if (!backend) return status;
             signals.set_wake([&backend] { backend->wake_up(); });

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "harness.h"
+#include "host/program_host.h"
 
 namespace zadiriz::testing {
 namespace {
@@ -106,17 +107,23 @@ TEST(CommandLine, TheTitleDumpsAsUnicodeText) {
 
 // Under a file-size limit below a picture's size the save is a full disk:
 // the program goes on, the old file stays and nothing is left beside it.
+// So for a pattern whose old file is longer than the limit (it keeps its
+// tail): the old one is not torn.
 TEST(CommandLine, AFileSizeLimitIsAFullDisk) {
     if (!has_binary()) GTEST_SKIP() << "no program binary in this build";
     TempFolder folder;
     const std::vector<std::uint8_t> old_picture(16392, 0x55);
     folder.write("DEFAULT.PIC", old_picture);
-    const std::string keys = start_keys + "<F1><Right><F2>n<Enter><Right><Right>";
+    const std::vector<std::uint8_t> old_pattern(12000, 0x66);
+    folder.write("OLD.PTN", old_pattern);
+    const std::string keys =
+        start_keys + "<F1><Right><F2>n<Enter><Ctrl+F4>old<Enter><Right><Right>";
     folder.write("k.keys", std::vector<std::uint8_t>(keys.begin(), keys.end()));
     const Outcome outcome =
         run_binary("--keys k.keys --dump-text out.txt", folder, "ulimit -f 8 && ");
     EXPECT_EQ(outcome.status, 0) << outcome.error_output;
     EXPECT_EQ(folder.read("DEFAULT.PIC"), old_picture);
+    EXPECT_EQ(folder.read("OLD.PTN"), old_pattern);
     const auto text = folder.read("out.txt");
     EXPECT_NE(std::string(text.begin(), text.end()).find("X  3 Y  0"), std::string::npos)
         << "the keys after the save move the cursor";
@@ -124,7 +131,8 @@ TEST(CommandLine, AFileSizeLimitIsAFullDisk) {
     for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"DEFAULT.PIC", "k.keys", "out.txt", "stderr.txt"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"DEFAULT.PIC", "OLD.PTN", "k.keys", "out.txt",
+                                               "stderr.txt"}));
 }
 
 TEST(CommandLine, ADumpThatCannotBeWrittenIsStatusOne) {
@@ -133,6 +141,28 @@ TEST(CommandLine, ADumpThatCannotBeWrittenIsStatusOne) {
     const Outcome outcome = run_binary("--headless --dump-pic /no/such/folder/x.pic", folder);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_NE(outcome.error_output.find("x.pic"), std::string::npos);
+}
+
+// What a window shows when the program cannot start on its picture.
+TEST(CommandLine, AStartFailureIsShownOnTheScreenUntilAKey) {
+    struct Watching final : ScriptedKeys, BackendDecorator {
+        Watching() : ScriptedKeys("x"), BackendDecorator(scripted) {}
+        void finish(const ScreenState& screen) override { last = screen; }
+        ScreenState last;
+    } backend;
+    Drives drives;
+    const std::string why =
+        "the program cannot give 'caf\xC3\xA9.pic' a short name: " + std::string(60, '-') +
+        " rename it";
+    show_start_failure(backend, drives, why);
+    EXPECT_EQ(backend.scripted.keys_left(), 0u);
+    EXPECT_EQ(backend.last.mode, ScreenMode::text);
+    std::string shown = why;
+    shown.replace(28, 2, "??");
+    EXPECT_EQ(screen_row_codes(backend.last, 10), " " + shown.substr(0, 78));
+    EXPECT_EQ(screen_row_codes(backend.last, 11), " " + shown.substr(78));
+    EXPECT_EQ(screen_row_codes(backend.last, 14),
+              std::string(23, ' ') + "PRESS ANY KEY TO RETURN TO SYSTEM");
 }
 
 }  // namespace

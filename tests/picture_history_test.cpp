@@ -3,6 +3,7 @@
 // passes through one entry, once per command, and nothing else does.
 #include <vector>
 
+#include "formats/picture_format.h"
 #include "harness.h"
 #include "pattern_fixtures.h"
 

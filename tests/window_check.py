@@ -144,6 +144,14 @@ elif command == 'png':
         x, y = map(int, point.split(','))
         value = png['rows'][y][x]
         check((value != 0) == (want == 'lit'), 'pixel (%d,%d) is %d, should be %s' % (x, y, value, want))
+elif command == 'indices':
+    # indices FILE X,Y=N ...: the palette index of single pixels.
+    png = read_png(sys.argv[2])
+    for item in sys.argv[3:]:
+        point, want = item.split('=')
+        x, y = map(int, point.split(','))
+        value = png['rows'][y][x]
+        check(value == int(want), 'pixel (%d,%d) is %d, not %s' % (x, y, value, want))
 elif command == 'blink':
     # Samples the bottom text row for a second and a half: blinking text
     # must be seen both shown and hidden.
@@ -201,6 +209,56 @@ elif command == 'stripes':
     row = py + int(100.5 * ph / 200)
     across = [lit(image[row][x]) for x in range(px + pw * 2 // 320, px + pw * 158 // 320)]
     measure(across, pw / 320, 'columns at %dx%d' % (width, height))
+elif command == 'whole-pixels':
+    # whole-pixels WID SHOT: the text screen in the window is drawn with
+    # whole pixels, as Print Screen's SHOT (640 by 200) has it: along the
+    # middle of each of its first 192 rows, every window pixel is one of the
+    # screen's colours, never a blend, and no pixel is left out. The picture
+    # is the largest 4:3 centred in the window, or in the part of the window
+    # on the screen where the window is larger than the screen.
+    x, display = x_library()
+    wid = int(sys.argv[2])
+    shot = read_png(sys.argv[3])
+    rows = colours(shot)
+    check(shot['width'] == 640, 'not the text screen')
+    root = x.XDefaultRootWindow(display)
+    x.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
+                                        ctypes.c_int, ctypes.c_int, ctypes.POINTER(ctypes.c_int),
+                                        ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong)]
+    x.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong)] + \
+        [ctypes.POINTER(ctypes.c_int)] * 2 + [ctypes.POINTER(ctypes.c_uint)] * 4
+    def size_of(window):
+        parent, gx, gy = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()
+        w, h, border, depth = ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint()
+        x.XGetGeometry(display, window, ctypes.byref(parent), ctypes.byref(gx), ctypes.byref(gy),
+                       ctypes.byref(w), ctypes.byref(h), ctypes.byref(border), ctypes.byref(depth))
+        return w.value, h.value
+    (width, height), (screen_width, screen_height) = size_of(wid), size_of(root)
+    left, top, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+    x.XTranslateCoordinates(display, wid, root, 0, 0, ctypes.byref(left), ctypes.byref(top),
+                            ctypes.byref(child))
+    def span(at, size, screen):
+        if size <= screen:
+            return 0, size
+        start = min(max(-at, 0), size)
+        return start, min(max(screen - at, 0), size) - start
+    ax, aw = span(left.value, width, screen_width)
+    ay, ah = span(top.value, height, screen_height)
+    pw, ph = (ah * 4 // 3, ah) if aw * 3 > ah * 4 else (aw, aw * 3 // 4)
+    px, py = ax + (aw - pw) // 2, ay + (ah - ph) // 2
+    image = Window(wid).grab(px, py, pw, ph)
+    collapse = lambda line: [c for i, c in enumerate(line) if i == 0 or line[i - 1] != c]
+    for r in range(192):
+        line = image[int((r + 0.5) * ph / 200)]
+        blended = next((i for i, c in enumerate(line) if c not in shot['palette']), None)
+        if blended is not None:
+            check(False, 'row %d of %dx%d at %d,%d: blended colour %s at x %d' % (
+                r, pw, ph, px, py, line[blended], blended))
+            break
+        if collapse(line) != collapse(rows[r]):
+            check(False, 'row %d of %dx%d at %d,%d: the colours do not follow the screen' % (
+                r, pw, ph, px, py))
+            break
 elif command == 'stripes-picture':
     # stripes-picture FILE: writes the picture the stripes command measures.
     video = bytearray(16384)
@@ -243,22 +301,54 @@ elif command == 'sound':
         check(max(abs(v) for v in tone[:ms]) < peak / 2, 'the tone starts with a click')
         check(max(abs(v) for v in tone[-ms:]) < peak / 2, 'the tone ends with a click')
 elif command == 'tones':
-    # tones FILE RATE: how many tones the audio device got (32-bit float
-    # samples, one channel), each ended by 10 ms of silence.
+    # tones FILE RATE: the length in milliseconds of each tone the audio
+    # device got (32-bit float samples, one channel), each ended by 10 ms
+    # of silence, on one line.
     rate = int(sys.argv[3])
     data = open(sys.argv[2], 'rb').read()
     samples = struct.unpack('<%df' % (len(data) // 4), data[:len(data) // 4 * 4])
-    count, quiet, sounding = 0, 0, False
-    for v in samples:
+    lengths, quiet, start, end = [], 0, None, 0
+    for i, v in enumerate(samples + (0.0,) * (rate // 100 + 1)):
         if abs(v) > 1e-6:
-            if not sounding:
-                count += 1
-            sounding, quiet = True, 0
+            if start is None:
+                start = i
+            end, quiet = i, 0
         else:
             quiet += 1
-            if quiet > rate // 100:
-                sounding = False
-    print(count)
+            if quiet > rate // 100 and start is not None:
+                lengths.append(round(1000 * (end + 1 - start) / rate))
+                start = None
+    print(' '.join(map(str, lengths)))
+elif command == 'joined':
+    # joined FILE RATE MS: a tone of about MS milliseconds (within 3) holds
+    # its level all through: tones that follow each other neither dip nor
+    # pause between them; only the first and last 4 ms may rise and fall.
+    rate, want = int(sys.argv[3]), float(sys.argv[4])
+    data = open(sys.argv[2], 'rb').read()
+    samples = struct.unpack('<%df' % (len(data) // 4), data[:len(data) // 4 * 4])
+    stretches, start, end, quiet = [], None, 0, 0
+    for i, v in enumerate(samples + (0.0,) * (rate // 100 + 1)):
+        if abs(v) > 1e-6:
+            if start is None:
+                start = i
+            end, quiet = i, 0
+        else:
+            quiet += 1
+            if quiet > rate // 100 and start is not None:
+                stretches.append((start, end + 1))
+                start = None
+    ms = lambda piece: 1000.0 * (piece[1] - piece[0]) / rate
+    found = [piece for piece in stretches if abs(ms(piece) - want) <= 3]
+    check(found, 'no tone of %.0f ms: %s' % (want, ' '.join('%.0f' % ms(p) for p in stretches)))
+    for first, last in found[:1]:
+        tone, step = samples[first:last], rate // 1000
+        peak = max(abs(v) for v in tone)
+        for at in range(4 * step, len(tone) - 5 * step, step):
+            level = max(abs(v) for v in tone[at:at + step])
+            if level < 0.9 * peak:
+                check(False, 'the tone dips to %.0f%% of its level %.1f ms in' % (
+                    100 * level / peak, 1000.0 * at / rate))
+                break
 elif command == 'same-picture':
     # same-picture SHOT REFERENCE: the same size and, pixel by pixel, the
     # same colours; the first difference is named.

@@ -37,7 +37,7 @@ void wait_for_any_key(const Services& s) {
     Platform& platform = s.platform;
     platform.set_text_colours(key_prompt_foreground, std::nullopt, std::nullopt);
     (void)platform.tone(970, 5);
-    s.band.print_at(25, 27, "PRESS ANY KEY TO CONTINUE");
+    s.band.print(27, "PRESS ANY KEY TO CONTINUE");
     platform.set_text_colours(listing_foreground, std::nullopt, std::nullopt);
     platform.wait_key();
 }
@@ -130,7 +130,7 @@ ResumePoint directory_command(const Services& s) {
     std::string answer;
     do {
         s.band.beep_and_clear();
-        s.band.print_at(25, 1, "DIRECTORY FOR DRIVE ");
+        s.band.print(1, "DIRECTORY FOR DRIVE ");
         answer = s.input.read_status_line(1);
     } while (answer.empty());
     if (is_escape(answer)) {

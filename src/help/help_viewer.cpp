@@ -144,7 +144,7 @@ void show_help(const Services& s, int first_page) {
     }
 
     return_to_graphics(platform, kept);
-    s.band.click();
+    s.sounds.click();
 }
 
 ResumePoint help_command(const Services& s) {

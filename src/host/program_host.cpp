@@ -6,10 +6,13 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstring>
+#include <span>
 #include <string>
 
 #include "files/picture_file.h"
 #include "host/window_loader.h"
+#include "platform/file_replacing.h"
 #include "platform/frame.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script_file.h"
@@ -25,43 +28,51 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool write_text_file(const std::string& path, const std::string& text) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    return ::close(fd) == 0 && done == text.size();
-}
-
+// One line for each dump that cannot be written; 1 when there was one.
 int write_dumps(const CommandLine& options, const ScreenState& screen, TextOut& errors) {
     int status = 0;
-    if (options.dump_pic) {
-        const auto bytes = picture_file_bytes(screen.video);
-        if (!write_text_file(*options.dump_pic, std::string(bytes.begin(), bytes.end()))) {
-            errors << "zadiriz: cannot write the picture dump " << *options.dump_pic << '\n';
-            status = 1;
-        }
-    }
+    const auto write = [&](const std::string& what, const std::string& path,
+                           std::span<const std::uint8_t> bytes) {
+        const std::string why = write_output_file(path, bytes);
+        if (why.empty()) return;
+        errors << "zadiriz: cannot write the " << what << ' ' << printable_name(path) << ": " << why
+               << '\n';
+        status = 1;
+    };
+    if (options.dump_pic)
+        write("picture dump", *options.dump_pic, picture_file_bytes(screen.video));
     if (options.dump_png) {
         IndexedFrame frame;
         render_frame(screen, BlinkPhase{}, frame);
         std::string error;
         if (!write_indexed_png(*options.dump_png, frame, error)) {
-            errors << "zadiriz: cannot write the PNG dump " << *options.dump_png << ": " << error
-                   << '\n';
+            errors << "zadiriz: cannot write the PNG dump " << printable_name(*options.dump_png)
+                   << ": " << error << '\n';
             status = 1;
         }
     }
-    if (options.dump_text && !write_text_file(*options.dump_text, screen_text_utf8(screen))) {
-        errors << "zadiriz: cannot write the text dump " << *options.dump_text << '\n';
-        status = 1;
+    if (options.dump_text) {
+        const std::string text = screen_text_utf8(screen);
+        write("text dump", *options.dump_text,
+              std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     }
     return status;
+}
+
+// The end of a run: the tone log's last lines and the dumps. A log that
+// lost a line is reported as a dump that cannot be written is.
+int finish_run(const CommandLine& options, const ScreenState& screen,
+               std::optional<TextOut>& tone_log, TextOut& errors) {
+    int status = 0;
+    if (tone_log) {
+        tone_log->flush();
+        if (const int error = tone_log->error()) {
+            errors << "zadiriz: cannot write the tone log " << printable_name(*options.tone_log)
+                   << ": " << std::strerror(error) << '\n';
+            status = 1;
+        }
+    }
+    return write_dumps(options, screen, errors) | status;
 }
 
 }  // namespace
@@ -94,8 +105,8 @@ std::unique_ptr<Backend> open_backend(const CommandLine& options, const Drives& 
             std::string why;
             const std::optional<std::string> text = read_key_script_file(*options.keys_file, why);
             if (!text) {
-                errors << "zadiriz: cannot read the key script " << *options.keys_file << ": "
-                       << why << '\n';
+                errors << "zadiriz: cannot read the key script "
+                       << printable_name(*options.keys_file) << ": " << why << '\n';
                 status = 2;
                 return nullptr;
             }
@@ -103,7 +114,8 @@ std::unique_ptr<Backend> open_backend(const CommandLine& options, const Drives& 
                 script = parse_key_script(
                     *text, *options.keys_file == "-" ? "<stdin>" : *options.keys_file);
             } catch (const KeyScriptError& error) {
-                errors << "zadiriz: " << error.what() << '\n';
+                // The script's own name and the text it holds are in the message.
+                errors << "zadiriz: " << printable_name(error.what()) << '\n';
                 status = 2;
                 return nullptr;
             }
@@ -126,6 +138,37 @@ std::unique_ptr<Backend> open_backend(const CommandLine& options, const Drives& 
     return backend;
 }
 
+void show_start_failure(Backend& backend, Drives& drives, const std::string& why,
+                        const std::atomic<int>* ending_signal) {
+    Platform::Options platform_options;
+    platform_options.ending_signal = ending_signal;
+    Platform platform(backend, drives, platform_options);
+    // The reason names a host file, which may hold any bytes: the screen
+    // shows the printable ones.
+    std::string shown = why;
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < ' ' || static_cast<unsigned char>(c) > '~') c = '?';
+    platform.set_text_mode();
+    platform.set_text_colours(14, 1, 0);
+    platform.clear_screen();
+    int row = 10;
+    for (std::size_t at = 0; at < shown.size() && row < 20; at += text_columns - 2, ++row) {
+        platform.locate(row, 2);
+        platform.print(std::string_view(shown).substr(at, text_columns - 2));
+    }
+    platform.locate(row + 2, 24);
+    platform.print("PRESS ANY KEY TO RETURN TO SYSTEM");
+    platform.set_close_request_handler([&platform] { platform.terminate(); });
+    try {
+        platform.wait_key();
+    } catch (const ProgramEnded&) {
+    } catch (const ProgramSignalled&) {
+    } catch (const InputExhausted&) {
+    }
+    platform.set_close_request_handler(nullptr);
+    platform.finish();
+}
+
 int run_program(const CommandLine& options, Backend& backend, Drives& drives, TextOut& errors,
                 const std::function<void(Program&)>& attach,
                 const std::atomic<int>* ending_signal) {
@@ -134,22 +177,23 @@ int run_program(const CommandLine& options, Backend& backend, Drives& drives, Te
     platform_options.monochrome = options.monochrome;
     platform_options.ending_signal = ending_signal;
     if (options.tone_log) {
-        const int fd =
-            ::open(options.tone_log->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+        std::string why;
+        const int fd = open_output_in_place(*options.tone_log, true, why);
         if (fd < 0) {
-            errors << "zadiriz: cannot open the tone log " << *options.tone_log << '\n';
+            errors << "zadiriz: cannot open the tone log " << printable_name(*options.tone_log)
+                   << ": " << why << '\n';
             return 1;
         }
         platform_options.tone_log = &tone_log.emplace(fd, true);
     }
     Platform platform(backend, drives, platform_options);
     Program program(platform);
-    // Started with a picture: the setup dialog offers its name.
-    if (options.picture_file) {
-        std::string start_name = fs::path(*options.picture_file).stem().string();
-        for (char& c : start_name)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (!start_name.empty()) program.picture.start_name = start_name;
+    // Started with a picture: the setup dialog offers it, under the name
+    // the program knows it by.
+    if (options.picture_name) {
+        program.picture.name = *options.picture_name;
+        program.picture.start_name =
+            options.picture_name->substr(0, options.picture_name->find('.'));
     }
     if (attach) attach(program);
     try {
@@ -165,18 +209,20 @@ int run_program(const CommandLine& options, Backend& backend, Drives& drives, Te
             const auto folder = drives.folder_of(drive);
             if (kept->failure != 0)
                 errors << "zadiriz: the unsaved drawing is lost: no file could be written in "
-                       << (folder ? folder->string() : std::string(1, drive) + ":") << '\n';
+                       << printable_name(folder ? folder->string() : std::string(1, drive) + ":")
+                       << '\n';
             else if (!kept->outside_folder.empty())
                 errors << "zadiriz: the unsaved drawing is kept in "
-                       << (kept->outside_folder / kept->name).string() << '\n';
+                       << printable_name((kept->outside_folder / kept->name).string()) << '\n';
             else
                 errors << "zadiriz: the unsaved drawing is kept in "
-                       << (folder ? (*folder / kept->name).string() : kept->name) << '\n';
+                       << printable_name(folder ? (*folder / kept->name).string() : kept->name)
+                       << '\n';
         }
-        write_dumps(options, platform.screen(), errors);
+        finish_run(options, platform.screen(), tone_log, errors);
         throw;
     }
-    return write_dumps(options, platform.screen(), errors);
+    return finish_run(options, platform.screen(), tone_log, errors);
 }
 
 }  // namespace zadiriz

@@ -9,15 +9,10 @@
 #include <optional>
 #include <vector>
 
+#include "interaction/point.h"
 #include "platform/platform.h"
 
 namespace zadiriz {
-
-struct Point {
-    int x = 0;
-    int y = 0;
-    friend bool operator==(const Point&, const Point&) = default;
-};
 
 inline constexpr int drawing_area_bottom = 191;
 

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "interaction/screen_text.h"
+
 namespace zadiriz {
 
 namespace {
@@ -24,6 +26,7 @@ struct RowOutcome {
 struct RowContext {
     Platform& platform;
     StatusBand& band;
+    Sounds& sounds;
 };
 
 using RowAction = RowOutcome (*)(const RowContext&);
@@ -42,8 +45,8 @@ void status_message(const RowContext& c, std::string_view text) {
     // A text screen (help, the directory) has no status band; its last row
     // stands in for it, cleared so the message is not read as part of it.
     if (c.platform.screen().mode == ScreenMode::text)
-        c.band.print_at(25, 1, std::string(text_columns, ' '));
-    c.band.print_at(25, 1, text);
+        c.band.print(1, std::string(text_columns, ' '));
+    c.band.print(1, text);
 }
 
 RowOutcome disk_row(const RowContext& c, std::string_view message) {
@@ -83,7 +86,7 @@ const std::array<FailureRow, 13> failure_table = {{
          p.platform.set_text_mode();
          p.platform.set_text_colours(14, 1, 1);
          p.platform.clear_screen();
-         p.band.click();
+         p.sounds.click();
          return RowOutcome{std::nullopt, FailureOutcome::restart_setup};
      }},
     // 4: the load command.
@@ -112,11 +115,11 @@ const std::array<FailureRow, 13> failure_table = {{
     {{},
      FailureSite::help_open,
      [](const RowContext& p) {
-         p.band.print_at(12, 1, "HELP FILE NOT FOUND!");
+         print_at(p.platform, 12, 1, "HELP FILE NOT FOUND!");
          p.platform.new_line();
-         p.band.click();
-         p.band.print_at(14, 1, "HELP FILES MUST BE ON DEFAULT DRIVE!!");
-         p.band.print_at(18, 1, "PRESS ANY KEY TO RESUME");
+         p.sounds.click();
+         print_at(p.platform, 14, 1, "HELP FILES MUST BE ON DEFAULT DRIVE!!");
+         print_at(p.platform, 18, 1, "PRESS ANY KEY TO RESUME");
          p.platform.wait_key();
          return RowOutcome{FailureResume::help_exit};
      }},
@@ -158,7 +161,7 @@ bool row_matches(const FailureRow& row, int code, FailureSite site) {
 
 FailureOutcome FailureHandler::report(int code, FailureSite site) {
     if (!installed_) fatal_exit(code, site);
-    const RowContext context{platform_, band_};
+    const RowContext context{platform_, band_, sounds_};
     for (const FailureRow& row : failure_table) {
         if (!row_matches(row, code, site)) continue;
         const RowOutcome outcome = row.act(context);
@@ -173,10 +176,10 @@ void FailureHandler::fatal_exit(int code, FailureSite site) {
     platform_.set_text_mode();
     platform_.set_text_colours(14, 1, 0);
     platform_.clear_screen();
-    band_.print_at(12, 1,
-                   "ERROR" + numeric_print(code) + " IN LINE" + numeric_print(site_number(site)));
+    print_at(platform_, 12, 1,
+             "ERROR" + numeric_print(code) + " IN LINE" + numeric_print(site_number(site)));
     platform_.new_line();
-    band_.print_at(15, 24, "PRESS ANY KEY TO RETURN TO SYSTEM");
+    print_at(platform_, 15, 24, "PRESS ANY KEY TO RETURN TO SYSTEM");
     platform_.new_line();
     platform_.wait_key();
     platform_.clear_screen();

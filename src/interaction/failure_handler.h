@@ -62,7 +62,8 @@ enum class FailureOutcome {
 
 class FailureHandler {
   public:
-    FailureHandler(Platform& platform, StatusBand& band) : platform_(platform), band_(band) {}
+    FailureHandler(Platform& platform, StatusBand& band, Sounds& sounds)
+        : platform_(platform), band_(band), sounds_(sounds) {}
 
     // Until the setup dialog installs the handler, every failure is fatal.
     void install() { installed_ = true; }
@@ -81,6 +82,7 @@ class FailureHandler {
   private:
     Platform& platform_;
     StatusBand& band_;
+    Sounds& sounds_;
     bool installed_ = false;
 };
 

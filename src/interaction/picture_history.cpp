@@ -31,20 +31,21 @@ void copy_drawing_area(const VideoMemory& video, VideoMemory& area) {
     fill_box(area, 0, drawing_area_bottom + 1, screen_width - 1, screen_height - 1, 0);
 }
 
-void PictureHistory::begin_command(const Cursor& cursor) {
+void PictureHistory::begin_command(Point cursor, bool mark_shown,
+                                   std::span<const std::uint8_t> mark) {
     command_open_ = true;
     copy_drawing_area(platform_.video(), change_.before);
-    change_.cursor_before = cursor.position();
-    change_.mark_before = cursor.shown();
-    cursor_sprite_ = cursor.sprite;
+    change_.cursor_before = cursor;
+    change_.mark_before = mark_shown;
+    cursor_sprite_.assign(mark.begin(), mark.end());
 }
 
-void PictureHistory::end_command(const Cursor& cursor) {
+void PictureHistory::end_command(Point cursor, bool mark_shown) {
     if (!command_open_) return;
     command_open_ = false;
     copy_drawing_area(platform_.video(), change_.after);
-    change_.cursor_after = cursor.position();
-    change_.mark_after = cursor.shown();
+    change_.cursor_after = cursor;
+    change_.mark_after = mark_shown;
     // The cursor's mark is XORed in, so taking it out where it showed
     // leaves the drawing, the pixels under the cursor included; XORed in
     // again, it leaves the change as the command left it for

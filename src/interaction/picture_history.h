@@ -31,9 +31,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 
-#include "interaction/cursor.h"
+#include "interaction/point.h"
 #include "interaction/undo_history.h"
 #include "platform/platform.h"
 
@@ -62,11 +63,12 @@ class PictureHistory {
     void take_back();
 
     // ---- Across commands ------------------------------------------------
-    // The command loop calls these with the cursor as it shows it: before a
+    // The command loop calls these with the cursor as it shows it (where
+    // it stands, whether its mark shows, the mark's image): before a
     // command runs, and once the command has returned and the loop has
     // drawn the cursor again.
-    void begin_command(const Cursor& cursor);
-    void end_command(const Cursor& cursor);
+    void begin_command(Point cursor, bool mark_shown, std::span<const std::uint8_t> mark);
+    void end_command(Point cursor, bool mark_shown);
     // The drawing area as the latest command began, drawing_area() of the
     // video memory then.
     const VideoMemory& command_start() const { return change_.before; }

@@ -8,7 +8,7 @@ namespace zadiriz {
 void step_rate_command(const Services& s) {
     for (;;) {
         s.band.beep_and_clear_prompt_field();
-        s.band.print_at(25, 26, "STEP RATE ");
+        s.band.print(26, "STEP RATE ");
         const std::string answer = s.input.read_status_line(2);
         if (is_escape(answer)) break;
         const double value = numeric_value(answer);
@@ -19,7 +19,7 @@ void step_rate_command(const Services& s) {
         break;
     }
     s.band.show_cursor_readout();
-    s.band.click();
+    s.sounds.click();
 }
 
 bool follow_cursor_key(const Services& s, int code) {

@@ -7,7 +7,7 @@ int colour_of(const std::string& digit) { return round_to_whole(numeric_value(di
 
 std::optional<int> ask_colour(const Services& s, std::string_view question) {
     s.band.beep_and_clear_prompt_field();
-    s.band.print_at(25, 23, question);
+    s.band.print(23, question);
     const std::string answer = s.input.read_colour_digit();
     if (is_escape(answer)) return std::nullopt;
     return colour_of(answer);

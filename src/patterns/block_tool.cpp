@@ -31,9 +31,9 @@ void set_block(const Services& s, Point a) {
 
 ResumePoint block_tool(const Services& s) {
     const Point anchor = s.cursor.position();
-    s.band.print_at(25, 1, legend_blanks);
-    s.band.beep();
-    s.band.print_at(25, 1, "DEFINE BLOCK");
+    s.band.print(1, legend_blanks);
+    s.sounds.beep();
+    s.band.print(1, "DEFINE BLOCK");
     s.cursor.toggle();
     s.history.mark();
     for (;;) {
@@ -47,9 +47,9 @@ ResumePoint block_tool(const Services& s) {
         } else if (key.character == chars::enter) {
             s.history.take_back();
             set_block(s, anchor);
-            s.band.print_at(25, 1, legend_blanks);
-            s.band.click();
-            s.band.print_at(25, 1, "BLOCK HAS BEEN SET!!");
+            s.band.print(1, legend_blanks);
+            s.sounds.click();
+            s.band.print(1, "BLOCK HAS BEEN SET!!");
             s.platform.message_pause();
             break;
         } else if (key.character == chars::escape) {

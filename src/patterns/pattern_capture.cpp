@@ -10,7 +10,7 @@ namespace zadiriz {
 namespace {
 
 void show_selection_status(const Services& s) {
-    s.band.print_at(25, 1, "DEFINE PATTERN");
+    s.band.print(1, "DEFINE PATTERN");
     s.band.show_cursor_readout();
 }
 
@@ -19,7 +19,7 @@ bool capture(const Services& s, Point anchor) {
     const Point cursor = s.cursor.position();
     if (pattern_size_estimate(anchor, cursor) > pattern_estimate_limit) {
         (void)s.platform.tone(870, 10);
-        s.band.print_at(25, 1, "PATTERN TOO LARGE!");
+        s.band.print(1, "PATTERN TOO LARGE!");
         s.platform.message_pause();
         s.band.beep_and_clear();
         show_selection_status(s);
@@ -33,8 +33,8 @@ bool capture(const Services& s, Point anchor) {
     // Only the new image's bytes change: what lies after it in the buffer
     // is kept, and is saved with the buffer.
     store_pattern_bytes(s.patterns, image);
-    s.band.beep();
-    s.band.print_at(25, 1, "PATTERN HAS BEEN SET!");
+    s.sounds.beep();
+    s.band.print(1, "PATTERN HAS BEEN SET!");
     s.platform.message_pause();
     s.cursor.toggle();
     return true;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Ctrl+F4 and Ctrl+F3: the whole pattern buffer, 4000 two-byte records, to
 // and from a .PTN file.
-#include "files/file_names.h"
 #include "formats/pattern_format.h"
 #include "interaction/commands.h"
+#include "interaction/file_names.h"
 #include "patterns/patterns.h"
 
 namespace zadiriz {
@@ -17,7 +17,7 @@ using Outcome = FileNameAnswer::Outcome;
 bool ask_pattern_file_name(const Services& s, std::string_view prompt) {
     for (;;) {
         s.band.beep_and_clear();
-        s.band.print_at(25, 1, prompt);
+        s.band.print(1, prompt);
         const FileNameAnswer answer = parse_file_name(s.input);
         if (answer.outcome == Outcome::escaped) return false;
         if (answer.outcome == Outcome::accepted) {
@@ -42,9 +42,12 @@ FailureOutcome store_pattern_records(const Services& s, const FileRead& file) {
 // no pattern file comes near.
 constexpr std::size_t max_kept_pattern_file = 1024 * 1024;
 
-// The records overwrite the file in place: a longer old file keeps its bytes
-// after the first 8000. The new contents are written beside the old file and
-// replace it whole, so a save that fails leaves the old file as it was.
+// The records overwrite the old file's first 8000 bytes: a longer old file
+// keeps its bytes after them. They are not written into the old file record
+// by record, though, which on a full disk would leave it torn, the records
+// written so far new and the rest old: the new contents are written beside
+// it and replace it whole, so a save that fails leaves the old file as it
+// was and no part of a new one.
 ResumePoint save_pattern_command(const Services& s) {
     for (;;) {
         if (!ask_pattern_file_name(s, "SAVE PATTERN [Name] ")) break;

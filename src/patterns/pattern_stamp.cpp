@@ -27,7 +27,7 @@ void place_pattern(const Services& s, std::span<const std::uint8_t> image, Block
 // The failure handler has shown its message, the legend and the readout; the
 // command ends as an XOR stamp does.
 ResumePoint stamp_refused(const Services& s) {
-    s.band.click();
+    s.sounds.click();
     return ResumePoint::wait_key;
 }
 
@@ -68,7 +68,7 @@ ResumePoint stamp_pattern_xor(const Services& s) {
             if (unwind.to != FailureResume::pattern_stamp_end) throw;
         }
     }
-    s.band.click();
+    s.sounds.click();
     return ResumePoint::wait_key;
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/file_replacing.h"
 #include "platform/new_file.h"
+#include "platform/short_names.h"
 
 namespace zadiriz {
 
@@ -55,17 +56,34 @@ std::string upper(std::string_view text) {
     return out;
 }
 
-// An 8.3 name: one to eight characters, optionally a dot and up to three more.
-bool is_dos_name(std::string_view name) {
-    const auto dot = name.find('.');
-    const std::string_view stem = name.substr(0, dot);
-    const std::string_view ext = dot == std::string_view::npos ? "" : name.substr(dot + 1);
-    if (stem.empty() || stem.size() > 8 || ext.size() > 3) return false;
-    if (ext.find('.') != std::string_view::npos) return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u > 32 && u < 127 && c != '/' && c != '\\' && c != '*' && c != '?';
-    });
+// The names of a folder, each with whether it is a regular file (links
+// followed); `error` is the errno of a scan that failed.
+struct FolderEntry {
+    std::string name;
+    bool regular = false;
+};
+
+struct FolderScan {
+    std::vector<FolderEntry> entries;
+    int error = 0;
+};
+
+FolderScan scan(const fs::path& folder) {
+    FolderScan result;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code kind_error;
+        result.entries.push_back({it->path().filename().string(), it->is_regular_file(kind_error)});
+    }
+    if (error) result.error = error.value();
+    return result;
+}
+
+std::map<std::string, std::string> aliases_of(const FolderScan& folder) {
+    std::vector<std::string> names;
+    names.reserve(folder.entries.size());
+    for (const FolderEntry& entry : folder.entries) names.push_back(entry.name);
+    return short_aliases(names);
 }
 
 }  // namespace
@@ -114,14 +132,17 @@ Drives::Resolved Drives::resolve(std::string_view name, bool reading) const {
     const std::string wanted = upper(name);
     if (const int error = injected(FileOperation::list, *folder))
         return {{}, failure_from_errno(error, reading), true};
-    std::error_code error;
-    std::optional<std::string> found;
-    for (fs::directory_iterator it(*folder, error), end; !error && it != end; it.increment(error)) {
-        std::string entry = it->path().filename().string();
-        if (upper(entry) == wanted && (!found || entry < *found)) found = std::move(entry);
-    }
-    if (error) return {{}, failure_from_errno(error.value(), reading), true};
-    return {*folder / found.value_or(wanted), 0};
+    const FolderScan entries = scan(*folder);
+    if (entries.error != 0) return {{}, failure_from_errno(entries.error, reading), true};
+    const std::string* found = nullptr;
+    for (const FolderEntry& entry : entries.entries)
+        if (upper(entry.name) == wanted && (!found || entry.name < *found)) found = &entry.name;
+    if (found) return {*folder / *found, 0};
+    // Never both: an alias is a short name, and a name in the folder equal
+    // to it in any case would be a real short name, which no alias takes.
+    for (const auto& [long_name, alias] : aliases_of(entries))
+        if (alias == wanted) return {*folder / long_name, 0};
+    return {*folder / wanted, 0};
 }
 
 FileRead Drives::read_file(std::string_view name, std::size_t max_bytes) const {
@@ -274,25 +295,26 @@ int Drives::write_in_folder(int folder_fd, const fs::path& folder, const fs::pat
                             std::span<const std::uint8_t> bytes, FileOperation& step) const {
     const SaveTarget save = save_target(folder_fd, folder, target.filename().string());
     if (save.failure != 0) return save.failure;
-    // The program is not set-id, so the real ids that faccessat checks are
-    // the ones the save runs with.
-    if (save.exists && ::faccessat(folder_fd, save.leaf.c_str(), W_OK, 0) != 0)
-        return failure_from_errno(errno, false);
+    if (save.exists && !may_replace(folder_fd, save.leaf, save.info))
+        return failure_codes::write_protected;
+    const auto operation = [](ReplaceStep replace_step) {
+        switch (replace_step) {
+            case ReplaceStep::create: return FileOperation::open_write;
+            case ReplaceStep::unnamed: return FileOperation::open_unnamed;
+            case ReplaceStep::write: return FileOperation::write;
+            case ReplaceStep::sync: return FileOperation::sync_file;
+            case ReplaceStep::close: return FileOperation::close;
+            case ReplaceStep::rename: break;
+        }
+        return FileOperation::rename;
+    };
     ReplaceOptions options;
     options.replaced = save.exists ? &save.info : nullptr;
     options.fault = [&](ReplaceStep replace_step) {
-        return injected(replace_step == ReplaceStep::write   ? FileOperation::write
-                        : replace_step == ReplaceStep::close ? FileOperation::close
-                                                             : FileOperation::rename,
-                        target);
+        return injected(operation(replace_step), target);
     };
     const ReplaceOutcome replaced = replace_file_in_folder(folder_fd, save.leaf, bytes, options);
-    switch (replaced.failed_at) {
-        case ReplaceStep::create: break;
-        case ReplaceStep::write: step = FileOperation::write; break;
-        case ReplaceStep::close: step = FileOperation::close; break;
-        case ReplaceStep::rename: step = FileOperation::rename; break;
-    }
+    step = operation(replaced.failed_at);
     if (replaced.error != 0) return failure_from_errno(replaced.error, false);
     // The new file is in place; the folder's own record of the rename is
     // what a power cut could still lose.
@@ -338,20 +360,26 @@ FileList Drives::list_files(char letter, std::string_view extension) const {
         result.failure = failure_from_errno(error, true);
         return result;
     }
-    std::error_code error;
-    const std::string wanted = upper(extension);
-    for (fs::directory_iterator it(*folder, error), end; !error && it != end; it.increment(error)) {
-        std::error_code kind_error;
-        if (!it->is_regular_file(kind_error)) continue;
-        const std::string name = it->path().filename().string();
-        if (!is_dos_name(name)) continue;
-        const auto dot = name.find('.');
-        const std::string ext = dot == std::string::npos ? "" : upper(name.substr(dot + 1));
-        if (wanted.empty() || ext == wanted) result.names.push_back(upper(name));
-    }
-    if (error) {
-        result.failure = failure_from_errno(error.value(), true);
+    const FolderScan entries = scan(*folder);
+    if (entries.error != 0) {
+        result.failure = failure_from_errno(entries.error, true);
         return result;
+    }
+    const auto aliases = aliases_of(entries);
+    const std::string wanted = upper(extension);
+    for (const FolderEntry& entry : entries.entries) {
+        if (!entry.regular) continue;
+        std::string name;
+        if (is_short_name(entry.name)) {
+            name = upper(entry.name);
+        } else if (const auto alias = aliases.find(entry.name); alias != aliases.end()) {
+            name = alias->second;
+        } else {
+            continue;
+        }
+        const auto dot = name.find('.');
+        const std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
+        if (wanted.empty() || ext == wanted) result.names.push_back(std::move(name));
     }
     // house.pic and HOUSE.PIC are one file to the program.
     std::sort(result.names.begin(), result.names.end());
@@ -384,6 +412,16 @@ FreeSpace Drives::free_space(int drive) const {
     result.free_clusters =
         static_cast<long>(std::min<unsigned long long>(info.f_bavail, 0x7FFFFFFFULL));
     return result;
+}
+
+std::optional<std::string> name_in_folder(const fs::path& folder, const std::string& host_name) {
+    const FolderScan entries = scan(folder);
+    if (entries.error != 0) return std::nullopt;
+    if (is_short_name(host_name)) return upper(host_name);
+    const auto aliases = aliases_of(entries);
+    const auto alias = aliases.find(host_name);
+    if (alias == aliases.end()) return std::nullopt;
+    return alias->second;
 }
 
 bool Drives::check_drive(int drive_zero_is_a) const {

@@ -2,7 +2,10 @@
 // DOS drives on host folders. A program name such as "A:HOUSE.PIC" names a
 // file in drive A's folder; without a prefix, the current drive (C unless
 // remounted). Names are matched without regard to case and can never reach
-// outside their drive's folder.
+// outside their drive's folder. A file whose host name is not a short name
+// is known by its alias (platform/short_names.h): reading, saving over and
+// listing the alias reach the long-named file; a name that is neither a
+// file's name nor an alias is created as it is given.
 //
 // Host errors are mapped onto the classic disk failure codes so that every
 // fault a user can mend lands on a code the failure handler reports and lets
@@ -24,8 +27,9 @@
 // caller can use. Links are read wherever they lead, but a save follows a
 // link only to a file in the same drive folder (any other link there is
 // "path not found"), and replaces that file, not the link. A file the user
-// may not write is "disk write protected"; a replaced file keeps its
-// permission bits. Where several names differ only in case, the first in
+// may not write, or whose owner has made it read-only (even to root), is
+// "disk write protected"; a replaced file keeps its permission bits and,
+// where the host lets it, its owner. Where several names differ only in case, the first in
 // byte order (the upper-case spelling, when there is one) is the file that
 // is read and replaced, and the listing shows the name once.
 #pragma once
@@ -47,13 +51,18 @@ namespace zadiriz {
 
 // Which host file operation a fault is injected into. `list` is every scan
 // of a drive's folder (the listing, and the look-up of a name in any case);
-// `free_space` is the query of a drive's free space; `sync_folder` makes a
-// save's rename last, after the rename.
+// `free_space` is the query of a drive's free space. A save opens its new
+// file (`open_write`, after `open_unnamed`, the try for a file without a
+// name, whose failure only takes the other way), writes it, flushes it to
+// the disk (`sync_file`), closes and renames it, and makes the rename last
+// (`sync_folder`).
 enum class FileOperation {
     open_read,
     read,
     open_write,
+    open_unnamed,
     write,
+    sync_file,
     close,
     rename,
     list,
@@ -124,9 +133,10 @@ class Drives {
     // is, never opened or followed, and the name is `taken`. The file gets
     // its name only once whole and synced; a failure leaves no file.
     FileCreated create_file(std::string_view name, std::span<const std::uint8_t> bytes) const;
-    // Names in the drive's folder (letter 0 = current) that the program can
-    // open (8.3 names), in upper case, whose extension matches `extension`
-    // ("PIC"); sorted. No match is failure 53.
+    // Names of the regular files in the drive's folder (letter 0 = current)
+    // that the program can open (8.3 names and aliases), in upper case,
+    // whose extension matches `extension` ("PIC"); sorted. No match is
+    // failure 53.
     FileList list_files(char letter, std::string_view extension) const;
     // 1..26 = A..Z, 0 = current drive.
     FreeSpace free_space(int drive) const;
@@ -157,6 +167,12 @@ class Drives {
     char current_ = 'C';
     std::filesystem::path data_folder_;
 };
+
+// The name the program knows the file `host_name` of `folder` by: itself in
+// upper case when it is a short name, else its alias. Nothing when it has
+// no alias or the folder cannot be read.
+std::optional<std::string> name_in_folder(const std::filesystem::path& folder,
+                                          const std::string& host_name);
 
 // Maps a host errno onto a failure code; `reading` picks 53 for a missing file.
 int failure_from_errno(int error, bool reading);

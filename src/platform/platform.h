@@ -112,9 +112,6 @@ class Platform {
     int current_column() const { return screen_.column; }
 
     // ---- Keyboard --------------------------------------------------------
-    // Does not wait: nothing, a character, or an extended key. The program
-    // itself always waits; tests poll the back-end with it.
-    std::optional<Key> read_key();
     // Waits for a key.
     Key wait_key();
     // Waits for a key where the cursor keys move the drawing cursor: the
@@ -135,9 +132,10 @@ class Platform {
     }
 
     // ---- Sound and time --------------------------------------------------
-    // Frequency at least 37 Hz, duration in clock ticks of 1/18.2 s. Waits
-    // for the previous tone to end, starts this one and returns at once;
-    // when the back-end sounds nothing, tones take no time at all.
+    // Frequency at least 37 Hz, duration in clock ticks of 1/18.2 s. Hands
+    // the tone to the back-end at once, queued behind the previous one,
+    // then waits for the previous tone to end and returns as this one
+    // starts; when the back-end sounds nothing, tones take no time at all.
     // Below 37 Hz, above 32767 or a negative duration: failure 5, nothing
     // sounds.
     [[nodiscard]] int tone(int frequency_hz, int ticks);
@@ -194,7 +192,6 @@ class Platform {
     const ScreenState& handed_out();
     void put_character(std::uint8_t character);
     void scroll_up();
-    std::optional<HostEvent> next_event(bool wait);
     // Whether the key wait in progress takes pointer keys.
     bool pointer_wanted_ = false;
     std::pair<int, int> pointer_target_{0, 0};

@@ -12,6 +12,14 @@
 
 namespace zadiriz {
 
+// A chunk of the writer's own, for what the standard chunks have no place
+// for. Its name's case marks it ancillary, private and, when its fourth
+// letter is upper case, unsafe to copy into an edited image.
+struct PngChunk {
+    std::string name;  // four letters
+    std::vector<std::uint8_t> data;
+};
+
 struct PngPicture {
     int width = 0;
     int height = 0;
@@ -25,14 +33,17 @@ struct PngPicture {
     // across, 5 down).
     int pixel_width = 1;
     int pixel_height = 1;
+    // Written after the palette, before the image data.
+    std::vector<PngChunk> private_chunks;
 };
 
 // The PNG file's bytes; empty when libpng fails (out of memory).
 std::vector<std::uint8_t> encode_png(const PngPicture& picture);
 
 // Writes the frame as an 8-bit indexed PNG with its palette and pixel shape,
-// beside the named file and then over it. On failure returns false with
-// the reason in `error`, and the named file is as it was.
+// as write_output_file writes an output: a file beside the named one and
+// then over it, a stream in place. On failure returns false with the
+// reason in `error`, and a named file is as it was.
 bool write_indexed_png(const std::filesystem::path& path, const IndexedFrame& frame,
                        std::string& error);
 

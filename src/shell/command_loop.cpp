@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "files/picture_file.h"
 #include "interaction/commands.h"
 #include "shell/program.h"
 
@@ -39,8 +40,9 @@ ResumePoint step_rate(const Services& s) {
 // Both legends are 25 characters long and cover each other.
 ResumePoint switch_palette(const Services& s) {
     s.platform.set_colours(std::nullopt, 1 - s.platform.screen().palette);
+    keep_colour_tag_current(s.platform);
     s.band.show_palette_legend();
-    s.band.click();
+    s.sounds.click();
     return ResumePoint::wait_key;
 }
 
@@ -49,26 +51,27 @@ ResumePoint switch_palette(const Services& s) {
 ResumePoint undo_command(const Services& s) {
     s.history.drop_command();
     if (!s.history.undo()) {
-        s.band.beep();
+        s.sounds.beep();
         return ResumePoint::wait_key;
     }
-    s.band.click();
+    s.sounds.click();
     return ResumePoint::show_readout;
 }
 
 ResumePoint redo_command(const Services& s) {
     s.history.drop_command();
     if (!s.history.redo()) {
-        s.band.beep();
+        s.sounds.beep();
         return ResumePoint::wait_key;
     }
-    s.band.click();
+    s.sounds.click();
     return ResumePoint::show_readout;
 }
 
 ResumePoint next_background(const Services& s) {
-    s.band.click();
+    s.sounds.click();
     s.platform.set_colours((s.platform.screen().background_colour + 1) % 16, std::nullopt);
+    keep_colour_tag_current(s.platform);
     return ResumePoint::show_readout;
 }
 
@@ -147,7 +150,7 @@ void Program::command_loop(ResumePoint entry) {
             if (point == ResumePoint::show_cursor) cursor.toggle();
             if (point != ResumePoint::wait_key) band.show_cursor_readout();
             // A command's change is whole once the loop shows the cursor again.
-            history.end_command(cursor);
+            history.end_command(cursor.position(), cursor.shown());
             if (after_command) after_command(*this);
             const CommandKey* command = nullptr;
             while (!command) {
@@ -162,7 +165,7 @@ void Program::command_loop(ResumePoint entry) {
             // A failure ended the command.
             end_command();
             if (unwind.to == FailureResume::pattern_stamp_end) {
-                band.click();
+                sounds.click();
                 point = ResumePoint::wait_key;
             } else {
                 point = ResumePoint::show_readout;

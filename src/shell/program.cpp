@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "files/picture_file.h"
+#include "interaction/screen_text.h"
 #include "shell/close_question.h"
 #include "shell/setup_dialog.h"
 
@@ -33,12 +35,14 @@ std::string repeated(std::uint8_t character, int count) {
 Program::Program(Platform& platform_)
     : platform(platform_),
       cursor(platform_),
-      band(platform_, cursor),
+      sounds(platform_),
+      band(platform_, sounds, cursor),
       input(platform_, band),
-      failures(platform_, band),
+      failures(platform_, band, sounds),
       history(platform_),
       fonts(platform_, failures),
-      services{platform_, cursor, band, input, failures, history, picture, patterns, fonts} {}
+      services{platform_, cursor,  sounds,  band,     input,
+               failures,  history, picture, patterns, fonts} {}
 
 void Program::run() {
     platform.set_close_request_handler([this] { on_close_requested(); });
@@ -55,8 +59,8 @@ void Program::start_up() {
     if (!platform.has_colour_adapter()) {
         platform.set_text_colours(14, 1, 0);
         platform.clear_screen();
-        band.print_at(12, 17, "This Program Requires the COLOR GRAPHICS CARD!");
-        band.print_at(15, 24, "PRESS ANY KEY TO RETURN TO SYSTEM");
+        print_at(platform, 12, 17, "This Program Requires the COLOR GRAPHICS CARD!");
+        print_at(platform, 15, 24, "PRESS ANY KEY TO RETURN TO SYSTEM");
         platform.wait_key();
         platform.clear_screen();
         platform.terminate();
@@ -69,18 +73,18 @@ void Program::start_up() {
     cursor.sprite = {2, 0, 1, 0, 0xC0};
 
     for (int row = 1; row <= 23; ++row) {
-        band.print_at(row, 1, repeated(176, 1));
-        band.print_at(row, 78, repeated(176, 1));
+        print_at(platform, row, 1, repeated(176, 1));
+        print_at(platform, row, 78, repeated(176, 1));
     }
-    for (const int row : {1, 23}) band.print_at(row, 2, repeated(178, 76));
-    for (const int row : {4, 7, 11, 16}) band.print_at(row, 2, repeated(177, 76));
+    for (const int row : {1, 23}) print_at(platform, row, 2, repeated(178, 76));
+    for (const int row : {4, 7, 11, 16}) print_at(platform, row, 2, repeated(177, 76));
     for (const TitleText& text : title_texts) {
         platform.set_text_colours(text.colour, std::nullopt, std::nullopt);
-        band.print_at(text.row, text.column, text.text);
+        print_at(platform, text.row, text.column, text.text);
     }
     platform.set_text_colours(31, std::nullopt, std::nullopt);
-    band.print_at(25, 24, "PRESS  ANY  KEY  TO  CONTINUE");
-    band.click();
+    band.print(24, "PRESS  ANY  KEY  TO  CONTINUE");
+    sounds.click();
     platform.set_text_colours(15, std::nullopt, std::nullopt);
     platform.wait_key();
 
@@ -113,7 +117,7 @@ void Program::begin_command() {
     state.command_running = true;
     state.command_start_cursor = cursor.position();
     state.command_start_cursor_shown = cursor.shown();
-    history.begin_command(cursor);
+    history.begin_command(cursor.position(), cursor.shown(), cursor.sprite);
 }
 
 void Program::end_command() { state.command_running = false; }

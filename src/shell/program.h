@@ -42,6 +42,7 @@ class Program {
     Platform& platform;
     ProgramState state;
     Cursor cursor;
+    Sounds sounds;
     StatusBand band;
     TypedInput input;
     FailureHandler failures;

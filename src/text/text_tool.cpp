@@ -6,8 +6,8 @@
 
 #include "help/help_viewer.h"
 #include "interaction/commands.h"
+#include "interaction/fonts.h"
 #include "interaction/tool_steps.h"
-#include "text/fonts.h"
 #include "text/plain_letters.h"
 
 namespace zadiriz {
@@ -27,8 +27,7 @@ enum class TextStep {
 };
 
 void show_text_status(const Services& s) {
-    s.band.print_at(25, 1,
-                    "INSERT TEXT [" + s.fonts.number + "] [" +
+    s.band.print(1, "INSERT TEXT [" + s.fonts.number + "] [" +
                         std::to_string(s.fonts.letter_colour).substr(0, 1) + "]");
 }
 
@@ -42,7 +41,7 @@ void place_pen(const Services& s) {
 // on, with what was drawn of the glyph kept.
 void report_refused_glyph(const Services& s) {
     s.band.beep_and_clear();
-    s.band.print_at(25, 1, "ERROR IN FONT FILE !");
+    s.band.print(1, "ERROR IN FONT FILE !");
     s.platform.message_pause();
 }
 
@@ -51,11 +50,11 @@ TextStep select_font(const Services& s) {
     s.history.mark();
     s.cursor.toggle();
     s.band.beep_and_clear();
-    s.band.print_at(25, 1, "ENTER FONT <1 - 8> ");
+    s.band.print(1, "ENTER FONT <1 - 8> ");
     const std::string answer = s.input.read_status_line(1);
     if (is_escape(answer)) return TextStep::confirmation;
     if (answer.empty() && !s.fonts.number.empty()) {
-        s.band.click();
+        s.sounds.click();
         return TextStep::text_status;
     }
     s.fonts.number = answer;
@@ -66,7 +65,7 @@ TextStep select_font(const Services& s) {
 
 void ask_letter_colour(const Services& s) {
     s.band.beep_and_reset();
-    s.band.print_at(25, 23, "LETTER COLOR? ");
+    s.band.print(23, "LETTER COLOR? ");
     const std::string answer = s.input.read_colour_digit();
     if (!is_escape(answer)) s.fonts.letter_colour = colour_of(answer);
 }
@@ -96,7 +95,7 @@ void type_character(const Services& s, int character) {
     const int index = glyph_index(character);
     // Codes beyond the table are refused like characters without a glyph.
     if (index < 0) {
-        s.band.click();
+        s.sounds.click();
         return;
     }
     s.fonts.last_glyph = index;
@@ -104,7 +103,7 @@ void type_character(const Services& s, int character) {
     place_pen(s);
     if (s.fonts.glyph(index).empty()) {
         s.cursor.toggle();
-        s.band.click();
+        s.sounds.click();
         return;
     }
     if (s.fonts.draw_glyph(index, s.fonts.letter_colour) != 0) {
@@ -126,7 +125,7 @@ bool step_back(const Services& s, int advance) {
     int& x = s.cursor.x;
     int& y = s.cursor.y;
     const auto refuse = [&s](int& coordinate, int edge) {
-        s.band.click();
+        s.sounds.click();
         coordinate = edge;
         return false;
     };
@@ -149,7 +148,7 @@ bool step_back(const Services& s, int advance) {
 void eraser(const Services& s) {
     const int remembered = s.fonts.letter_colour;
     s.band.beep_and_reset();
-    s.band.print_at(25, 23, "ERASER COLOR? ");
+    s.band.print(23, "ERASER COLOR? ");
     const std::string answer = s.input.read_colour_digit();
     if (!is_escape(answer)) {
         s.fonts.letter_colour = colour_of(answer);
@@ -209,7 +208,7 @@ TextStep on_key(const Services& s, const Key& key) {
         default: break;
     }
     if (key.character < ' ')
-        s.band.click();  // Enter and Tab too: there is no new line
+        s.sounds.click();  // Enter and Tab too: there is no new line
     else
         for (const char letter : plain_letters(key.character, s.fonts.number == "7"))
             type_character(s, static_cast<unsigned char>(letter));

@@ -15,7 +15,7 @@ ResumePoint box_tool(const Services& s) {
         return ResumePoint::show_readout;
     }
     s.band.beep_and_clear();
-    s.band.print_at(25, 1, "B O X !");
+    s.band.print(1, "B O X !");
     s.band.show_cursor_readout();
     s.cursor.toggle();
     const auto draw = [&](int figure_colour) {

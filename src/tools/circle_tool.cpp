@@ -37,7 +37,7 @@ std::optional<double> read_angle(const Services& s, Ask ask) {
 // The radius stage; false on Esc. The cursor shows throughout.
 bool define_radius(const Services& s) {
     s.band.beep_and_clear();
-    s.band.print_at(25, 1, "DEFINE RADIUS");
+    s.band.print(1, "DEFINE RADIUS");
     s.band.show_cursor_readout();
     for (;;) {
         const Key key = s.platform.wait_key_or_pointer();
@@ -66,7 +66,7 @@ struct CircleAnswers {
 
 std::optional<CircleAnswers> ask_circle_questions(const Services& s) {
     s.band.beep_and_reset();
-    s.band.print_at(25, 23, "CIRCLE COLOR? ");
+    s.band.print(23, "CIRCLE COLOR? ");
     const std::string colour = s.input.read_colour_digit();
     if (is_escape(colour)) return std::nullopt;
 
@@ -74,13 +74,13 @@ std::optional<CircleAnswers> ask_circle_questions(const Services& s) {
     answers.colour = colour_of(colour);
     const auto start = read_angle(s, [&] {
         s.band.beep_and_clear();
-        s.band.print_at(25, 1, "START POSITION <-6.28 to 6.28> ");
+        s.band.print(1, "START POSITION <-6.28 to 6.28> ");
     });
     if (!start) return std::nullopt;
     answers.start = *start;
     const auto stop = read_angle(s, [&] {
         s.failures.check(s.platform.tone(870, 10), FailureSite::tone);
-        s.band.print_at(25, 1, "STOP POSITION  <-6.28 to 6.28> ");
+        s.band.print(1, "STOP POSITION  <-6.28 to 6.28> ");
     });
     if (!stop) return std::nullopt;
     // A stop at 0 would make no figure; it means the whole way round.
@@ -88,7 +88,7 @@ std::optional<CircleAnswers> ask_circle_questions(const Services& s) {
 
     for (;;) {
         s.band.beep_and_clear();
-        s.band.print_at(25, 1, "ASPECT   <.001 to 180> ");
+        s.band.print(1, "ASPECT   <.001 to 180> ");
         const std::string answer = s.input.read_status_line(4);
         if (is_escape(answer)) return std::nullopt;
         if (answer.empty()) {

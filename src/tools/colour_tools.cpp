@@ -25,14 +25,14 @@ void for_each_block_pixel(const Services& s, Change change) {
 
 ResumePoint colour_change_command(const Services& s) {
     s.band.beep_and_clear();
-    s.band.print_at(25, 1, "CHANGE FROM ");
+    s.band.print(1, "CHANGE FROM ");
     const std::string from = s.input.read_colour_digit();
     if (is_escape(from)) {
         s.band.beep_and_reset();
         return ResumePoint::show_readout;
     }
-    s.band.click();
-    s.band.print_at(25, 14, " TO ");
+    s.sounds.click();
+    s.band.print(14, " TO ");
     const std::string to = s.input.read_colour_digit();
     if (is_escape(to)) {
         s.band.beep_and_reset();
@@ -56,7 +56,7 @@ ResumePoint invert_block_command(const Services& s) {
         platform.set_pixel(x, y, invert_colour(platform.read_pixel(x, y)));
     });
     s.cursor.toggle();
-    s.band.click();
+    s.sounds.click();
     return ResumePoint::wait_key;
 }
 
@@ -68,7 +68,7 @@ ResumePoint invert_picture_command(const Services& s) {
         for (int x = 0; x < screen_width; ++x)
             platform.set_pixel(x, y, invert_colour(platform.read_pixel(x, y)));
     s.cursor.toggle();
-    s.band.click();
+    s.sounds.click();
     return ResumePoint::wait_key;
 }
 

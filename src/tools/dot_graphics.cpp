@@ -13,13 +13,13 @@ constexpr int dot_graphics_help_page = 6;
 
 void show_title(const Services& s) {
     s.band.beep_and_clear();
-    s.band.print_at(25, 1, "DOT x DOT GRAPHICS");
+    s.band.print(1, "DOT x DOT GRAPHICS");
     s.band.show_cursor_readout();
 }
 
 void ask_dot_colour(const Services& s, int& dot_colour) {
     s.band.beep_and_reset();
-    s.band.print_at(25, 23, "DOT COLOR? ");
+    s.band.print(23, "DOT COLOR? ");
     const std::string answer = s.input.read_colour_digit();
     if (!is_escape(answer)) dot_colour = colour_of(answer);
     show_title(s);

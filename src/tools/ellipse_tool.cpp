@@ -38,7 +38,7 @@ ResumePoint ellipse_tool(const Services& s) {
     const Point anchor = s.cursor.position();
     if (const std::optional<int> colour = ask_colour(s, "ELLIPSE COLOR? ")) {
         s.band.beep_and_clear();
-        s.band.print_at(25, 1, "E L L I P S E !");
+        s.band.print(1, "E L L I P S E !");
         s.band.show_cursor_readout();
         s.cursor.toggle();
         const auto draw = [&](int figure_colour) {
@@ -50,7 +50,7 @@ ResumePoint ellipse_tool(const Services& s) {
         commit_change(
             s.history, s.input, "ELLIPSE OK  (Y/N) ",
             [&] {
-                s.band.click();
+                s.sounds.click();
                 run_rubber_band(s, draw, *colour, RedrawAfter::every_key);
             },
             [&] { draw(*colour); });

@@ -13,7 +13,7 @@ enum class EraseMode { escaped, all, part };
 EraseMode ask_mode(const Services& s) {
     for (;;) {
         s.band.beep_and_clear();
-        s.band.print_at(25, 1, "ERASE (A)ll (P)art ");
+        s.band.print(1, "ERASE (A)ll (P)art ");
         const std::string answer = s.input.read_status_line(1);
         if (is_escape(answer)) return EraseMode::escaped;
         if (answer == "A") return EraseMode::all;
@@ -59,7 +59,7 @@ ResumePoint erase_tool(const Services& s) {
     }
     if (mode == EraseMode::part) {
         s.band.beep_and_clear();
-        s.band.print_at(25, 1, "E  R  A  S  E  !");
+        s.band.print(1, "E  R  A  S  E  !");
         s.band.show_cursor_readout();
     }
     s.cursor.toggle();

@@ -33,7 +33,7 @@ void draw_grid(const Services& s, int colour, int spacing, GridMode mode) {
 int ask_spacing(const Services& s) {
     for (;;) {
         s.band.beep_and_clear();
-        s.band.print_at(25, 1, "GRID SPACE (1 to 99) ");
+        s.band.print(1, "GRID SPACE (1 to 99) ");
         const std::string answer = s.input.read_status_line(2);
         if (is_escape(answer)) return 0;
         const double value = numeric_value(answer);
@@ -45,7 +45,7 @@ bool ask_mode(const Services& s, GridMode& mode) {
     constexpr std::string_view letters = "HVB";
     for (;;) {
         s.band.beep_and_clear();
-        s.band.print_at(25, 1, "GRID (H)orz. (V)ert. (B)oth ");
+        s.band.print(1, "GRID (H)orz. (V)ert. (B)oth ");
         const std::string answer = s.input.read_status_line(1);
         if (is_escape(answer)) return false;
         const std::size_t found = answer.empty() ? 0 : letters.find(answer[0]);

@@ -11,7 +11,7 @@ ResumePoint line_tool(const Services& s) {
     s.cursor.toggle();
     if (const std::optional<int> colour = ask_colour(s, "LINE COLOR? ")) {
         s.band.beep_and_clear();
-        s.band.print_at(25, 1, "L I N E ! ");
+        s.band.print(1, "L I N E ! ");
         s.band.show_cursor_readout();
         const auto draw = [&](int figure_colour) {
             s.platform.draw_line(s.cursor.x, s.cursor.y, anchor.x, anchor.y, figure_colour);

@@ -108,7 +108,7 @@ ResumePoint spray_tool(const Services& s) {
     int spacing = 0;
     while (spacing == 0) {
         s.band.beep_and_clear();
-        s.band.print_at(25, 1, "SPRAY (L)t. (M)ed. (D)k. ");
+        s.band.print(1, "SPRAY (L)t. (M)ed. (D)k. ");
         const std::string density = s.input.read_status_line(1);
         if (is_escape(density)) return end();
         // Enter alone counts as the first letter.

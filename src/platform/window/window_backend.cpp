@@ -28,6 +28,7 @@
 #include "platform/frame.h"
 #include "platform/png_writer.h"
 #include "platform/sharp_scale.h"
+#include "platform/text_out.h"
 #include "platform/typed_text.h"
 #include "platform/window/quiet_stderr.h"
 #include "platform/window/sdl_keys.h"
@@ -87,30 +88,6 @@ std::optional<fs::path> reserve_screenshot_name(const fs::path& folder, std::str
     }
     error = "no free file name";
     return std::nullopt;
-}
-
-// Whether the renderer draws with OpenGL done in software on the processor
-// (no graphics driver, a virtual machine, a virtual X server). There SDL's
-// own software renderer is the cheaper one: it does not wake a crowd of
-// rasterizer threads for each frame.
-bool on_software_opengl(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 ||
-        !std::string_view(info.name).starts_with("opengl"))
-        return false;
-    using GetString = const unsigned char* (*)(unsigned);
-    GetString get_string = nullptr;
-    void* address = SDL_GL_GetProcAddress("glGetString");
-    if (!address) return false;
-    std::memcpy(&get_string, &address, sizeof get_string);
-    constexpr unsigned gl_renderer = 0x1F01;
-    const unsigned char* name = get_string(gl_renderer);
-    if (!name) return false;
-    const std::string_view text(reinterpret_cast<const char*>(name));
-    for (const std::string_view software :
-         {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
-        if (text.find(software) != std::string_view::npos) return true;
-    return false;
 }
 
 // A variable set to an empty text names nothing, as if it were not set.
@@ -199,6 +176,11 @@ class WindowBackend final : public Backend {
     void destroy_textures();
     // The size in pixels of what the window shows.
     std::pair<int, int> output_size();
+    // Where the picture stands in the output: as large as fits, centred;
+    // within the part on the screen where the window is larger than the
+    // screen (resized so by the user), so that the status band, where every
+    // question is asked, stays in sight.
+    PictureRect picture_place(int output_width, int output_height);
     SharpScaler scaler_;
     std::unique_ptr<TonePlayer> tones_;
     // Full screen made by hand, and the window's place and size before it.
@@ -272,21 +254,28 @@ bool WindowBackend::open(std::string& error) {
         }
     }
 
-    SDL_Rect usable{0, 0, 1024, 768};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-    const auto [width, height] = first_window_size(options_.scale, usable.w, usable.h);
+    // Every frame is scaled on the processor to the size it is shown at,
+    // so the renderer only copies it into the window: SDL's software
+    // renderer does that as fast as a GPU would, and with the window's
+    // framebuffer left unaccelerated (the hint must come before the window
+    // is made) no OpenGL driver is loaded at all. On a display without a
+    // GPU that driver is Mesa's llvmpipe: some 80 MB and thirty threads for
+    // nothing. A renderer asked for by name in SDL_RENDER_DRIVER is taken
+    // as it is.
+    const bool renderer_asked = set_in_environment("SDL_RENDER_DRIVER") != nullptr;
+    if (!renderer_asked) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Rect screen{0, 0, 1024, 768};
+    SDL_GetDisplayBounds(0, &screen);
+    SDL_Rect usable = screen;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = screen;
+    const auto [width, height] =
+        first_window_size(options_.scale, {screen.w, screen.h}, {usable.w, usable.h});
     window_ = SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return fail(SDL_GetError());
     SDL_SetWindowMinimumSize(window_, picture_width, picture_height);
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    renderer_ = SDL_CreateRenderer(window_, -1, renderer_asked ? 0 : SDL_RENDERER_SOFTWARE);
     if (!renderer_) return fail(SDL_GetError());
-    if (!std::getenv("SDL_RENDER_DRIVER") && on_software_opengl(renderer_)) {
-        SDL_DestroyRenderer(renderer_);
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) return fail(SDL_GetError());
-    }
     set_keyboard_grab(true);
     SDL_StartTextInput();
     // Made full screen as F11 does it, so that a refusal is seen to.
@@ -328,6 +317,42 @@ std::pair<int, int> WindowBackend::output_size() {
     return {std::max(1, width), std::max(1, height)};
 }
 
+PictureRect WindowBackend::picture_place(int output_width, int output_height) {
+    int left = 0;
+    int top = 0;
+    int width = output_width;
+    int height = output_height;
+    SDL_Rect usable{0, 0, 0, 0};
+    if (!filled_by_hand_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) &&
+        SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable) == 0) {
+        int x = 0;
+        int y = 0;
+        int points_width = 0;
+        int points_height = 0;
+        SDL_GetWindowPosition(window_, &x, &y);
+        SDL_GetWindowSize(window_, &points_width, &points_height);
+        if (const auto real = x11_window_size(window_))
+            std::tie(points_width, points_height) = *real;
+        // One direction: the span of the output on the screen, in output
+        // pixels, where the window is larger than the screen.
+        const auto on_screen = [](int at, int size, int screen_at, int screen_size, int output,
+                                  int& start, int& length) {
+            if (size <= screen_size || size <= 0) return;
+            const int from = std::clamp(screen_at - at, 0, size);
+            const int to = std::clamp(screen_at + screen_size - at, 0, size);
+            if (to - from < size / 4) return;
+            start = static_cast<int>(static_cast<long>(from) * output / size);
+            length = static_cast<int>(static_cast<long>(to) * output / size) - start;
+        };
+        on_screen(x, points_width, usable.x, usable.w, output_width, left, width);
+        on_screen(y, points_height, usable.y, usable.h, output_height, top, height);
+    }
+    PictureRect rect = picture_rect(width, height);
+    rect.x += left;
+    rect.y += top;
+    return rect;
+}
+
 void WindowBackend::set_keyboard_grab(bool on) {
     if (options_.no_grab) return;
     SDL_SetWindowKeyboardGrab(window_, on ? SDL_TRUE : SDL_FALSE);
@@ -351,7 +376,7 @@ void WindowBackend::draw(const ScreenState& screen, const Blink& blink) {
         picture = &text_pictures_[(text_shown ? 2 : 0) + (cursor_shown ? 1 : 0)];
     }
     const auto [output_width, output_height] = output_size();
-    const PictureRect target = picture_rect(output_width, output_height);
+    const PictureRect target = picture_place(output_width, output_height);
     if (picture->width != target.width || picture->height != target.height) {
         if (picture->texture) SDL_DestroyTexture(picture->texture);
         *picture =
@@ -413,17 +438,18 @@ void WindowBackend::fit_frame_on_screen() {
         return;
     frame_fitted_ = true;
     const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
-    SDL_Rect usable{0, 0, 0, 0};
-    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 &&
-        SDL_GetDisplayBounds(display, &usable) != 0)
-        return;
+    SDL_Rect screen{0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(display, &screen) != 0) return;
+    SDL_Rect usable = screen;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = screen;
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window_, &width, &height);
     const int room_width = usable.w - left - right;
     const int room_height = usable.h - top - bottom;
     if (width <= room_width && height <= room_height) return;
-    std::tie(width, height) = first_window_size(options_.scale, room_width, room_height);
+    std::tie(width, height) =
+        first_window_size(options_.scale, {screen.w, screen.h}, {room_width, room_height});
     SDL_SetWindowSize(window_, width, height);
     SDL_SetWindowPosition(window_, usable.x + left + std::max(0, room_width - width) / 2,
                           usable.y + top + std::max(0, room_height - height) / 2);
@@ -446,7 +472,10 @@ void WindowBackend::handle(const SDL_Event& event, const ScreenState& screen) {
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED: must_draw_ = true; break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                // Where the window is larger than the screen, the picture
+                // keeps to the part on it.
+                case SDL_WINDOWEVENT_MOVED: must_draw_ = true; break;
                 // The keyboard let go for Alt+Tab is taken again.
                 case SDL_WINDOWEVENT_FOCUS_GAINED: set_keyboard_grab(true); break;
                 default: break;
@@ -545,7 +574,7 @@ void WindowBackend::write_screenshot(const ScreenState& screen) {
     title_back_at_ = now_seconds() + screenshot_title_seconds;
     if (!written)
         std::cerr << "zadiriz: cannot write the screen picture in "
-                  << options_.screenshot_folder.string() << ": " << error << '\n';
+                  << printable_name(options_.screenshot_folder.string()) << ": " << error << '\n';
 }
 
 void WindowBackend::toggle_fullscreen() {
@@ -616,7 +645,7 @@ void WindowBackend::point_at(int window_x, int window_y, const ScreenState& scre
     int points_width = 0;
     int points_height = 0;
     SDL_GetWindowSize(window_, &points_width, &points_height);
-    const PictureRect rect = picture_rect(output_width, output_height);
+    const PictureRect rect = picture_place(output_width, output_height);
     // Window points to output pixels (more of them on a dense display).
     const double x = window_x * static_cast<double>(output_width) / std::max(1, points_width);
     const double y = window_y * static_cast<double>(output_height) / std::max(1, points_height);
@@ -693,20 +722,6 @@ void WindowBackend::pass_time(const ScreenState& screen, double seconds) {
 }
 
 }  // namespace
-
-std::pair<int, int> first_window_size(int scale, int usable_width, int usable_height) {
-    if (scale > 0) {
-        // A larger one would put the status band, where every question is
-        // asked, off the screen.
-        const int fits =
-            std::max(1, std::min(usable_width / picture_width, usable_height / picture_height));
-        scale = std::min(scale, fits);
-        return {picture_width * scale, picture_height * scale};
-    }
-    const int width = std::max(
-        picture_width, std::min(usable_width * 4 / 5, usable_height * 4 / 5 * 4 / 3) / 4 * 4);
-    return {width, width * 3 / 4};
-}
 
 std::unique_ptr<Backend> make_window_backend(const WindowOptions& options, std::string& error) {
     auto backend = std::make_unique<WindowBackend>(options);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "text/fonts.h"
+#include "interaction/fonts.h"
 
 namespace zadiriz {
 
