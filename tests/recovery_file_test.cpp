@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "formats/picture_format.h"
 #include "harness.h"
 #include "host/program_host.h"
 
