@@ -78,6 +78,18 @@ void mark_without_cursor(const Services& s) {
     s.history.mark();
 }
 
+bool commit_drawing(const Services& s, std::string_view question,
+                    const std::function<void()>& act) {
+    mark_without_cursor(s);
+    act();
+    const bool keep = s.input.confirmed(question);
+    if (!keep) {
+        s.history.take_back();
+        s.cursor.toggle();
+    }
+    return keep;
+}
+
 ResumePoint finish_at_anchor(const Services& s, Point anchor) {
     s.band.beep_and_reset();
     s.cursor.place(anchor);

@@ -91,6 +91,13 @@ void run_rubber_band(const Services& s, const std::function<void(int colour)>& d
 // mark behind as drawing.
 void mark_without_cursor(const Services& s);
 
+// The commit point of the tools that draw while the cursor shows (dot
+// graphics, text): the snapshot taken without the cursor's mark, `act`,
+// then `question` (TypedInput::confirmed). A refusal puts the snapshot back
+// and shows the cursor again where it now stands. Whatever `act` marks
+// anew (help, a new font) is what a refusal puts back.
+bool commit_drawing(const Services& s, std::string_view question, const std::function<void()>& act);
+
 // The common end of the tools that bring the cursor back to where they
 // started: the legend back on a cleared band, the cursor shown at the
 // anchor; the command loop then shows the readout.
