@@ -64,6 +64,7 @@ const Bytes old_bytes = {'o', 'l', 'd', '\n'};
 enum class Kind {
     nothing,
     own_file,
+    others_file,
     read_only_file,
     link_to_file,
     dangling_link,
@@ -85,6 +86,7 @@ struct Planted {
 const Planted planted_kinds[] = {
     {Kind::nothing, "no file", 0, ""},
     {Kind::own_file, "a file of mode 0600", 0, ""},
+    {Kind::others_file, "another user's file of mode 0640", 0, ""},
     {Kind::read_only_file, "a file of mode 0444", 1, "write protected"},
     {Kind::link_to_file, "a link to a file", 0, ""},
     {Kind::dangling_link, "a link that leads nowhere", 1, "a link that leads nowhere"},
@@ -100,6 +102,12 @@ const Planted planted_kinds[] = {
 int plant(Kind kind, const fs::path& path) {
     switch (kind) {
         case Kind::nothing: break;
+        case Kind::others_file:
+            write_file_bytes(path, old_bytes);
+            fs::permissions(path, fs::perms(0640));
+            // Only root may give a file away.
+            if (::chown(path.c_str(), 65534, 65534) != 0) return -2;
+            break;
         case Kind::own_file:
         case Kind::read_only_file:
             write_file_bytes(path, old_bytes);
@@ -155,6 +163,14 @@ void expect_kept(Kind kind, const fs::path& path, bool written, const std::strin
             EXPECT_TRUE(S_ISREG(info.st_mode)) << what;
             EXPECT_EQ(info.st_mode & 07777, kind == Kind::own_file ? 0600u : 0444u) << what;
             EXPECT_EQ(read_file_bytes(path) != old_bytes, written) << what;
+            break;
+        case Kind::others_file:
+            ASSERT_TRUE(there) << what;
+            EXPECT_TRUE(S_ISREG(info.st_mode)) << what;
+            EXPECT_EQ(info.st_mode & 07777, 0640u) << what;
+            EXPECT_EQ(info.st_uid, 65534u) << what << ": the owner stays";
+            EXPECT_EQ(info.st_gid, 65534u) << what;
+            EXPECT_NE(read_file_bytes(path), old_bytes) << what;
             break;
         case Kind::link_to_file:
             ASSERT_TRUE(there) << what;
@@ -234,6 +250,26 @@ TEST(OutputFiles, EachOutputTakesWhatIsAtItsNameAsItsKindAllows) {
         }
     }
     if (!made_every_kind) GTEST_SKIP() << "device nodes and pipes could not be made here";
+}
+
+// An output named as one of the program's own streams is written to that
+// stream as the shell left it: a file standard output appends to is
+// appended to, not replaced.
+TEST(OutputFiles, TheProgramsOwnStreamsAreWrittenAsTheyStand) {
+    if (!has_binary()) GTEST_SKIP() << "no program binary in this build";
+    TempFolder folder;
+    folder.write("log.txt", old_bytes);
+    for (const char* name : {"/proc/self/fd/1", "/dev/fd/1"}) {
+        const std::string command = "cd '" + folder.path().string() +
+                                    "' && '" ZADIRIZ_BINARY "' --headless --dump-text " + name +
+                                    " </dev/null >>log.txt";
+        EXPECT_EQ(std::system(command.c_str()), 0) << name;
+    }
+    const Bytes log = folder.read("log.txt");
+    const std::string text(log.begin(), log.end());
+    EXPECT_TRUE(text.starts_with("old\n░▓▓")) << text.substr(0, 20);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 51) << "two dumps of 25 lines";
+    EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"log.txt"});
 }
 
 // A name holding an escape sequence is shown with it escaped, in every

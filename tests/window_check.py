@@ -144,6 +144,14 @@ elif command == 'png':
         x, y = map(int, point.split(','))
         value = png['rows'][y][x]
         check((value != 0) == (want == 'lit'), 'pixel (%d,%d) is %d, should be %s' % (x, y, value, want))
+elif command == 'indices':
+    # indices FILE X,Y=N ...: the palette index of single pixels.
+    png = read_png(sys.argv[2])
+    for item in sys.argv[3:]:
+        point, want = item.split('=')
+        x, y = map(int, point.split(','))
+        value = png['rows'][y][x]
+        check(value == int(want), 'pixel (%d,%d) is %d, not %s' % (x, y, value, want))
 elif command == 'blink':
     # Samples the bottom text row for a second and a half: blinking text
     # must be seen both shown and hidden.

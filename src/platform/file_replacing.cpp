@@ -312,8 +312,41 @@ int open_output_in_place(const std::filesystem::path& path, bool append, std::st
     return -1;
 }
 
+namespace {
+
+// The descriptor that a name such as /dev/stdout, /dev/fd/N or
+// /proc/self/fd/N stands for: the program's own, open already. -1 for any
+// other name.
+int own_descriptor(std::filesystem::path path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path own = fs::path("/proc") / std::to_string(::getpid()) / "fd";
+    for (int hops = 0; hops < 40; ++hops) {
+        const fs::path folder = fs::weakly_canonical(path.parent_path(), error);
+        const std::string leaf = path.filename().string();
+        if (!error && folder == own && !leaf.empty() && leaf.size() < 10 &&
+            std::all_of(leaf.begin(), leaf.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return std::stoi(leaf);
+        const fs::path to = fs::read_symlink(path, error);
+        if (error) return -1;
+        path = to.is_absolute() ? to : path.parent_path() / to;
+    }
+    return -1;
+}
+
+}  // namespace
+
 std::string write_output_file(const std::filesystem::path& path,
                               std::span<const std::uint8_t> bytes) {
+    // Written as it stands, where it stands, as a shell's redirection left
+    // it: a file opened to be appended to is appended to.
+    if (const int fd = own_descriptor(path); fd >= 0) {
+        struct stat info {};
+        if (::fstat(fd, &info) != 0) return std::strerror(errno);
+        if (S_ISDIR(info.st_mode)) return refusal(info.st_mode);
+        const int error = write_all(fd, bytes);
+        return error == 0 ? "" : std::strerror(error);
+    }
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         if (errno != ENOENT) return std::strerror(errno);

@@ -54,7 +54,10 @@ ReplaceOutcome replace_file_in_folder(int folder_fd, const std::string& leaf,
 bool may_replace(int folder_fd, const std::string& leaf, const struct stat& file);
 
 // An output named on the command line (a dump, a conversion, a thumbnail).
-// A regular file, or a new name, is replaced whole as above in the folder
+// A name for one of the program's open descriptors (/dev/stdout, /dev/fd/N)
+// is written to that descriptor as it stands (a file that standard output
+// appends to is appended to). A regular file, or a new name, is replaced
+// whole as above in the folder
 // where the file really is (the data is not synced; a link to it stays a
 // link), keeping its permission bits. Anything else that exists is written
 // in place when it is a stream one can write to (a terminal, a device such
