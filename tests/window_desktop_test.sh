@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The window among the desktop's habits, on a virtual X server: with --mute
-# the tones of a drawing take no time; Print Screen names its file in the
+# the tones of a drawing take no time; the title names the picture, marked
+# with a star until it is saved; Print Screen names its file in the
 # title for a moment, with a click, or says there that it could not write
 # it; Alt+F4 closes the window; SIGTERM keeps a drawing in a picture file
 # and ends at once; the mouse moves the drawing cursor as the cursor keys
@@ -64,29 +65,40 @@ if [ -n "$done_at" ]; then
         fail "with --mute the lines ended $took s after the last key: the tones' $tone_seconds s"
 fi
 
-# ---- Print Screen: the file's name in the title, for a moment ------------
+# ---- The title: the picture's name, marked while it is unsaved ----------
+# title_becomes TEXT: the window's title, at most 2 s, in $title.
+title_becomes() {
+    for _ in $(seq 20); do
+        title=$(xdotool getwindowname "$window")
+        [ "$title" = "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# (Once the note of the Print Screens above has gone.)
 before=$(ls "$work/mute" | wc -l)
 sleep 5
+title_becomes "DEFAULT.PIC* - ZADIRIZ" || fail "after the lines the title is '$title'"
+
+# ---- Print Screen: the file's name in the title, for a moment ------------
 xdotool key Print
-title=
-for _ in $(seq 20); do
-    title=$(xdotool getwindowname "$window")
-    [ "$title" != ZADIRIZ ] && break
-    sleep 0.1
-done
 number=$(printf '%03d' $((before + 1)))
-[ "$title" = "ZADIRIZ - ZADIRIZ-$number.PNG" ] ||
+title_becomes "ZADIRIZ - ZADIRIZ-$number.PNG" ||
     fail "after Print Screen the title is '$title', not 'ZADIRIZ - ZADIRIZ-$number.PNG'"
 sleep 5
 title=$(xdotool getwindowname "$window")
-[ "$title" = ZADIRIZ ] || fail "five seconds after Print Screen the title is still '$title'"
+[ "$title" = "DEFAULT.PIC* - ZADIRIZ" ] ||
+    fail "five seconds after Print Screen the title is '$title', not the picture's"
+# Saved (F2, no new name, go on drawing): the mark goes.
+xdotool key --delay 150 F2 n Return y Return
+title_becomes "DEFAULT.PIC - ZADIRIZ" || fail "after a save the title is '$title'"
 # Where no file can be written, the title says so: standard error is not
 # where a desktop user looks.
 rm -rf "$work/mute"
 xdotool key Print
 for _ in $(seq 20); do
     title=$(xdotool getwindowname "$window")
-    [ "$title" != ZADIRIZ ] && break
+    [ "$title" != "DEFAULT.PIC - ZADIRIZ" ] && break
     sleep 0.1
 done
 case $title in

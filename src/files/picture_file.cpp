@@ -95,9 +95,10 @@ ResumePoint load_command(const Services& s) {
         if (name.outcome != FileNameAnswer::Outcome::accepted) continue;
         // Kept even when the load fails, so a later save goes to this name.
         s.picture.name = name.base_name + ".PIC";
-        s.cursor.toggle();
-        const FailureOutcome outcome = load_picture(s, s.picture.name, FailureSite::picture_load);
-        s.cursor.toggle();
+        const FailureOutcome outcome = [&] {
+            const CursorHidden hidden(s.cursor);
+            return load_picture(s, s.picture.name, FailureSite::picture_load);
+        }();
         // The handler has shown ".PIC FILE NOT FOUND!"; the question again.
         if (outcome == FailureOutcome::ask_again) continue;
         s.band.show_palette_legend();

@@ -3,9 +3,11 @@
 //
 // - A tool's own undo: one snapshot of the shown picture, which the answer N
 //   (or Esc) to the tool's closing question puts back. Tools reach it through
-//   the commit point, commit_change() below; the
-//   few tools whose change spans several steps (the text tool, dot graphics,
-//   the erasure of a part, the block outline) mark and take back directly.
+//   the commit point, commit_change() below, or commit_drawing()
+//   (interaction/tool_steps.h) for the text tool and dot graphics, which
+//   draw while the cursor shows. Two previews take back what they drew
+//   directly: the outline of the block, and that of the erasure of a part,
+//   which is taken back before the erasure is shown for its question.
 //
 // - The seam for the picture's history across commands. The command loop
 //   runs every command as a transaction: begin_command() before the command

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/keys.h"
 #include "platform/screen_state.h"
@@ -76,6 +77,11 @@ class Backend {
     // False for a back-end that never shows the screen (headless): the
     // platform then spares itself comparing the screen before each call.
     virtual bool shows_screen() const { return true; }
+
+    // The picture that is open, by its name, and whether it has changed
+    // since it was last saved or loaded, told after each command. A window
+    // names it in its title; a back-end that shows no title ignores it.
+    virtual void show_document(std::string_view /*name*/, bool /*changed*/) {}
 
     // Called once when the program has finished with the screen, at every
     // ending: after its last event and, at an ending signal, after the
