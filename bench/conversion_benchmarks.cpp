@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "convert/conversion.h"
+#include "convert/png_reader.h"
 #include "formats/picture_format.h"
 #include "platform/png_writer.h"
 
@@ -24,29 +25,37 @@ namespace {
 
 // Something like a photograph: smooth shading in all colours with fine
 // noise, which is what makes a PNG large and slow to inflate.
-const std::vector<std::uint8_t>& full_hd_photograph() {
-    static const std::vector<std::uint8_t> png = [] {
-        PngPicture picture;
-        picture.width = 1920;
-        picture.height = 1080;
-        picture.pixels.resize(1920 * 1080 * 3);
-        std::uint32_t seed = 1;
-        auto out = picture.pixels.begin();
-        for (int y = 0; y < picture.height; ++y)
-            for (int x = 0; x < picture.width; ++x) {
-                const double u = x / 1920.0, v = y / 1080.0;
-                const double shade[3] = {128 + 100 * std::sin(6 * u + 2 * v),
-                                         128 + 100 * std::sin(4 * v - 3 * u + 1),
-                                         128 + 100 * std::cos(5 * u * v + 2)};
-                for (const double channel : shade) {
-                    seed = seed * 1103515245 + 12345;
-                    const int noise = static_cast<int>((seed >> 16) % 17) - 8;
-                    *out++ = static_cast<std::uint8_t>(
-                        std::clamp(static_cast<int>(channel) + noise, 0, 255));
-                }
+std::vector<std::uint8_t> photograph(int width, int height) {
+    PngPicture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    std::uint32_t seed = 1;
+    auto out = picture.pixels.begin();
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const double u = x / static_cast<double>(width), v = y / static_cast<double>(height);
+            const double shade[3] = {128 + 100 * std::sin(6 * u + 2 * v),
+                                     128 + 100 * std::sin(4 * v - 3 * u + 1),
+                                     128 + 100 * std::cos(5 * u * v + 2)};
+            for (const double channel : shade) {
+                seed = seed * 1103515245 + 12345;
+                const int noise = static_cast<int>((seed >> 16) % 17) - 8;
+                *out++ = static_cast<std::uint8_t>(
+                    std::clamp(static_cast<int>(channel) + noise, 0, 255));
             }
-        return encode_png(picture);
-    }();
+        }
+    return encode_png(picture);
+}
+
+const std::vector<std::uint8_t>& full_hd_photograph() {
+    static const std::vector<std::uint8_t> png = photograph(1920, 1080);
+    return png;
+}
+
+// A large camera's picture, 18 million pixels.
+const std::vector<std::uint8_t>& camera_photograph() {
+    static const std::vector<std::uint8_t> png = photograph(5640, 3172);
     return png;
 }
 
@@ -70,6 +79,30 @@ void full_hd_png_to_picture_in_process(benchmark::State& state) {
             png_to_picture(png, std::nullopt, std::nullopt, Dither::diffusion));
 }
 BENCHMARK(full_hd_png_to_picture_in_process)->Unit(benchmark::kMillisecond);
+
+void camera_png_to_picture_in_process(benchmark::State& state) {
+    const auto& png = camera_photograph();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            png_to_picture(png, std::nullopt, std::nullopt, Dither::diffusion));
+    state.counters["png_megabytes"] = static_cast<double>(png.size()) / 1e6;
+}
+BENCHMARK(camera_png_to_picture_in_process)->Unit(benchmark::kMillisecond);
+
+// The same photograph decoded and nothing more: the part of the above
+// that is libpng's and zlib's.
+void camera_png_decoding_alone(benchmark::State& state) {
+    struct Nothing final : PngRowSink {
+        void begin(const PngHeader&) override {}
+        void row(int, const std::uint8_t*) override {}
+    };
+    const auto& png = camera_photograph();
+    for (auto _ : state) {
+        Nothing sink;
+        benchmark::DoNotOptimize(read_png(png, sink));
+    }
+}
+BENCHMARK(camera_png_decoding_alone)->Unit(benchmark::kMillisecond);
 
 #ifdef ZADIRIZ_BINARY
 void run_program(benchmark::State& state, const std::vector<std::string>& arguments) {

@@ -147,6 +147,12 @@ void show_help(const Services& s, int first_page) {
     s.sounds.click();
 }
 
+void show_help_over_undo(const Services& s, int first_page) {
+    const CursorHidden hidden(s.cursor);
+    s.history.mark();
+    show_help(s, first_page);
+}
+
 ResumePoint help_command(const Services& s) {
     show_help(s, 1);
     return ResumePoint::wait_key;

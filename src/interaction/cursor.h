@@ -2,10 +2,12 @@
 // The one-pixel cursor: where it stands in the drawing area, how far an
 // arrow key moves it, and its mark, which is XORed into the picture. Whether
 // the mark shows is followed, so that the picture under it can be told from
-// it: callers pair their toggle() calls, and F1 alone leaves it hidden.
+// it: callers pair their toggle() calls (CursorHidden pairs them for a
+// scope), and F1 alone leaves it hidden.
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -53,6 +55,27 @@ class Cursor {
     Platform& platform_;
     // Where the mark was last XORed in, while it shows there.
     std::optional<Point> mark_;
+};
+
+// Takes the cursor's mark off the picture for a scope and puts it back, where
+// the cursor then stands, when the scope ends. A failure or the end of the
+// key script that unwinds through it leaves the mark off: the command loop
+// and the final screen dump take the screen as the unwinding left it.
+class CursorHidden {
+  public:
+    explicit CursorHidden(Cursor& cursor)
+        : cursor_(cursor), unwinding_(std::uncaught_exceptions()) {
+        cursor_.toggle();
+    }
+    ~CursorHidden() {
+        if (std::uncaught_exceptions() == unwinding_) cursor_.toggle();
+    }
+    CursorHidden(const CursorHidden&) = delete;
+    CursorHidden& operator=(const CursorHidden&) = delete;
+
+  private:
+    Cursor& cursor_;
+    const int unwinding_;
 };
 
 }  // namespace zadiriz

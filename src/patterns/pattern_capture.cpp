@@ -25,7 +25,7 @@ bool capture(const Services& s, Point anchor) {
         show_selection_status(s);
         return false;
     }
-    s.cursor.toggle();
+    const CursorHidden hidden(s.cursor);
     std::vector<std::uint8_t> image;
     s.failures.check(
         s.platform.get_block(anchor.x, anchor.y, cursor.x, cursor.y, pattern_buffer_bytes, image),
@@ -36,7 +36,6 @@ bool capture(const Services& s, Point anchor) {
     s.sounds.beep();
     s.band.print(1, "PATTERN HAS BEEN SET!");
     s.platform.message_pause();
-    s.cursor.toggle();
     return true;
 }
 
@@ -46,20 +45,10 @@ ResumePoint pattern_tool(const Services& s) {
     const Point anchor = s.cursor.position();
     s.band.beep_and_clear();
     show_selection_status(s);
-    for (;;) {
-        const Key key = s.platform.wait_key_or_pointer();
-        if (key.extended()) {
-            s.cursor.toggle();
-            // Every key leads back to the same redraw.
-            (void)follow_cursor_key(s, key.code);
-            s.cursor.toggle();
-            s.band.show_cursor_readout();
-        } else if (key.character == chars::enter) {
-            if (capture(s, anchor)) break;
-        } else if (key.character == chars::escape) {
-            break;
-        }
-    }
+    // Every key leads back to the same redraw.
+    FollowSteps steps = cursor_only_steps(s);
+    steps.enter_taken = [&] { return capture(s, anchor); };
+    (void)follow_cursor_until_enter(s, steps);
     s.cursor.toggle();
     return finish_at_anchor(s, anchor);
 }

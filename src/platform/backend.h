@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/keys.h"
 #include "platform/screen_state.h"
@@ -29,8 +30,15 @@ struct InputExhausted : std::runtime_error {
     InputExhausted() : std::runtime_error("key script used up") {}
 };
 
+// Every ending of the program, by its own choice, a used-up key script or
+// an ending signal, calls finish() once and then destroys the back-end,
+// before the process exits; none leaves it by exit() or a signal's default
+// action while a back-end lives.
 class Backend {
   public:
+    // Last of all, after finish() and after every wake_up() caller has let
+    // go: gives back what the back-end took from the host (the window, the
+    // sound device, a terminal's modes).
     virtual ~Backend() = default;
 
     // The next key or close request. With wait false it returns at once,
@@ -61,16 +69,25 @@ class Backend {
     // How long a status-band message stays before the program goes on.
     virtual double message_pause_seconds() const = 0;
 
-    // May be called from any thread: a wait in next_event or pass_time on
-    // the program's thread returns soon (next_event with a wake event).
+    // May be called from any thread, from the back-end's making until just
+    // before its destructor: a wait in next_event or pass_time on the
+    // program's thread returns soon (next_event with a wake event).
     virtual void wake_up() {}
 
     // False for a back-end that never shows the screen (headless): the
     // platform then spares itself comparing the screen before each call.
     virtual bool shows_screen() const { return true; }
 
-    // Called when the program has finished with the screen (end of the run),
-    // so a window can show the final state once more or close.
+    // The picture that is open, by its name, and whether it has changed
+    // since it was last saved or loaded, told after each command. A window
+    // names it in its title; a back-end that shows no title ignores it.
+    virtual void show_document(std::string_view /*name*/, bool /*changed*/) {}
+
+    // Called once when the program has finished with the screen, at every
+    // ending: after its last event and, at an ending signal, after the
+    // unsaved drawing is kept and before the report of it on standard error;
+    // then nothing but the destructor follows. A window shows the final
+    // state once more; a terminal would put its modes back here.
     virtual void finish(const ScreenState&) {}
 };
 

@@ -156,6 +156,11 @@ class Platform {
                                  FileOperation* failed_at = nullptr) const {
         return drives_.write_file(name, bytes, failed_at);
     }
+    // A new file where nothing has the name; see Drives::create_file.
+    [[nodiscard]] FileCreated create_file(std::string_view name,
+                                          std::span<const std::uint8_t> bytes) const {
+        return drives_.create_file(name, bytes);
+    }
     FileList list_files(char letter, std::string_view extension) const {
         return drives_.list_files(letter, extension);
     }
@@ -168,6 +173,18 @@ class Platform {
 
     // Ends the program: throws ProgramEnded.
     [[noreturn]] void terminate();
+
+    // ---- The open picture, for the host ------------------------------
+    // The program tells which picture is open (its name as the program
+    // names it) and whether it has changed since it was last saved or
+    // loaded, each time it waits for a command; the window shows it in its
+    // title. Nothing is kept here: the back-end shows it or ignores it.
+    void show_document(std::string_view name, bool changed) {
+        backend_.show_document(name, changed);
+    }
+    // False where nothing is shown (headless): the program then spares
+    // itself working out whether the picture has changed.
+    bool shows_document() const { return backend_.shows_screen(); }
 
     // ---- For the host and for tests -----------------------------------
     const ScreenState& screen() const { return screen_; }

@@ -151,6 +151,8 @@ void Program::command_loop(ResumePoint entry) {
             if (point != ResumePoint::wait_key) band.show_cursor_readout();
             // A command's change is whole once the loop shows the cursor again.
             history.end_command(cursor.position(), cursor.shown());
+            if (platform.shows_document())
+                platform.show_document(picture.name, drawing_changed_since_saved());
             if (after_command) after_command(*this);
             const CommandKey* command = nullptr;
             while (!command) {

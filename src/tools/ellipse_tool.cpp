@@ -40,7 +40,7 @@ ResumePoint ellipse_tool(const Services& s) {
         s.band.beep_and_clear();
         s.band.print(1, "E L L I P S E !");
         s.band.show_cursor_readout();
-        s.cursor.toggle();
+        const CursorHidden hidden(s.cursor);
         const auto draw = [&](int figure_colour) {
             const EllipseShape shape = ellipse_shape(anchor, s.cursor.position());
             s.failures.check(s.platform.draw_arc(anchor.x, anchor.y, shape.radius, figure_colour, 0,
@@ -54,8 +54,8 @@ ResumePoint ellipse_tool(const Services& s) {
                 run_rubber_band(s, draw, *colour, RedrawAfter::every_key);
             },
             [&] { draw(*colour); });
+        // Shown again at the centre.
         s.cursor.place(anchor);
-        s.cursor.toggle();
     }
     s.band.beep_and_reset();
     return ResumePoint::show_readout;

@@ -122,6 +122,7 @@ class WindowBackend final : public Backend {
     bool tones_take_time() const override { return tones_ != nullptr; }
     double message_pause_seconds() const override { return 1.5; }
     void finish(const ScreenState& screen) override { draw_if_needed(screen, true); }
+    void show_document(std::string_view name, bool changed) override;
 
   private:
     void draw_if_needed(const ScreenState& screen, bool at_once);
@@ -194,8 +195,10 @@ class WindowBackend final : public Backend {
     std::atomic<Uint32> wake_event_{0};
     // When the mouse pointer hides; negative when it is hidden.
     double pointer_hides_at_ = -1;
-    // When the title goes back to the program's name; negative when it is.
+    // When the title goes back from Print Screen's note; negative when it
+    // shows the picture (or only the program's name, before there is one).
     double title_back_at_ = -1;
+    std::string document_title_ = window_title;
 
     std::deque<HostEvent> events_;
     AltNumber alt_number_;
@@ -669,7 +672,15 @@ void WindowBackend::put_title_back_if_due() {
     }
     if (title_back_at_ < 0 || now_seconds() < title_back_at_) return;
     title_back_at_ = -1;
-    SDL_SetWindowTitle(window_, window_title);
+    SDL_SetWindowTitle(window_, document_title_.c_str());
+}
+
+void WindowBackend::show_document(std::string_view name, bool changed) {
+    std::string title = std::string(name) + (changed ? "*" : "") + " - " + window_title;
+    if (title == document_title_) return;
+    document_title_ = std::move(title);
+    // Print Screen's note stays its few seconds; the picture's name follows.
+    if (title_back_at_ < 0) SDL_SetWindowTitle(window_, document_title_.c_str());
 }
 
 int WindowBackend::ms_to_wake(const ScreenState& screen) {
