@@ -30,10 +30,19 @@ struct InputExhausted : std::runtime_error {
     InputExhausted() : std::runtime_error("key script used up") {}
 };
 
+// The order of the calls: the host makes the back-end, hands it to one
+// Platform (the program's, or that of the screen telling why the program
+// cannot start), and destroys it after that Platform is gone. Every call
+// but wake_up comes from the program's thread, one at a time.
 class Backend {
   public:
+    // Last of all, after finish(), on every ending: the program's own end, a
+    // used-up key script, a failure that ends the program, an ending signal.
+    // It gives back what the back-end took from the host (the window, the
+    // terminal, the audio device).
     virtual ~Backend() = default;
 
+    // Any number of times between construction and finish(), never after.
     // The next key or close request. With wait false it returns at once,
     // empty when nothing is queued. With wait true it blocks until an event
     // arrives, showing `screen` meanwhile (blinking included) and sleeping
@@ -41,13 +50,17 @@ class Backend {
     // have to wait on a used-up script.
     virtual std::optional<HostEvent> next_event(const ScreenState& screen, bool wait) = 0;
 
+    // Between construction and finish(), from message pauses and tones.
     // Lets `seconds` pass with the screen shown and keys queued, not taken.
     // Headless: only the virtual clock moves.
     virtual void pass_time(const ScreenState& screen, double seconds) = 0;
 
-    // Seconds since the back-end started, virtual when headless.
+    // At any time before destruction. Seconds since the back-end started,
+    // virtual when headless.
     virtual double now_seconds() const = 0;
 
+    // Between construction and finish(). A tone still sounding at finish()
+    // may be cut short.
     // Queues a square-wave tone behind those handed over before it (at once
     // when none sounds) and returns at once. The platform hands a tone over
     // as soon as the program asks for it, while the one before may still
@@ -62,21 +75,27 @@ class Backend {
     // How long a status-band message stays before the program goes on.
     virtual double message_pause_seconds() const = 0;
 
-    // May be called from any thread: a wait in next_event or pass_time on
+    // May be called from any thread, at any time until destruction begins
+    // (the host stops its signal watcher from calling it first): a wait in
+    // next_event or pass_time on
     // the program's thread returns soon (next_event with a wake event).
     virtual void wake_up() {}
 
+    // At any time; the answer never changes.
     // False for a back-end that never shows the screen (headless): the
     // platform then spares itself comparing the screen before each call.
     virtual bool shows_screen() const { return true; }
 
-    // The picture that is open, by its name, and whether it has changed
-    // since it was last saved or loaded, told after each command. A window
+    // Between construction and finish(), each time the command loop waits
+    // for a command key. The picture that is open, by its name, and whether
+    // it has changed since it was last saved or loaded. A window
     // names it in its title; a back-end that shows no title ignores it.
     virtual void show_document(std::string_view /*name*/, bool /*changed*/) {}
 
-    // Called when the program has finished with the screen (end of the run),
-    // so a window can show the final state once more or close.
+    // Once per Platform, when the program has finished with the screen:
+    // after its last screen change and before the Platform and then the
+    // back-end are destroyed, so a window can show the final state once more
+    // or close. No call but now_seconds, wake_up and the destructor follows.
     virtual void finish(const ScreenState&) {}
 };
 
