@@ -20,9 +20,6 @@ struct Outcome {
     std::string error_output;
 };
 
-// Builds without a program binary to start (WebAssembly) skip these tests.
-bool has_binary() { return std::string_view(ZADIRIZ_BINARY).size() > 0; }
-
 // `shell_first` runs in the same shell just before the program.
 Outcome run_binary(const std::string& arguments, const TempFolder& folder,
                    const std::string& shell_first = "") {
@@ -37,7 +34,6 @@ Outcome run_binary(const std::string& arguments, const TempFolder& folder,
 }
 
 TEST(CommandLine, RefusesBadOptionsWithOneLineAndStatusTwo) {
-    if (!has_binary()) GTEST_SKIP() << "no program binary in this build";
     TempFolder folder;
     folder.write("bad.keys", {'a', '\n', '<', 'N', 'o', 'p', 'e', '>'});
     const std::pair<const char*, const char*> cases[] = {
@@ -63,7 +59,6 @@ TEST(CommandLine, RefusesBadOptionsWithOneLineAndStatusTwo) {
 }
 
 TEST(CommandLine, WritesTheFourDumpsWhenTheScriptEnds) {
-    if (!has_binary()) GTEST_SKIP() << "no program binary in this build";
     TempFolder folder;
     const std::string keys = start_keys + "<Right>";
     folder.write("k.keys", std::vector<std::uint8_t>(keys.begin(), keys.end()));
@@ -95,7 +90,6 @@ TEST(CommandLine, WritesTheFourDumpsWhenTheScriptEnds) {
 }
 
 TEST(CommandLine, TheTitleDumpsAsUnicodeText) {
-    if (!has_binary()) GTEST_SKIP() << "no program binary in this build";
     TempFolder folder;
     const Outcome outcome = run_binary("--headless --dump-text title.txt", folder);
     EXPECT_EQ(outcome.status, 0);
@@ -110,7 +104,6 @@ TEST(CommandLine, TheTitleDumpsAsUnicodeText) {
 // So for a pattern whose old file is longer than the limit (it keeps its
 // tail): the old one is not torn.
 TEST(CommandLine, AFileSizeLimitIsAFullDisk) {
-    if (!has_binary()) GTEST_SKIP() << "no program binary in this build";
     TempFolder folder;
     const std::vector<std::uint8_t> old_picture(16392, 0x55);
     folder.write("DEFAULT.PIC", old_picture);
@@ -136,7 +129,6 @@ TEST(CommandLine, AFileSizeLimitIsAFullDisk) {
 }
 
 TEST(CommandLine, ADumpThatCannotBeWrittenIsStatusOne) {
-    if (!has_binary()) GTEST_SKIP() << "no program binary in this build";
     TempFolder folder;
     const Outcome outcome = run_binary("--headless --dump-pic /no/such/folder/x.pic", folder);
     EXPECT_EQ(outcome.status, 1);

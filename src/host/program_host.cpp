@@ -199,13 +199,21 @@ int run_program(const CommandLine& options, Backend& backend, Drives& drives, Te
     try {
         program.run();
     } catch (const ProgramSignalled&) {
-        if (const auto kept = keep_unsaved_drawing(program)) {
+        const auto kept = keep_unsaved_drawing(program, user_state_folder());
+        // The run was cut short before the program could finish with the
+        // back-end itself; finished, a terminal is sane again for the report.
+        platform.set_close_request_handler(nullptr);
+        platform.finish();
+        if (kept) {
             const char drive = kept->drive;
             const auto folder = drives.folder_of(drive);
             if (kept->failure != 0)
                 errors << "zadiriz: the unsaved drawing is lost: no file could be written in "
                        << printable_name(folder ? folder->string() : std::string(1, drive) + ":")
                        << '\n';
+            else if (!kept->outside_folder.empty())
+                errors << "zadiriz: the unsaved drawing is kept in "
+                       << printable_name((kept->outside_folder / kept->name).string()) << '\n';
             else
                 errors << "zadiriz: the unsaved drawing is kept in "
                        << printable_name(folder ? (*folder / kept->name).string() : kept->name)

@@ -45,8 +45,10 @@ void show_start_failure(Backend& backend, Drives& drives, const std::string& why
 // before it starts (a host's hooks into it). Returns the exit status.
 // `ending_signal`, when given, is the number of a signal that is to end the
 // program (0 until one comes): the unsaved drawing is then kept in a
-// recovery file, named on `errors`, the dumps are written, and
-// ProgramSignalled is thrown on for the caller to end as the signal does.
+// recovery file (on a drive, else in user_state_folder()), the back-end is
+// finished, the file is named on `errors`, the dumps are written, and
+// ProgramSignalled is thrown on for the caller to end as the signal does,
+// once it has let go of the back-end.
 int run_program(const CommandLine& options, Backend& backend, Drives& drives, TextOut& errors,
                 const std::function<void(Program&)>& attach = {},
                 const std::atomic<int>* ending_signal = nullptr);

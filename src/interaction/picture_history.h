@@ -18,9 +18,10 @@
 //   the tools confirmed with Y, the stamps, the text tool, dot graphics, the
 //   colour change and the inversions, the grid, a picture loaded. A save, a
 //   refused tool, help and the directory leave the drawing area as it was,
-//   so they pass nothing. The pixels under the cursor before and after the
-//   command hold its mark, not drawing: a command that only moves the cursor
-//   passes nothing, and a change of those two pixels alone is not seen.
+//   so they pass nothing. The two pictures are compared with the cursor's
+//   mark taken out where it showed: a command that only moves the cursor
+//   passes nothing, and one that changes only the pixel under the cursor
+//   (a dot, a two-pixel line) is a change like any other.
 //
 // Behind keep_change() lie the steps of undo and redo (UndoHistory). A step
 // is the difference of the drawing area before and after, each with the
@@ -97,8 +98,9 @@ class PictureHistory {
     // The cursor's mark, to take it out of the pictures a step compares.
     std::vector<std::uint8_t> cursor_sprite_;
     UndoHistory steps_;
-    // The one entry of every kept change to the drawing area: change_.
-    void keep_change();
+    // The one entry of every kept change to the drawing area: change_,
+    // with the cursor's marks taken out. False when it was no change.
+    bool keep_change();
     void write_drawing_area(const VideoMemory& picture);
 };
 
@@ -106,12 +108,6 @@ class PictureHistory {
 VideoMemory drawing_area(const VideoMemory& video);
 // The same, written over `area`.
 void copy_drawing_area(const VideoMemory& video, VideoMemory& area);
-// Whether drawing_area(video) equals `area`, itself a drawing_area(), once
-// the pixels at `left_out` are blank in both; told without copies, since it
-// runs after every command, each cursor move included.
-bool drawing_area_is(const VideoMemory& video, const VideoMemory& area,
-                     std::span<const Point> left_out = {});
-
 class TypedInput;
 
 // The commit point of a change that ends with a yes/no question: takes the

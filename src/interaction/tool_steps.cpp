@@ -91,6 +91,9 @@ bool commit_drawing(const Services& s, std::string_view question,
     act();
     const bool keep = s.input.confirmed(question);
     if (!keep) {
+        // Off first, so the cursor knows its mark is gone with the drawing;
+        // the snapshot covers whatever the toggle left.
+        s.cursor.toggle();
         s.history.take_back();
         s.cursor.toggle();
     }

@@ -30,16 +30,20 @@ struct InputExhausted : std::runtime_error {
     InputExhausted() : std::runtime_error("key script used up") {}
 };
 
-// The order of the calls: the host makes the back-end, hands it to one
-// Platform (the program's, or that of the screen telling why the program
-// cannot start), and destroys it after that Platform is gone. Every call
-// but wake_up comes from the program's thread, one at a time.
+// The host makes the back-end, hands it to one Platform (the program's, or
+// that of the screen telling why the program cannot start), and destroys it
+// after that Platform is gone. Every call but wake_up comes from the
+// program's thread, one at a time.
+//
+// Every ending of the program, by its own choice, a used-up key script or
+// an ending signal, calls finish() once and then destroys the back-end,
+// before the process exits; none leaves it by exit() or a signal's default
+// action while a back-end lives.
 class Backend {
   public:
-    // Last of all, after finish(), on every ending: the program's own end, a
-    // used-up key script, a failure that ends the program, an ending signal.
-    // It gives back what the back-end took from the host (the window, the
-    // terminal, the audio device).
+    // Last of all, after finish() and after every wake_up() caller has let
+    // go: gives back what the back-end took from the host (the window, the
+    // sound device, a terminal's modes).
     virtual ~Backend() = default;
 
     // Any number of times between construction and finish(), never after.
@@ -68,17 +72,18 @@ class Backend {
     // join without a gap; only a tone that starts or ends in silence fades.
     virtual void start_tone(int frequency_hz, double seconds) = 0;
 
-    // Whether a tone holds the next one back for its length. False when
+    // At any time before finish(). Whether a tone holds the next one back
+    // for its length. False when
     // nothing sounds (muted, or no sound device): then tones take no time.
     virtual bool tones_take_time() const { return true; }
 
-    // How long a status-band message stays before the program goes on.
+    // At any time before finish(). How long a status-band message stays
+    // before the program goes on.
     virtual double message_pause_seconds() const = 0;
 
-    // May be called from any thread, at any time until destruction begins
-    // (the host stops its signal watcher from calling it first): a wait in
-    // next_event or pass_time on
-    // the program's thread returns soon (next_event with a wake event).
+    // May be called from any thread, from the back-end's making until just
+    // before its destructor: a wait in next_event or pass_time on the
+    // program's thread returns soon (next_event with a wake event).
     virtual void wake_up() {}
 
     // At any time; the answer never changes.
@@ -92,10 +97,11 @@ class Backend {
     // names it in its title; a back-end that shows no title ignores it.
     virtual void show_document(std::string_view /*name*/, bool /*changed*/) {}
 
-    // Once per Platform, when the program has finished with the screen:
-    // after its last screen change and before the Platform and then the
-    // back-end are destroyed, so a window can show the final state once more
-    // or close. No call but now_seconds, wake_up and the destructor follows.
+    // Called once when the program has finished with the screen, at every
+    // ending: after its last event and, at an ending signal, after the
+    // unsaved drawing is kept and before the report of it on standard error;
+    // then nothing but the destructor follows. A window shows the final
+    // state once more; a terminal would put its modes back here.
     virtual void finish(const ScreenState&) {}
 };
 

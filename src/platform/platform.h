@@ -156,6 +156,11 @@ class Platform {
                                  FileOperation* failed_at = nullptr) const {
         return drives_.write_file(name, bytes, failed_at);
     }
+    // A new file where nothing has the name; see Drives::create_file.
+    [[nodiscard]] FileCreated create_file(std::string_view name,
+                                          std::span<const std::uint8_t> bytes) const {
+        return drives_.create_file(name, bytes);
+    }
     FileList list_files(char letter, std::string_view extension) const {
         return drives_.list_files(letter, extension);
     }
