@@ -58,9 +58,9 @@ class Cursor {
 };
 
 // Takes the cursor's mark off the picture for a scope and puts it back, where
-// the cursor then stands, when the scope ends. A failure or the end of the
-// key script that unwinds through it leaves the mark off: the command loop
-// and the final screen dump take the screen as the unwinding left it.
+// the cursor then stands, when the scope ends. The end of the program or of
+// the key script, which unwinds through it, leaves the mark off: the final
+// screen dump takes the screen as the program left it.
 class CursorHidden {
   public:
     explicit CursorHidden(Cursor& cursor)
@@ -70,12 +70,15 @@ class CursorHidden {
     ~CursorHidden() {
         if (std::uncaught_exceptions() == unwinding_) cursor_.toggle();
     }
+    // A failure that ends the command at once leaves the mark off, as the
+    // command loop expects after a failure.
+    void leave_hidden() { unwinding_ = -1; }
     CursorHidden(const CursorHidden&) = delete;
     CursorHidden& operator=(const CursorHidden&) = delete;
 
   private:
     Cursor& cursor_;
-    const int unwinding_;
+    int unwinding_;
 };
 
 }  // namespace zadiriz

@@ -46,7 +46,9 @@ LoopEnd follow_cursor_until_enter(const Services& s, const FollowSteps& steps) {
         const Key key = s.platform.wait_key_or_pointer();
         if (key.extended()) {
             steps.before();
+            if (steps.failed()) return LoopEnd::failed;
             steps.after(follow_cursor_key(s, key.code));
+            if (steps.failed()) return LoopEnd::failed;
         } else if (key.character == chars::enter) {
             if (steps.enter_taken()) return LoopEnd::enter;
         } else if (key.character == chars::escape) {
@@ -63,14 +65,19 @@ FollowSteps cursor_only_steps(const Services& s) {
             }};
 }
 
-void run_rubber_band(const Services& s, const std::function<void(int colour)>& draw_figure,
-                     int colour, RedrawAfter redraw) {
-    (void)follow_cursor_until_enter(s, {[&] { draw_figure(0); },
-                                        [&](bool followed) {
-                                            if (!followed && redraw == RedrawAfter::moves) return;
-                                            draw_figure(colour);
-                                            s.band.show_cursor_readout();
-                                        }});
+FailureOutcome run_rubber_band(const Services& s,
+                               const std::function<FailureOutcome(int colour)>& draw_figure,
+                               int colour, RedrawAfter redraw) {
+    FailureOutcome outcome = FailureOutcome::go_on;
+    FollowSteps steps{[&] { outcome = draw_figure(0); },
+                      [&](bool followed) {
+                          if (!followed && redraw == RedrawAfter::moves) return;
+                          outcome = draw_figure(colour);
+                          if (outcome == FailureOutcome::go_on) s.band.show_cursor_readout();
+                      }};
+    steps.failed = [&] { return outcome != FailureOutcome::go_on; };
+    (void)follow_cursor_until_enter(s, steps);
+    return outcome;
 }
 
 void mark_without_cursor(const Services& s) {

@@ -146,7 +146,7 @@ const CommandKey* find_character_command(int character) {
 void Program::command_loop(ResumePoint entry) {
     ResumePoint point = entry;
     for (;;) {
-        try {
+        {
             if (point == ResumePoint::show_cursor) cursor.toggle();
             if (point != ResumePoint::wait_key) band.show_cursor_readout();
             // A command's change is whole once the loop shows the cursor again.
@@ -163,15 +163,6 @@ void Program::command_loop(ResumePoint entry) {
             begin_command();
             point = command->run(services);
             end_command();
-        } catch (const CommandUnwind& unwind) {
-            // A failure ended the command.
-            end_command();
-            if (unwind.to == FailureResume::pattern_stamp_end) {
-                sounds.click();
-                point = ResumePoint::wait_key;
-            } else {
-                point = ResumePoint::show_readout;
-            }
         }
     }
 }
