@@ -611,6 +611,54 @@ TEST(Conversion, TheColoursChosenAreTheBestOfAllPairsForEachDither) {
     }
 }
 
+TEST(Conversion, LargePlainImagesDecodeAsLibpngDecodesThem) {
+    // Large enough to be inflated and unfiltered on two threads, with
+    // content that makes libpng's writer use every filter type.
+    for (const int colour_type : {PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_RGB_ALPHA}) {
+        TestPng image;
+        image.width = 1200;
+        image.height = 900;
+        image.colour_type = colour_type;
+        const int channels = colour_type == PNG_COLOR_TYPE_RGB ? 3 : 4;
+        std::uint32_t seed = 7;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                for (int c = 0; c < channels; ++c) {
+                    seed = seed * 1103515245 + 12345;
+                    const int smooth = (x * (c + 1) + y * (3 - c)) / 8;
+                    const int grain = y % 300 < 100 ? 0 : static_cast<int>((seed >> 16) % 9);
+                    image.samples.push_back((smooth + grain + (x / 50 == y / 50 ? 128 : 0)) & 255);
+                }
+        const std::vector<std::uint8_t> png = encode(image);
+        struct Rows final : PngRowSink {
+            PngHeader header;
+            std::vector<int> samples;
+            int rows = 0;
+            void begin(const PngHeader& h) override { header = h; }
+            void row(int y, const std::uint8_t* pixels) override {
+                EXPECT_EQ(y, rows++);
+                samples.insert(samples.end(), pixels, pixels + header.width * header.channels);
+            }
+        } rows;
+        ASSERT_EQ(read_png(png, rows), "");
+        EXPECT_EQ(rows.header.channels, channels);
+        ASSERT_EQ(rows.samples.size(), image.samples.size());
+        EXPECT_TRUE(rows.samples == image.samples) << "colour type " << colour_type;
+
+        // Damage is found as it is when libpng reads.
+        std::vector<std::uint8_t> flipped = png;
+        flipped[png.size() / 2] ^= 0x40;
+        std::vector<std::uint8_t> cut(png.begin(),
+                                      png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2));
+        const std::pair<const std::vector<std::uint8_t>*, const char*> broken[] = {
+            {&flipped, "the PNG file is damaged"}, {&cut, "the PNG file ends early"}};
+        for (const auto& [bytes, words] : broken) {
+            Rows partial;
+            EXPECT_NE(read_png(*bytes, partial).find(words), std::string::npos) << words;
+        }
+    }
+}
+
 TEST(Conversion, ReadingStopsAtTheEndOfTheImage) {
     // Its data would inflate to 32 MB more, and the file is cut inside it.
     const std::vector<std::uint8_t> png =

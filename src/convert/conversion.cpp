@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "convert/row_relay.h"
 #include "formats/colour_tag.h"
 #include "formats/picture_format.h"
 #include "platform/file_replacing.h"
@@ -325,8 +326,10 @@ class PictureSink final : public PngRowSink {
 PngConversion png_to_picture(std::span<const std::uint8_t> png, std::optional<int> palette,
                              std::optional<int> background, Dither dither) {
     PictureSink sink(palette, background);
+    RowRelay relay(sink);
     PngConversion failed;
-    failed.error = read_png(png, sink);
+    failed.error = read_png(png, relay);
+    relay.finish();
     if (!failed.error.empty()) return failed;
     return sink.finish(dither);
 }
@@ -337,7 +340,9 @@ PngConversion png_file_to_picture(const std::string& path, std::optional<int> pa
     const int fd = open_regular_file(path, failed.error);
     if (fd < 0) return failed;
     PictureSink sink(palette, background);
-    failed.error = read_png_file(fd, sink);
+    RowRelay relay(sink);
+    failed.error = read_png_file(fd, relay);
+    relay.finish();
     ::close(fd);
     if (!failed.error.empty()) return failed;
     return sink.finish(dither);
