@@ -53,7 +53,7 @@ void list_drive(const Services& s, char letter) {
     }
     if (files.failure != 0) {
         // Prints the message on this screen and goes on.
-        s.failures.report(files.failure, FailureSite::directory_listing);
+        (void)s.failures.report(files.failure, FailureSite::directory_listing);
         return;
     }
     int rows = 0;

@@ -46,10 +46,14 @@ class Cursor {
 
     // One of the eight arrow codes (the keypad's diagonals included).
     static bool is_move(int code);
+    // The mouse's move, or a key with one of those codes.
+    static bool is_move(const CursorInput& input);
     // Changes the position for one of the eight move codes. A position that
     // passes an edge goes to the opposite edge exactly; the diagonals always
     // move two across and one up or down, whatever the step.
     void move(int code);
+    // The mouse's move goes to its pixel, the step aside; a key as above.
+    void move(const CursorInput& input);
 
   private:
     Platform& platform_;
@@ -58,9 +62,9 @@ class Cursor {
 };
 
 // Takes the cursor's mark off the picture for a scope and puts it back, where
-// the cursor then stands, when the scope ends. A failure or the end of the
-// key script that unwinds through it leaves the mark off: the command loop
-// and the final screen dump take the screen as the unwinding left it.
+// the cursor then stands, when the scope ends. The end of the program or of
+// the key script, which unwinds through it, leaves the mark off: the final
+// screen dump takes the screen as the program left it.
 class CursorHidden {
   public:
     explicit CursorHidden(Cursor& cursor)
@@ -70,12 +74,15 @@ class CursorHidden {
     ~CursorHidden() {
         if (std::uncaught_exceptions() == unwinding_) cursor_.toggle();
     }
+    // A failure that ends the command at once leaves the mark off, as the
+    // command loop expects after a failure.
+    void leave_hidden() { unwinding_ = -1; }
     CursorHidden(const CursorHidden&) = delete;
     CursorHidden& operator=(const CursorHidden&) = delete;
 
   private:
     Cursor& cursor_;
-    const int unwinding_;
+    int unwinding_;
 };
 
 }  // namespace zadiriz

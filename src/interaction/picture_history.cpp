@@ -99,6 +99,21 @@ bool commit_change(PictureHistory& history, TypedInput& input, std::string_view 
     return keep;
 }
 
+FailureOutcome commit_failable_change(PictureHistory& history, TypedInput& input,
+                                      std::string_view question,
+                                      const std::function<FailureOutcome()>& act,
+                                      const std::function<FailureOutcome()>& draw_result) {
+    history.mark();
+    if (const FailureOutcome failed = act(); failed != FailureOutcome::go_on) return failed;
+    const bool keep = input.confirmed(question);
+    if (!draw_result) {
+        if (!keep) history.take_back();
+        return FailureOutcome::go_on;
+    }
+    history.take_back();
+    return keep ? draw_result() : FailureOutcome::go_on;
+}
+
 bool commit_change(PictureHistory& history, TypedInput& input, std::string_view question,
                    const std::function<void()>& act, const std::function<void()>& draw_result) {
     history.mark();

@@ -36,6 +36,7 @@
 #include <span>
 #include <string_view>
 
+#include "interaction/failure_handler.h"
 #include "interaction/point.h"
 #include "interaction/undo_history.h"
 #include "platform/platform.h"
@@ -121,5 +122,13 @@ bool commit_change(PictureHistory& history, TypedInput& input, std::string_view 
 // and after a yes `draw_result` draws the result once on it.
 bool commit_change(PictureHistory& history, TypedInput& input, std::string_view question,
                    const std::function<void()>& act, const std::function<void()>& draw_result);
+// Either of the above for an `act` (and a `draw_result`) that can fail. A
+// failure, an outcome other than go_on, ends the change at once, neither
+// asked about nor put back (the failure handler has shown why), and is
+// returned; go_on once the question has been answered.
+FailureOutcome commit_failable_change(PictureHistory& history, TypedInput& input,
+                                      std::string_view question,
+                                      const std::function<FailureOutcome()>& act,
+                                      const std::function<FailureOutcome()>& draw_result = {});
 
 }  // namespace zadiriz

@@ -43,13 +43,16 @@ std::optional<int> ask_colour(const Services& s, std::string_view question) {
 
 LoopEnd follow_cursor_until_enter(const Services& s, const FollowSteps& steps) {
     for (;;) {
-        const Key key = s.platform.wait_key_or_pointer();
-        if (key.extended()) {
+        const CursorInput input = s.platform.wait_key_or_pointer();
+        const Key* key = std::get_if<Key>(&input);
+        if (key == nullptr || key->extended()) {
             steps.before();
-            steps.after(follow_cursor_key(s, key.code));
-        } else if (key.character == chars::enter) {
+            if (steps.failed()) return LoopEnd::failed;
+            steps.after(follow_cursor_key(s, input));
+            if (steps.failed()) return LoopEnd::failed;
+        } else if (key->character == chars::enter) {
             if (steps.enter_taken()) return LoopEnd::enter;
-        } else if (key.character == chars::escape) {
+        } else if (key->character == chars::escape) {
             return LoopEnd::escape;
         }
     }
@@ -63,14 +66,19 @@ FollowSteps cursor_only_steps(const Services& s) {
             }};
 }
 
-void run_rubber_band(const Services& s, const std::function<void(int colour)>& draw_figure,
-                     int colour, RedrawAfter redraw) {
-    (void)follow_cursor_until_enter(s, {[&] { draw_figure(0); },
-                                        [&](bool followed) {
-                                            if (!followed && redraw == RedrawAfter::moves) return;
-                                            draw_figure(colour);
-                                            s.band.show_cursor_readout();
-                                        }});
+FailureOutcome run_rubber_band(const Services& s,
+                               const std::function<FailureOutcome(int colour)>& draw_figure,
+                               int colour, RedrawAfter redraw) {
+    FailureOutcome outcome = FailureOutcome::go_on;
+    FollowSteps steps{[&] { outcome = draw_figure(0); },
+                      [&](bool followed) {
+                          if (!followed && redraw == RedrawAfter::moves) return;
+                          outcome = draw_figure(colour);
+                          if (outcome == FailureOutcome::go_on) s.band.show_cursor_readout();
+                      }};
+    steps.failed = [&] { return outcome != FailureOutcome::go_on; };
+    (void)follow_cursor_until_enter(s, steps);
+    return outcome;
 }
 
 void mark_without_cursor(const Services& s) {

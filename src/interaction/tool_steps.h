@@ -51,7 +51,7 @@ std::optional<std::string> ask_file_name(const Services& s, std::string_view que
 std::optional<int> ask_colour(const Services& s, std::string_view question);
 
 // ---- The key loop of a tool whose figure follows the cursor -----------
-enum class LoopEnd { enter, escape };
+enum class LoopEnd { enter, escape, failed };
 
 // What a tool does around each key it hands on to follow_cursor_key.
 struct FollowSteps {
@@ -62,6 +62,8 @@ struct FollowSteps {
     std::function<void(bool followed)> after;
     // Enter ends the loop unless this refuses (the tool has said why).
     std::function<bool()> enter_taken = [] { return true; };
+    // Whether a failure in before or after ends the loop at once.
+    std::function<bool()> failed = [] { return false; };
 };
 
 // Reads keys, the mouse's included, until Enter is taken or Esc; every
@@ -82,9 +84,11 @@ enum class RedrawAfter {
 // Reads keys until Enter or Esc. Each extended key erases the figure
 // (draw_figure with colour 0) and goes to follow_cursor_key; where the
 // figure is redrawn it is drawn in `colour` and the readout follows.
-// Other characters are ignored. Nothing is drawn before the first key.
-void run_rubber_band(const Services& s, const std::function<void(int colour)>& draw_figure,
-                     int colour, RedrawAfter redraw);
+// Other characters are ignored. Nothing is drawn before the first key. A
+// drawing that fails ends the band at once with its outcome.
+FailureOutcome run_rubber_band(const Services& s,
+                               const std::function<FailureOutcome(int colour)>& draw_figure,
+                               int colour, RedrawAfter redraw);
 
 // The tool's undo snapshot (PictureHistory::mark), taken of the picture
 // without the cursor's mark in it, so that putting it back cannot leave a

@@ -50,7 +50,7 @@ ResumePoint save_pattern_command(const Services& s) {
             old = {};
         } else if (old.failure != 0) {
             // The failure handler has reported a disk it could not use.
-            s.failures.report(old.failure, FailureSite::pattern_save);
+            (void)s.failures.report(old.failure, FailureSite::pattern_save);
             continue;
         }
         const std::vector<std::uint8_t> bytes =

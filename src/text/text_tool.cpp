@@ -37,12 +37,11 @@ void place_pen(const Services& s) {
     s.fonts.pen.pen_y = static_cast<std::int16_t>(s.cursor.y);
 }
 
-// A glyph string the interpreter refuses is the font's fault; the text goes
-// on, with what was drawn of the glyph kept.
-void report_refused_glyph(const Services& s) {
-    s.band.beep_and_clear();
-    s.band.print(1, "ERROR IN FONT FILE !");
-    s.platform.message_pause();
+// A glyph string the interpreter refuses is the font's fault; the failure
+// handler says so and the text goes on, with what was drawn of the glyph
+// kept.
+void report_refused_glyph(const Services& s, int failure) {
+    (void)s.failures.report(failure, FailureSite::glyph_draw);
 }
 
 // Each font question starts the change anew: a refusal takes back only
@@ -100,12 +99,13 @@ void type_character(const Services& s, int character) {
     }
     s.fonts.last_glyph = index;
     enum class Glyph { none, refused, drawn } glyph = Glyph::drawn;
+    int failure = 0;
     {
         const CursorHidden hidden(s.cursor);
         place_pen(s);
         if (s.fonts.glyph(index).empty()) {
             glyph = Glyph::none;
-        } else if (s.fonts.draw_glyph(index, s.fonts.letter_colour) != 0) {
+        } else if ((failure = s.fonts.draw_glyph(index, s.fonts.letter_colour)) != 0) {
             glyph = Glyph::refused;
         } else {
             advance_cursor(s, s.fonts.advance(index));
@@ -114,7 +114,7 @@ void type_character(const Services& s, int character) {
     }
     if (glyph == Glyph::none) s.sounds.click();
     if (glyph == Glyph::refused) {
-        report_refused_glyph(s);
+        report_refused_glyph(s, failure);
         s.band.beep_and_clear();
         show_text_status(s);
         s.band.show_cursor_readout();
@@ -157,8 +157,8 @@ void eraser(const Services& s) {
         const CursorHidden hidden(s.cursor);
         if (step_back(s, s.fonts.advance(s.fonts.last_glyph))) {
             place_pen(s);
-            if (s.fonts.draw_glyph(s.fonts.last_glyph, s.fonts.letter_colour) != 0)
-                report_refused_glyph(s);
+            if (const int failure = s.fonts.draw_glyph(s.fonts.last_glyph, s.fonts.letter_colour))
+                report_refused_glyph(s, failure);
         }
         s.fonts.letter_colour = remembered;
     }

@@ -62,7 +62,7 @@ std::optional<CircleAnswers> ask_circle_questions(const Services& s) {
     if (!start) return std::nullopt;
     answers.start = *start;
     const auto stop = read_angle(s, [&] {
-        s.failures.check(s.platform.tone(870, 10), FailureSite::tone);
+        (void)s.platform.tone(870, 10);  // always within the speaker's range
         s.band.print(1, "STOP POSITION  <-6.28 to 6.28> ");
     });
     if (!stop) return std::nullopt;
@@ -92,13 +92,17 @@ ResumePoint circle_tool(const Services& s) {
         const int radius = s.cursor.x == centre.x ? std::abs(s.cursor.y - centre.y)
                                                   : std::abs(s.cursor.x - centre.x);
         if (const auto answers = ask_circle_questions(s)) {
-            const CursorHidden hidden(s.cursor);
-            commit_change(s.history, s.input, "CIRCLE OK  (Y/N) ", [&] {
-                s.failures.check(
-                    s.platform.draw_arc(centre.x, centre.y, radius, answers->colour, answers->start,
-                                        answers->stop, answers->aspect),
-                    FailureSite::arc_draw);
-            });
+            CursorHidden hidden(s.cursor);
+            if (commit_failable_change(s.history, s.input, "CIRCLE OK  (Y/N) ", [&] {
+                    return s.failures.check(
+                        s.platform.draw_arc(centre.x, centre.y, radius, answers->colour,
+                                            answers->start, answers->stop, answers->aspect),
+                        FailureSite::arc_draw);
+                }) != FailureOutcome::go_on) {
+                hidden.leave_hidden();
+                s.sounds.click();
+                return ResumePoint::wait_key;
+            }
         }
     }
     s.band.beep_and_reset();

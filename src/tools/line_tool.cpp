@@ -19,7 +19,16 @@ ResumePoint line_tool(const Services& s) {
         };
         commit_change(
             s.history, s.input, "LINE OK  (Y/N) ",
-            [&] { run_rubber_band(s, draw, *colour, RedrawAfter::moves); }, [&] { draw(*colour); });
+            [&] {
+                (void)run_rubber_band(
+                    s,
+                    [&](int figure_colour) {
+                        draw(figure_colour);
+                        return FailureOutcome::go_on;
+                    },
+                    *colour, RedrawAfter::moves);
+            },
+            [&] { draw(*colour); });
     }
     s.band.beep_and_reset();
     return ResumePoint::show_readout;
