@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "interaction/cursor.h"
 
-#include <tuple>
-
 namespace zadiriz {
 
 namespace {
@@ -19,8 +17,7 @@ bool Cursor::is_move(int code) {
         case home:
         case page_up:
         case end:
-        case page_down:
-        case pointer: return true;
+        case page_down: return true;
         default: return false;
     }
 }
@@ -40,8 +37,6 @@ void Cursor::plot(int colour) {
 
 void Cursor::move(int code) {
     switch (code) {
-        // The mouse's pixel, the step aside.
-        case key_codes::pointer: std::tie(x, y) = platform_.pointer_target(); break;
         case key_codes::up:
             y -= step;
             if (y < 0) y = drawing_area_bottom;

@@ -23,7 +23,14 @@ void step_rate_command(const Services& s) {
     s.sounds.click();
 }
 
-bool follow_cursor_key(const Services& s, int code) {
+bool follow_cursor_key(const Services& s, const KeyOrPointer& input) {
+    // The mouse's pixel, the step aside.
+    if (input.pointer) {
+        s.cursor.place({input.pointer->first, input.pointer->second});
+        return true;
+    }
+    const int code = input.key.code;
+    if (!input.key.extended()) return false;
     if (Cursor::is_move(code)) {
         s.cursor.move(code);
         return true;

@@ -43,11 +43,12 @@ std::optional<int> ask_colour(const Services& s, std::string_view question) {
 
 LoopEnd follow_cursor_until_enter(const Services& s, const FollowSteps& steps) {
     for (;;) {
-        const Key key = s.platform.wait_key_or_pointer();
-        if (key.extended()) {
+        const KeyOrPointer input = s.platform.wait_key_or_pointer();
+        const Key key = input.key;
+        if (input.pointer || key.extended()) {
             steps.before();
             if (steps.failed()) return LoopEnd::failed;
-            steps.after(follow_cursor_key(s, key.code));
+            steps.after(follow_cursor_key(s, input));
             if (steps.failed()) return LoopEnd::failed;
         } else if (key.character == chars::enter) {
             if (steps.enter_taken()) return LoopEnd::enter;

@@ -211,9 +211,6 @@ inline constexpr int ctrl_page_down = ctrl_code("pgdn");
 inline constexpr int ctrl_home = ctrl_code("home");
 inline constexpr int ctrl_page_up = ctrl_code("pgup");
 inline constexpr int alt_1 = pc_keyboard::typing_key('1')->alt->code;  // Alt+1..Alt+0 follow on
-// No key of the PC's: the window's mouse put the drawing cursor on
-// Platform::pointer_target(). Given only to a wait that takes cursor moves.
-inline constexpr int pointer = 255;
 }  // namespace key_codes
 
 }  // namespace zadiriz

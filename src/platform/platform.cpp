@@ -194,38 +194,23 @@ void Platform::end_if_signalled() const {
         throw ProgramSignalled{signal};
 }
 
-Key Platform::wait_key() {
+KeyOrPointer Platform::next_input(bool pointer_wanted) {
     for (;;) {
         end_if_signalled();
         auto event = backend_.next_event(handed_out(), true);
         end_if_signalled();
         if (!event) continue;
-        if (event->kind == HostEvent::Kind::key) return event->key;
-        if (event->kind == HostEvent::Kind::pointer && pointer_wanted_) {
-            pointer_target_ = {event->x, event->y};
-            return Key::extended_code(key_codes::pointer);
-        }
-        if (event->kind == HostEvent::Kind::close_requested && close_handler_) {
-            // The close question reads its own keys; the mouse has no say.
-            const bool wanted = pointer_wanted_;
-            pointer_wanted_ = false;
-            close_handler_();
-            pointer_wanted_ = wanted;
-        }
+        if (event->kind == HostEvent::Kind::key) return {event->key, std::nullopt};
+        if (event->kind == HostEvent::Kind::pointer && pointer_wanted)
+            return {Key{}, std::pair{event->x, event->y}};
+        // The close question reads its own keys; the mouse has no say.
+        if (event->kind == HostEvent::Kind::close_requested && close_handler_) close_handler_();
     }
 }
 
-Key Platform::wait_key_or_pointer() {
-    pointer_wanted_ = true;
-    try {
-        const Key key = wait_key();
-        pointer_wanted_ = false;
-        return key;
-    } catch (...) {
-        pointer_wanted_ = false;
-        throw;
-    }
-}
+Key Platform::wait_key() { return next_input(false).key; }
+
+KeyOrPointer Platform::wait_key_or_pointer() { return next_input(true); }
 
 std::uint8_t Platform::read_char() { return wait_key().character; }
 

@@ -40,6 +40,14 @@ struct ToneRecord {
     int ticks = 0;
 };
 
+// What a wait that takes the mouse gives: a key, or the pixel (x, y) of the
+// drawing area that the mouse puts the drawing cursor on. The mouse is no
+// key: a key of any code is a key.
+struct KeyOrPointer {
+    Key key{};
+    std::optional<std::pair<int, int>> pointer;
+};
+
 class Platform {
   public:
     struct Options {
@@ -114,11 +122,9 @@ class Platform {
     // ---- Keyboard --------------------------------------------------------
     // Waits for a key.
     Key wait_key();
-    // Waits for a key where the cursor keys move the drawing cursor: the
-    // mouse's moves come as key_codes::pointer too (see pointer_target).
-    Key wait_key_or_pointer();
-    // Where the last pointer key puts the drawing cursor.
-    std::pair<int, int> pointer_target() const { return pointer_target_; }
+    // Waits for a key where the cursor keys move the drawing cursor: there
+    // the mouse may ask for the cursor too (pointer set, no key).
+    KeyOrPointer wait_key_or_pointer();
     // Waits for one key; an extended key gives 0, its code dropped.
     std::uint8_t read_char();
     // Num Lock stands for nothing on the host: the keypad always gives the
@@ -204,9 +210,9 @@ class Platform {
     const ScreenState& handed_out();
     void put_character(std::uint8_t character);
     void scroll_up();
-    // Whether the key wait in progress takes pointer keys.
-    bool pointer_wanted_ = false;
-    std::pair<int, int> pointer_target_{0, 0};
+    // The next key, or, when `pointer_wanted`, the mouse's pixel; every
+    // other event is handled or dropped on the way.
+    KeyOrPointer next_input(bool pointer_wanted);
     void end_if_signalled() const;
 
     Backend& backend_;

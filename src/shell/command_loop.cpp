@@ -27,6 +27,13 @@ ResumePoint move_command(const Services& s) {
     return ResumePoint::show_cursor;
 }
 
+// The mouse puts the cursor on its pixel, the step aside.
+ResumePoint move_to_pointer(const Services& s, Point pixel) {
+    s.cursor.toggle();
+    s.cursor.place(pixel);
+    return ResumePoint::show_cursor;
+}
+
 ResumePoint toggle_cursor_command(const Services& s) {
     s.cursor.toggle();
     return ResumePoint::wait_key;
@@ -112,7 +119,6 @@ constexpr std::array command_table = {
     CommandKey{key_codes::page_up, "move up and right", move_command<key_codes::page_up>},
     CommandKey{key_codes::end, "move down and left", move_command<key_codes::end>},
     CommandKey{key_codes::page_down, "move down and right", move_command<key_codes::page_down>},
-    CommandKey{key_codes::pointer, "move to the mouse", move_command<key_codes::pointer>},
     CommandKey{alt('C'), "next background colour", next_background},
 #define ZADIRIZ_COMMAND(key, name, routine) CommandKey{key, name, routine},
 #include "interaction/commands.def"
@@ -146,24 +152,27 @@ const CommandKey* find_character_command(int character) {
 void Program::command_loop(ResumePoint entry) {
     ResumePoint point = entry;
     for (;;) {
-        {
-            if (point == ResumePoint::show_cursor) cursor.toggle();
-            if (point != ResumePoint::wait_key) band.show_cursor_readout();
-            // A command's change is whole once the loop shows the cursor again.
-            history.end_command(cursor.position(), cursor.shown());
-            if (platform.shows_document())
-                platform.show_document(picture.name, drawing_changed_since_saved());
-            if (after_command) after_command(*this);
-            const CommandKey* command = nullptr;
-            while (!command) {
-                const Key key = platform.wait_key_or_pointer();
+        if (point == ResumePoint::show_cursor) cursor.toggle();
+        if (point != ResumePoint::wait_key) band.show_cursor_readout();
+        // A command's change is whole once the loop shows the cursor again.
+        history.end_command(cursor.position(), cursor.shown());
+        if (platform.shows_document())
+            platform.show_document(picture.name, drawing_changed_since_saved());
+        if (after_command) after_command(*this);
+        const CommandKey* command = nullptr;
+        std::optional<Point> pointer;
+        while (!command && !pointer) {
+            const KeyOrPointer next = platform.wait_key_or_pointer();
+            const Key key = next.key;
+            if (next.pointer)
+                pointer = Point{next.pointer->first, next.pointer->second};
+            else
                 command =
                     key.extended() ? find_command(key.code) : find_character_command(key.character);
-            }
-            begin_command();
-            point = command->run(services);
-            end_command();
         }
+        begin_command();
+        point = pointer ? move_to_pointer(services, *pointer) : command->run(services);
+        end_command();
     }
 }
 

@@ -32,13 +32,14 @@ ResumePoint dot_graphics(const Services& s) {
     show_title(s);
     (void)commit_drawing(s, "DOT GRAPHICS OK  (Y/N) ", [&] {
         for (;;) {
-            const Key key = s.platform.wait_key_or_pointer();
+            const KeyOrPointer input = s.platform.wait_key_or_pointer();
+            const Key key = input.key;
             // Esc and every other ordinary key end the drawing.
-            if (!key.extended()) break;
-            if (Cursor::is_move(key.code)) {
+            if (!input.pointer && !key.extended()) break;
+            if (input.pointer || Cursor::is_move(key.code)) {
                 // The dot replaces the cursor's mark, so no toggle is needed.
                 s.cursor.plot(dot_colour);
-                s.cursor.move(key.code);
+                (void)follow_cursor_key(s, input);
                 s.cursor.toggle();
                 s.band.show_cursor_readout();
             } else if (key.code == alt_letter_code('D')) {
