@@ -7,6 +7,7 @@
 #include <csignal>
 
 #include "convert/conversion.h"
+#include "host/backends.h"
 #include "host/command_line.h"
 #include "host/ending_signals.h"
 #include "host/program_host.h"
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
         if (!parsed.picture_error.empty()) {
             errors << "zadiriz: " << printable_name(parsed.picture_error) << '\n';
             // Started from a desktop, the window is the only place a user sees.
-            if (!options.keys_file && !options.headless) {
+            if (chosen_backend(options.backend_settings).watched) {
                 int window_status = 0;
                 if (const auto backend = open_backend(options, drives, errors, window_status)) {
                     signals.set_wake([&backend] { backend->wake_up(); });

@@ -36,7 +36,7 @@ stub clang 'echo "$STUB_CLANG_VERSION"'
 stub ctest 'echo "ctest $*" >>"$STUB_DIR/log"
 echo "100% tests passed, 0 tests failed out of 12"
 [ -n "${STUB_SKIP:-}" ] && printf "\nThe following tests did not run:\n\t  7 - format_test (Skipped)\n"
-exit 0'
+[ -z "${STUB_CTEST_FAILS:-}" ]'
 stub cmake 'echo "cmake $*" >>"$STUB_DIR/log"
 if [ "$1" = --build ]; then
   mkdir -p "$2"
@@ -126,8 +126,15 @@ done
 STUB_SKIP=yes run_case test-skips 0 14.0.6 "$all_packages" "" test
 grep -q "2 SKIPPED" <<<"$(tail -1 "$STUB_DIR/out")" ||
   fail "test: the last line does not count the skipped tests: $(tail -1 "$STUB_DIR/out")"
+STUB_CTEST_FAILS=yes run_case test-fails 0 14.0.6 "$all_packages" "" test
+[ "$status" -ne 0 ] || fail "test: a failing CTest run ends in status 0"
+grep -q '^build.sh test: FAILED in build/' "$STUB_DIR/err" ||
+  fail "test: a failure does not name its stage: $(cat "$STUB_DIR/err")"
+grep -q '^node' <<<"$log" && fail "test: went on after a failing stage"
 ZADIRIZ_FUZZ_SECONDS=45 run_case fuzz-budget 0 14.0.6 "$all_packages" "" test
 grep -qx 'fuzzers 45' <<<"$log" || fail "test: ZADIRIZ_FUZZ_SECONDS is not the fuzzers' budget: $log"
+ZADIRIZ_FUZZ_SECONDS=1m run_case fuzz-budget-word 0 14.0.6 "$all_packages" "" test
+[ "$status" -eq 2 ] && [ -z "$log" ] || fail "test: ZADIRIZ_FUZZ_SECONDS=1m: status $status, ran: $log"
 
 run_case run-mode 0 14.0.6 "$all_packages" "" run --keys my.keys --dump-pic out.pic
 grep -qx "program in $STUB_DIR/elsewhere with --keys my.keys --dump-pic out.pic" <<<"$log" ||

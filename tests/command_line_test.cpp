@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The host's command line, through the real binary.
+#include "host/command_line.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -10,6 +12,7 @@
 #include <iterator>
 
 #include "harness.h"
+#include "host/backends.h"
 #include "host/program_host.h"
 
 namespace zadiriz::testing {
@@ -56,6 +59,41 @@ TEST(CommandLine, RefusesBadOptionsWithOneLineAndStatusTwo) {
         EXPECT_EQ(std::count(outcome.error_output.begin(), outcome.error_output.end(), '\n'), 1)
             << arguments;
     }
+}
+
+// The back-ends' own options reach the back-end they belong to, and the
+// choice of back-end follows the options that choose one.
+TEST(CommandLine, BackEndOptionsChooseAndTuneTheirBackEnd) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string_view backend;
+        BackendSettings settings;
+    } cases[] = {
+        {{}, "window", {}},
+        {{"--scale", "3", "--fullscreen", "--mute", "--no-grab"},
+         "window",
+         {{"--scale", "3"}, {"--fullscreen", ""}, {"--mute", ""}, {"--no-grab", ""}}},
+        {{"--scale=2", "--scale", "4"}, "window", {{"--scale", "4"}}},
+        {{"--mute", "--keys=k.keys"}, "headless", {{"--mute", ""}, {"--keys", "k.keys"}}},
+        {{"--headless"}, "headless", {{"--headless", ""}}},
+    };
+    for (const auto& [arguments, backend, settings] : cases) {
+        const CommandLineResult parsed = parse_command_line(arguments);
+        ASSERT_EQ(parsed.error, "") << ::testing::PrintToString(arguments);
+        EXPECT_EQ(parsed.options.backend_settings, settings) << ::testing::PrintToString(arguments);
+        EXPECT_EQ(chosen_backend(parsed.options.backend_settings).name, backend)
+            << ::testing::PrintToString(arguments);
+    }
+    // A conversion takes the window's --scale and refuses its other options.
+    const CommandLineResult converting =
+        parse_command_line({"--convert", "a.pic", "b.png", "--scale", "5"});
+    ASSERT_EQ(converting.error, "");
+    EXPECT_EQ(converting.options.conversion->scale, 5);
+    EXPECT_NE(parse_command_line({"--convert", "a.pic", "b.png", "--mute"}).error, "");
+    for (const BackendEntry* entry : registered_backends())
+        for (const BackendOption& option : entry->options)
+            EXPECT_NE(usage_text().find("  " + std::string(option.name)), std::string::npos)
+                << option.name;
 }
 
 TEST(CommandLine, WritesTheFourDumpsWhenTheScriptEnds) {

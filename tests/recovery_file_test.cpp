@@ -15,7 +15,9 @@
 
 #include "formats/picture_format.h"
 #include "harness.h"
+#if !defined(__EMSCRIPTEN__)
 #include "host/program_host.h"
+#endif
 
 namespace zadiriz::testing {
 namespace {
@@ -146,6 +148,10 @@ TEST(RecoveryFile, ARefusedNameIsKeptUnderItsSafeForm) {
     }
 }
 
+#if !defined(__EMSCRIPTEN__)
+// The page has no signals, so nothing below is the page's: its host steps
+// are its own, and it keeps no state folder.
+
 // No drive takes the file (each refuses every write as a read-only disk
 // does): the state folder does, made as the user's own.
 TEST(RecoveryFile, WhereNoDriveTakesTheFileTheStateFolderDoes) {
@@ -225,6 +231,8 @@ TEST(RecoveryFile, ASighupKeepsTheDrawingAndFinishesTheBackEnd) {
     EXPECT_EQ(said, "zadiriz: the unsaved drawing is kept in " +
                         (folder.path() / "DEFAUL~1.PIC").string() + "\n");
 }
+
+#endif
 
 }  // namespace
 }  // namespace zadiriz::testing

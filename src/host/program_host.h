@@ -28,9 +28,9 @@ std::filesystem::path find_data_folder();
 // the data folder.
 void mount_drives(const CommandLine& options, Drives& drives);
 
-// The back-end the command line asks for: headless on its key script, or
-// the window. Returns nullptr after one line on `errors`, with the exit
-// status in `status` (2 for a bad key script).
+// The back-end the command line asks for (host/backends.h). Returns nullptr
+// after one line on `errors`, with the exit status in `status` (2 for a bad
+// key script).
 std::unique_ptr<Backend> open_backend(const CommandLine& options, const Drives& drives,
                                       TextOut& errors, int& status);
 

@@ -22,6 +22,18 @@ bool Cursor::is_move(int code) {
     }
 }
 
+bool Cursor::is_move(const CursorInput& input) {
+    const Key* key = std::get_if<Key>(&input);
+    return key == nullptr || (key->extended() && is_move(key->code));
+}
+
+void Cursor::move(const CursorInput& input) {
+    if (const auto* pointer = std::get_if<PointerMove>(&input))
+        place({pointer->x, pointer->y});
+    else
+        move(std::get<Key>(input).code);
+}
+
 void Cursor::toggle() {
     (void)platform_.put_block(x, y, sprite, BlockAction::exclusive_or);
     if (shown())

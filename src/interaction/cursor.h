@@ -46,10 +46,14 @@ class Cursor {
 
     // One of the eight arrow codes (the keypad's diagonals included).
     static bool is_move(int code);
+    // The mouse's move, or a key with one of those codes.
+    static bool is_move(const CursorInput& input);
     // Changes the position for one of the eight move codes. A position that
     // passes an edge goes to the opposite edge exactly; the diagonals always
     // move two across and one up or down, whatever the step.
     void move(int code);
+    // The mouse's move goes to its pixel, the step aside; a key as above.
+    void move(const CursorInput& input);
 
   private:
     Platform& platform_;

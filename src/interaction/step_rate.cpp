@@ -23,19 +23,12 @@ void step_rate_command(const Services& s) {
     s.sounds.click();
 }
 
-bool follow_cursor_key(const Services& s, const KeyOrPointer& input) {
-    // The mouse's pixel, the step aside.
-    if (input.pointer) {
-        s.cursor.place({input.pointer->first, input.pointer->second});
+bool follow_cursor_key(const Services& s, const CursorInput& input) {
+    if (Cursor::is_move(input)) {
+        s.cursor.move(input);
         return true;
     }
-    const int code = input.key.code;
-    if (!input.key.extended()) return false;
-    if (Cursor::is_move(code)) {
-        s.cursor.move(code);
-        return true;
-    }
-    if (code == key_codes::f7) {
+    if (std::get<Key>(input) == Key::extended_code(key_codes::f7)) {
         step_rate_command(s);
         return true;
     }

@@ -194,23 +194,41 @@ void Platform::end_if_signalled() const {
         throw ProgramSignalled{signal};
 }
 
-KeyOrPointer Platform::next_input(bool pointer_wanted) {
+Key Platform::wait_key() {
+    // Without pointer_wanted_ only keys come.
+    return std::get<Key>(wait_input());
+}
+
+CursorInput Platform::wait_input() {
     for (;;) {
         end_if_signalled();
         auto event = backend_.next_event(handed_out(), true);
         end_if_signalled();
         if (!event) continue;
-        if (event->kind == HostEvent::Kind::key) return {event->key, std::nullopt};
-        if (event->kind == HostEvent::Kind::pointer && pointer_wanted)
-            return {Key{}, std::pair{event->x, event->y}};
-        // The close question reads its own keys; the mouse has no say.
-        if (event->kind == HostEvent::Kind::close_requested && close_handler_) close_handler_();
+        if (event->kind == HostEvent::Kind::key) return event->key;
+        if (event->kind == HostEvent::Kind::pointer && pointer_wanted_)
+            return PointerMove{event->x, event->y};
+        if (event->kind == HostEvent::Kind::close_requested && close_handler_) {
+            // The close question reads its own keys; the mouse has no say.
+            const bool wanted = pointer_wanted_;
+            pointer_wanted_ = false;
+            close_handler_();
+            pointer_wanted_ = wanted;
+        }
     }
 }
 
-Key Platform::wait_key() { return next_input(false).key; }
-
-KeyOrPointer Platform::wait_key_or_pointer() { return next_input(true); }
+CursorInput Platform::wait_key_or_pointer() {
+    pointer_wanted_ = true;
+    try {
+        const CursorInput input = wait_input();
+        pointer_wanted_ = false;
+        return input;
+    } catch (...) {
+        pointer_wanted_ = false;
+        throw;
+    }
+}
 
 std::uint8_t Platform::read_char() { return wait_key().character; }
 

@@ -40,14 +40,6 @@ struct ToneRecord {
     int ticks = 0;
 };
 
-// What a wait that takes the mouse gives: a key, or the pixel (x, y) of the
-// drawing area that the mouse puts the drawing cursor on. The mouse is no
-// key: a key of any code is a key.
-struct KeyOrPointer {
-    Key key{};
-    std::optional<std::pair<int, int>> pointer;
-};
-
 class Platform {
   public:
     struct Options {
@@ -122,9 +114,9 @@ class Platform {
     // ---- Keyboard --------------------------------------------------------
     // Waits for a key.
     Key wait_key();
-    // Waits for a key where the cursor keys move the drawing cursor: there
-    // the mouse may ask for the cursor too (pointer set, no key).
-    KeyOrPointer wait_key_or_pointer();
+    // Waits for a key where the cursor keys move the drawing cursor: the
+    // mouse's moves come too, as what they are.
+    CursorInput wait_key_or_pointer();
     // Waits for one key; an extended key gives 0, its code dropped.
     std::uint8_t read_char();
     // Num Lock stands for nothing on the host: the keypad always gives the
@@ -210,9 +202,10 @@ class Platform {
     const ScreenState& handed_out();
     void put_character(std::uint8_t character);
     void scroll_up();
-    // The next key, or, when `pointer_wanted`, the mouse's pixel; every
-    // other event is handled or dropped on the way.
-    KeyOrPointer next_input(bool pointer_wanted);
+    // Whether the key wait in progress takes the mouse's moves.
+    bool pointer_wanted_ = false;
+    // The wait behind wait_key and wait_key_or_pointer.
+    CursorInput wait_input();
     void end_if_signalled() const;
 
     Backend& backend_;

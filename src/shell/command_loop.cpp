@@ -2,6 +2,8 @@
 #include "shell/command_loop.h"
 
 #include <array>
+#include <optional>
+#include <variant>
 
 #include "files/picture_file.h"
 #include "interaction/commands.h"
@@ -27,10 +29,10 @@ ResumePoint move_command(const Services& s) {
     return ResumePoint::show_cursor;
 }
 
-// The mouse puts the cursor on its pixel, the step aside.
-ResumePoint move_to_pointer(const Services& s, Point pixel) {
+// The mouse's move, a command that no key gives.
+ResumePoint move_to_pointer(const Services& s, PointerMove pointer) {
     s.cursor.toggle();
-    s.cursor.place(pixel);
+    s.cursor.move(pointer);
     return ResumePoint::show_cursor;
 }
 
@@ -152,27 +154,28 @@ const CommandKey* find_character_command(int character) {
 void Program::command_loop(ResumePoint entry) {
     ResumePoint point = entry;
     for (;;) {
-        if (point == ResumePoint::show_cursor) cursor.toggle();
-        if (point != ResumePoint::wait_key) band.show_cursor_readout();
-        // A command's change is whole once the loop shows the cursor again.
-        history.end_command(cursor.position(), cursor.shown());
-        if (platform.shows_document())
-            platform.show_document(picture.name, drawing_changed_since_saved());
-        if (after_command) after_command(*this);
-        const CommandKey* command = nullptr;
-        std::optional<Point> pointer;
-        while (!command && !pointer) {
-            const KeyOrPointer next = platform.wait_key_or_pointer();
-            const Key key = next.key;
-            if (next.pointer)
-                pointer = Point{next.pointer->first, next.pointer->second};
-            else
-                command =
-                    key.extended() ? find_command(key.code) : find_character_command(key.character);
+        {
+            if (point == ResumePoint::show_cursor) cursor.toggle();
+            if (point != ResumePoint::wait_key) band.show_cursor_readout();
+            // A command's change is whole once the loop shows the cursor again.
+            history.end_command(cursor.position(), cursor.shown());
+            if (platform.shows_document())
+                platform.show_document(picture.name, drawing_changed_since_saved());
+            if (after_command) after_command(*this);
+            const CommandKey* command = nullptr;
+            std::optional<PointerMove> pointer;
+            while (!command && !pointer) {
+                const CursorInput given = platform.wait_key_or_pointer();
+                if (const Key* key = std::get_if<Key>(&given))
+                    command = key->extended() ? find_command(key->code)
+                                              : find_character_command(key->character);
+                else
+                    pointer = std::get<PointerMove>(given);
+            }
+            begin_command();
+            point = pointer ? move_to_pointer(services, *pointer) : command->run(services);
+            end_command();
         }
-        begin_command();
-        point = pointer ? move_to_pointer(services, *pointer) : command->run(services);
-        end_command();
     }
 }
 
