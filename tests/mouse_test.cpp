@@ -79,6 +79,8 @@ TEST(Mouse, MovesTheCursorAsTheCursorKeysWouldWhereTheyMoveIt) {
          "<Enter>y<Enter>",
          "<F10>3<Enter><Right*50><Down*50><Enter>y<Enter><Alt+E><Left*40><Up*40><Enter>y<Enter>"},
         {"the block", "<Ctrl+F7>", 30, 40, "", "<Ctrl+F7><Right*30><Down*40>"},
+        // A key code the keyboard never gives is a key, not the mouse.
+        {"a key script's code 255", "<Right*3>", 3, 0, "<Down*2><Code:255>", "<Right*3><Down*2>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

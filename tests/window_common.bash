@@ -17,6 +17,8 @@ if [ ! -e "$(dirname "$program")/zadiriz-window.so" ]; then
 fi
 
 work=$(mktemp -d)
+# A drawing kept at an ending signal never lands in the real user's folders.
+export XDG_STATE_HOME=$work/state
 xvfb_pid=
 program_pid=
 desktop_pid=

@@ -9,8 +9,9 @@
 # would; and under a window manager (openbox) Alt+Tab, quick or slow,
 # switches away even while the window holds the keyboard, which it takes
 # again when it has the focus back; the desktop's other keys (Super+F2,
-# Ctrl+Alt+arrows, Alt+Esc) reach the desktop and no Super key reaches the
-# program; and a window of --scale N fits on the screen with its frame.
+# Super+E, Ctrl+Alt+arrows, Alt+Space, Alt+Esc) reach the desktop and no
+# Super key reaches the program; a repeated close leaves the close question
+# standing; and a window of --scale N fits on the screen with its frame.
 #
 # Usage: window_desktop_test.sh PATH/TO/zadiriz
 # Exit status 77 (skipped) when Xvfb, xdotool, python3 or openbox is missing.
@@ -289,6 +290,33 @@ wait "$keys_pid" 2>/dev/null
 stop
 kill "$other_pid" 2>/dev/null
 wait "$other_pid" 2>/dev/null
+
+# ---- A repeated close under a window manager: the question stays --------
+# Alt+F4 twice and the window manager's close, 0.7 s apart, with a line
+# drawn: the program goes on asking, and its answer Y saves.
+start_window "$work/twice" --mute
+enter_command_loop
+xdotool key --delay 30 F10 1 Return Right Right Right Return y Return
+sleep 1
+xdotool key alt+F4
+sleep 0.7
+xdotool key alt+F4
+sleep 0.7
+check close "$window" || fail "cannot send the close request"
+sleep 1
+if ! kill -0 "$program_pid" 2>/dev/null; then
+    fail "a repeated close ended the program with the drawing unsaved"
+    ended 1
+else
+    xdotool key y
+    if ! ended 10; then
+        fail "Y after a repeated close did not end the program"
+        stop
+    else
+        [ "$status" -eq 0 ] || fail "exit status $status after Y, not 0"
+    fi
+    [ -s "$work/twice/DEFAULT.PIC" ] || fail "Y after a repeated close saved nothing: $(ls "$work/twice")"
+fi
 
 # ---- --scale under a window manager: the frame fits on the screen too ----
 # 4 times 320 by 240 fills the 1280 by 1024 screen's width: the frame the

@@ -53,7 +53,7 @@ void list_drive(const Services& s, char letter) {
     }
     if (files.failure != 0) {
         // Prints the message on this screen and goes on.
-        s.failures.report(files.failure, FailureSite::directory_listing);
+        (void)s.failures.report(files.failure, FailureSite::directory_listing);
         return;
     }
     int rows = 0;
@@ -138,24 +138,25 @@ ResumePoint directory_command(const Services& s) {
         return ResumePoint::show_readout;
     }
     const char letter = answer[0];
-    s.cursor.toggle();
-    const ScreenState kept = platform.screen();
+    {
+        const CursorHidden hidden(s.cursor);
+        const ScreenState kept = platform.screen();
 
-    platform.set_text_mode();
-    platform.set_text_colours(listing_foreground, listing_background, listing_background);
-    platform.clear_screen();
-    if (platform.check_drive(letter - 'A') == 0) {
-        platform.print(std::string(1, letter) + ":  IS NOT A VALID DRIVE!!");
-        platform.new_line();
-    } else {
-        list_drive(s, letter);
-        show_free_space(s, letter);
+        platform.set_text_mode();
+        platform.set_text_colours(listing_foreground, listing_background, listing_background);
+        platform.clear_screen();
+        if (platform.check_drive(letter - 'A') == 0) {
+            platform.print(std::string(1, letter) + ":  IS NOT A VALID DRIVE!!");
+            platform.new_line();
+        } else {
+            list_drive(s, letter);
+            show_free_space(s, letter);
+        }
+
+        wait_for_any_key(s);
+
+        return_to_graphics(platform, kept);
     }
-
-    wait_for_any_key(s);
-
-    return_to_graphics(platform, kept);
-    s.cursor.toggle();
     s.band.beep_and_reset();
     return ResumePoint::show_readout;
 }

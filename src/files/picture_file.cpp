@@ -7,6 +7,16 @@
 
 namespace zadiriz {
 
+namespace {
+
+// A name with a path in it fails as it was typed; what is made of the name
+// afterwards (the next save's offer, a recovery file) holds no path.
+void drop_path_characters(PictureFile& picture) {
+    std::erase_if(picture.name, [](char c) { return c == '/' || c == '\\'; });
+}
+
+}  // namespace
+
 bool save_picture(const Services& s, const std::string& name, const VideoMemory& video,
                   FailureSite site) {
     const int failure = s.platform.write_file(name, picture_file_bytes(video));
@@ -14,6 +24,7 @@ bool save_picture(const Services& s, const std::string& name, const VideoMemory&
         s.picture.mark_saved(s.platform.video());
         return true;
     }
+    drop_path_characters(s.picture);
     return s.failures.report(failure, site) != FailureOutcome::disk_failed;
 }
 
@@ -27,7 +38,10 @@ FailureOutcome load_picture(const Services& s, const std::string& name, FailureS
     // the failure rows of both load sites take any code.
     const PictureImage decoded = decode_picture(file.bytes);
     s.platform.write_video(0, decoded.image);
-    if (decoded.failure != 0) return s.failures.report(decoded.failure, site);
+    if (decoded.failure != 0) {
+        drop_path_characters(s.picture);
+        return s.failures.report(decoded.failure, site);
+    }
     show_in_tagged_colours(s.platform);
     s.picture.mark_saved(s.platform.video());
     return FailureOutcome::go_on;
@@ -81,9 +95,10 @@ ResumePoint load_command(const Services& s) {
         if (name.outcome != FileNameAnswer::Outcome::accepted) continue;
         // Kept even when the load fails, so a later save goes to this name.
         s.picture.name = name.base_name + ".PIC";
-        s.cursor.toggle();
-        const FailureOutcome outcome = load_picture(s, s.picture.name, FailureSite::picture_load);
-        s.cursor.toggle();
+        const FailureOutcome outcome = [&] {
+            const CursorHidden hidden(s.cursor);
+            return load_picture(s, s.picture.name, FailureSite::picture_load);
+        }();
         // The handler has shown ".PIC FILE NOT FOUND!"; the question again.
         if (outcome == FailureOutcome::ask_again) continue;
         s.band.show_palette_legend();

@@ -11,11 +11,9 @@
 #include <string>
 
 #include "files/picture_file.h"
-#include "host/window_loader.h"
+#include "host/backends.h"
 #include "platform/file_replacing.h"
 #include "platform/frame.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/headless/key_script_file.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
 #include "platform/text_dump.h"
@@ -99,43 +97,13 @@ void mount_drives(const CommandLine& options, Drives& drives) {
 
 std::unique_ptr<Backend> open_backend(const CommandLine& options, const Drives& drives,
                                       TextOut& errors, int& status) {
-    if (options.keys_file || options.headless) {
-        std::vector<ScriptItem> script;
-        if (options.keys_file) {
-            std::string why;
-            const std::optional<std::string> text = read_key_script_file(*options.keys_file, why);
-            if (!text) {
-                errors << "zadiriz: cannot read the key script "
-                       << printable_name(*options.keys_file) << ": " << why << '\n';
-                status = 2;
-                return nullptr;
-            }
-            try {
-                script = parse_key_script(
-                    *text, *options.keys_file == "-" ? "<stdin>" : *options.keys_file);
-            } catch (const KeyScriptError& error) {
-                // The script's own name and the text it holds are in the message.
-                errors << "zadiriz: " << printable_name(error.what()) << '\n';
-                status = 2;
-                return nullptr;
-            }
-        }
-        return std::make_unique<HeadlessBackend>(std::move(script));
+    BackendOpening opening =
+        chosen_backend(options.backend_settings).open(options.backend_settings, drives);
+    if (!opening.backend) {
+        errors << "zadiriz: " << opening.error << '\n';
+        status = opening.status;
     }
-    WindowOptions window;
-    window.scale = options.scale;
-    window.fullscreen = options.fullscreen;
-    window.mute = options.mute;
-    window.no_grab = options.no_grab;
-    window.screenshot_folder =
-        drives.folder_of(drives.current_drive()).value_or(fs::current_path());
-    std::string error;
-    auto backend = open_window_backend(window, error);
-    if (!backend) {
-        errors << "zadiriz: " << error << '\n';
-        status = 1;
-    }
-    return backend;
+    return std::move(opening.backend);
 }
 
 void show_start_failure(Backend& backend, Drives& drives, const std::string& why,
@@ -199,13 +167,21 @@ int run_program(const CommandLine& options, Backend& backend, Drives& drives, Te
     try {
         program.run();
     } catch (const ProgramSignalled&) {
-        if (const auto kept = keep_unsaved_drawing(program)) {
+        const auto kept = keep_unsaved_drawing(program, user_state_folder());
+        // The run was cut short before the program could finish with the
+        // back-end itself; finished, a terminal is sane again for the report.
+        platform.set_close_request_handler(nullptr);
+        platform.finish();
+        if (kept) {
             const char drive = kept->drive;
             const auto folder = drives.folder_of(drive);
             if (kept->failure != 0)
                 errors << "zadiriz: the unsaved drawing is lost: no file could be written in "
                        << printable_name(folder ? folder->string() : std::string(1, drive) + ":")
                        << '\n';
+            else if (!kept->outside_folder.empty())
+                errors << "zadiriz: the unsaved drawing is kept in "
+                       << printable_name((kept->outside_folder / kept->name).string()) << '\n';
             else
                 errors << "zadiriz: the unsaved drawing is kept in "
                        << printable_name(folder ? (*folder / kept->name).string() : kept->name)

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "interaction/cursor.h"
 
-#include <tuple>
-
 namespace zadiriz {
 
 namespace {
@@ -19,10 +17,21 @@ bool Cursor::is_move(int code) {
         case home:
         case page_up:
         case end:
-        case page_down:
-        case pointer: return true;
+        case page_down: return true;
         default: return false;
     }
+}
+
+bool Cursor::is_move(const CursorInput& input) {
+    const Key* key = std::get_if<Key>(&input);
+    return key == nullptr || (key->extended() && is_move(key->code));
+}
+
+void Cursor::move(const CursorInput& input) {
+    if (const auto* pointer = std::get_if<PointerMove>(&input))
+        place({pointer->x, pointer->y});
+    else
+        move(std::get<Key>(input).code);
 }
 
 void Cursor::toggle() {
@@ -40,8 +49,6 @@ void Cursor::plot(int colour) {
 
 void Cursor::move(int code) {
     switch (code) {
-        // The mouse's pixel, the step aside.
-        case key_codes::pointer: std::tie(x, y) = platform_.pointer_target(); break;
         case key_codes::up:
             y -= step;
             if (y < 0) y = drawing_area_bottom;

@@ -3,28 +3,20 @@
 // and from a .PTN file.
 #include "formats/pattern_format.h"
 #include "interaction/commands.h"
-#include "interaction/file_names.h"
+#include "interaction/tool_steps.h"
 #include "patterns/patterns.h"
 
 namespace zadiriz {
 
 namespace {
 
-using Outcome = FileNameAnswer::Outcome;
-
 // Asks with `prompt` until a name is accepted or escaped; the name then
 // becomes the pattern file's name.
 bool ask_pattern_file_name(const Services& s, std::string_view prompt) {
-    for (;;) {
-        s.band.beep_and_clear();
-        s.band.print(1, prompt);
-        const FileNameAnswer answer = parse_file_name(s.input);
-        if (answer.outcome == Outcome::escaped) return false;
-        if (answer.outcome == Outcome::accepted) {
-            s.patterns.file_name = answer.base_name + ".PTN";
-            return true;
-        }
-    }
+    const std::optional<std::string> name = ask_file_name(s, prompt);
+    if (!name) return false;
+    s.patterns.file_name = *name + ".PTN";
+    return true;
 }
 
 }  // namespace
@@ -58,7 +50,7 @@ ResumePoint save_pattern_command(const Services& s) {
             old = {};
         } else if (old.failure != 0) {
             // The failure handler has reported a disk it could not use.
-            s.failures.report(old.failure, FailureSite::pattern_save);
+            (void)s.failures.report(old.failure, FailureSite::pattern_save);
             continue;
         }
         const std::vector<std::uint8_t> bytes =

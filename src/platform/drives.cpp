@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/file_replacing.h"
+#include "platform/new_file.h"
 #include "platform/short_names.h"
 
 namespace zadiriz {
@@ -323,6 +324,28 @@ int Drives::write_in_folder(int folder_fd, const fs::path& folder, const fs::pat
         errno != ENOTSUP)
         error = errno;
     return error == 0 ? 0 : failure_from_errno(error, false);
+}
+
+FileCreated Drives::create_file(std::string_view name, std::span<const std::uint8_t> bytes) const {
+    const Resolved resolved = resolve(name, false);
+    if (resolved.failure != 0) return {resolved.failure, false};
+    const fs::path& target = resolved.path;
+    const fs::path folder = target.parent_path();
+    if (const int error = injected(FileOperation::open_write, target))
+        return {failure_from_errno(error, false), false};
+    const int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_fd < 0) return {failure_from_errno(errno, false), false};
+    const NewFileOutcome created =
+        create_new_file(folder_fd, target.filename().string(), bytes, [&](ReplaceStep step) {
+            return step == ReplaceStep::write ? injected(FileOperation::write, target) : 0;
+        });
+    int error = created.error;
+    if (error == 0 && ::fsync(folder_fd) != 0 && errno != EINVAL && errno != EROFS &&
+        errno != ENOTSUP)
+        error = errno;
+    ::close(folder_fd);
+    if (created.taken) return {failure_codes::path_not_found, true};
+    return {error == 0 ? 0 : failure_from_errno(error, false), false};
 }
 
 FileList Drives::list_files(char letter, std::string_view extension) const {

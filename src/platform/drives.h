@@ -78,6 +78,13 @@ struct FileRead {
     bool more_follows = false;
 };
 
+struct FileCreated {
+    int failure = 0;
+    // The name is had by something already (failure 76, path not found):
+    // another name may still be free.
+    bool taken = false;
+};
+
 struct FileList {
     std::vector<std::string> names;
     int failure = 0;
@@ -121,6 +128,11 @@ class Drives {
     // begun.
     int write_file(std::string_view name, std::span<const std::uint8_t> bytes,
                    FileOperation* failed_at = nullptr) const;
+    // Writes a new file only where nothing in the folder has the name in any
+    // case: a file, a folder, a pipe, a link (even to nowhere) is left as it
+    // is, never opened or followed, and the name is `taken`. The file gets
+    // its name only once whole and synced; a failure leaves no file.
+    FileCreated create_file(std::string_view name, std::span<const std::uint8_t> bytes) const;
     // Names of the regular files in the drive's folder (letter 0 = current)
     // that the program can open (8.3 names and aliases), in upper case,
     // whose extension matches `extension` ("PIC"); sorted. No match is

@@ -127,12 +127,11 @@ bool Program::drawing_changed_since_saved() const {
     VideoMemory saved{};
     std::copy_n(picture.saved_drawing.begin(),
                 std::min<std::size_t>(picture.saved_drawing.size(), saved.size()), saved.begin());
+    // The cursor's mark is out of the picture kept, so the pixel under it
+    // counts like every other: a dot at the cursor is a change.
     const VideoMemory kept = picture_to_keep();
-    const Point where = kept_cursor();
     for (int y = 0; y <= drawing_area_bottom; ++y) {
         for (int x = 0; x < screen_width; ++x) {
-            // The cursor may have been hidden with F1; its pixel is not drawing.
-            if (x == where.x && y == where.y) continue;
             if (zadiriz::read_pixel(kept, x, y) != zadiriz::read_pixel(saved, x, y)) return true;
         }
     }
@@ -140,11 +139,23 @@ bool Program::drawing_changed_since_saved() const {
 }
 
 void Program::on_close_requested() {
-    // A second close while the first one's save is being reported ends it.
-    if (state.close_dialog_open || !drawing_changed_since_saved()) platform.terminate();
-    state.close_dialog_open = true;
-    const CloseChoice choice = ask_close_question(platform, picture.name);
-    state.close_dialog_open = false;
+    // A repeated click or Alt+F4 while the question stands changes nothing:
+    // only its answer closes. A close while the save's failure is being
+    // reported ends the program, as asked twice.
+    if (state.close_question_up) return;
+    if (state.close_save_running || !drawing_changed_since_saved()) platform.terminate();
+    // Set while `flag`'s step runs, however it ends.
+    struct Raised {
+        explicit Raised(bool& flag) : flag_(flag) { flag_ = true; }
+        ~Raised() { flag_ = false; }
+        Raised(const Raised&) = delete;
+        Raised& operator=(const Raised&) = delete;
+        bool& flag_;
+    };
+    const CloseChoice choice = [&] {
+        const Raised asking(state.close_question_up);
+        return ask_close_question(platform, picture.name);
+    }();
     switch (choice) {
         case CloseChoice::go_back: return;
         case CloseChoice::discard: platform.terminate();
@@ -154,10 +165,11 @@ void Program::on_close_requested() {
             // a text screen (help, the directory) the message stood on its
             // last row.
             const ScreenState shown = platform.screen();
-            state.close_dialog_open = true;
-            const bool saved =
-                save_picture(services, picture.name, picture_to_keep(), FailureSite::close_save);
-            state.close_dialog_open = false;
+            const bool saved = [&] {
+                const Raised saving(state.close_save_running);
+                return save_picture(services, picture.name, picture_to_keep(),
+                                    FailureSite::close_save);
+            }();
             if (!saved) {
                 platform.restore_screen(shown);
                 return;

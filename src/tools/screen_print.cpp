@@ -23,18 +23,16 @@ ResumePoint print_command(const Services& s) {
         }
         if (!key.extended() && key.character == chars::escape) break;
 
-        s.cursor.toggle();
+        // The dump is taken during the last wait, without the cursor.
+        const CursorHidden hidden(s.cursor);
         s.band.beep_and_clear();
         s.band.print(1, "READY PRINTER AND PRESS <Enter>");
         const Key ready = platform.wait_key();
-        if (!ready.extended() && ready.character == chars::escape) {
-            s.cursor.toggle();
-            break;
+        if (ready.extended() || ready.character != chars::escape) {
+            s.band.beep_and_clear();
+            s.sounds.click();
+            platform.wait_key();
         }
-        s.band.beep_and_clear();
-        s.sounds.click();
-        platform.wait_key();
-        s.cursor.toggle();
         break;
     }
     s.band.beep_and_reset();

@@ -705,9 +705,6 @@ void WindowBackend::desktop_key_up(const SDL_KeyboardEvent& key) {
 void WindowBackend::take_keyboard_back_if_due() {
     if (take_keyboard_at_ < 0 || now_seconds() < take_keyboard_at_ || options_.no_grab) return;
     take_keyboard_at_ = -1;
-    << (x11_has_focus(window_) ? (int)*x11_has_focus(window_) : -1) << " sdl "
-    << ((SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0) << " held "
-    << (x11_modifier_held(window_) ? (int)*x11_modifier_held(window_) : -1) << "\n";
     const bool focused = x11_has_focus(window_).value_or(
         (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0);
     // Switched away: the grab comes back with the focus.
