@@ -197,10 +197,9 @@ std::vector<std::uint8_t> order(std::span<const Rgb> image, int width, const Fou
     std::stable_sort(by_light.begin(), by_light.end(), [&](std::uint8_t a, std::uint8_t b) {
         return luminance(colours[a]) < luminance(colours[b]);
     });
-    std::vector<std::uint8_t> values(image.size());
-    for (std::size_t i = 0; i < image.size(); ++i) {
-        const Rgb& source = image[i];
-        std::array<int, 4> count{};
+    // How many of the sixteen each value takes for `source`.
+    const auto mix = [&](const Rgb& source, std::array<int, 4>& count) {
+        count = {};
         Rgb error{};
         for (int n = 0; n < 16; ++n) {
             const int value = chooser.nearest(clamped(
@@ -210,6 +209,17 @@ std::vector<std::uint8_t> order(std::span<const Rgb> image, int width, const Fou
             error.red += source.red - shown.red;
             error.green += source.green - shown.green;
             error.blue += source.blue - shown.blue;
+        }
+    };
+    std::vector<std::uint8_t> values(image.size());
+    // A run of one colour (an enlarged image, a flat area) takes its mix once.
+    std::array<int, 4> count{};
+    Rgb mixed{-1, -1, -1};
+    for (std::size_t i = 0; i < image.size(); ++i) {
+        const Rgb& source = image[i];
+        if (source.red != mixed.red || source.green != mixed.green || source.blue != mixed.blue) {
+            mix(source, count);
+            mixed = source;
         }
         const int x = static_cast<int>(i % static_cast<std::size_t>(width));
         const int y = static_cast<int>(i / static_cast<std::size_t>(width));
