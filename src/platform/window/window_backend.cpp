@@ -175,7 +175,8 @@ class WindowBackend final : public Backend {
     SDL_Renderer* renderer_ = nullptr;
     // The frames already made, so that blinking only shows one again:
     // one for the graphics screen, one for each blink phase of the text
-    // screen, each kept with the generation it shows.
+    // screen, each kept with the generation it shows (only those of the
+    // screen that is up).
     // Each is made at the size the picture has in the window.
     struct Picture {
         SDL_Texture* texture = nullptr;
@@ -402,6 +403,15 @@ void WindowBackend::draw(const ScreenState& screen, const Blink& blink) {
         const bool text_shown = !blink.text_blinks || blink.phase.text_visible;
         const bool cursor_shown = !blink.cursor_blinks || blink.phase.cursor_visible;
         picture = &text_pictures_[(text_shown ? 2 : 0) + (cursor_shown ? 1 : 0)];
+    }
+    // The frames of the other screen go: each is as large as the window,
+    // and a switch of screens is seldom enough to make one anew.
+    for (Picture* other : pictures()) {
+        const bool text = other != &graphics_picture_;
+        if (other->texture && text != (screen.mode == ScreenMode::text)) {
+            SDL_DestroyTexture(other->texture);
+            *other = Picture{};
+        }
     }
     const auto [output_width, output_height] = output_size();
     const PictureRect target = picture_place(output_width, output_height);
