@@ -98,7 +98,16 @@ KeyTranslation translate_key(SDL_Scancode scancode, SDL_Keycode symbol, std::uin
     const bool ctrl = modifiers & KMOD_CTRL;
     const bool alt = modifiers & KMOD_ALT;
 
-    // Host keys first, whatever the modifiers.
+    // The desktop's keys first, then the host's, whatever the modifiers.
+    if ((modifiers & KMOD_GUI) || scancode == SDL_SCANCODE_LGUI || scancode == SDL_SCANCODE_RGUI)
+        return host(KeyTranslation::Kind::desktop);
+    if (alt && (scancode == SDL_SCANCODE_TAB ||
+                (!ctrl && (scancode == SDL_SCANCODE_SPACE || scancode == SDL_SCANCODE_ESCAPE))))
+        return host(KeyTranslation::Kind::desktop);
+    if (ctrl && alt &&
+        (scancode == SDL_SCANCODE_LEFT || scancode == SDL_SCANCODE_RIGHT ||
+         scancode == SDL_SCANCODE_UP || scancode == SDL_SCANCODE_DOWN))
+        return host(KeyTranslation::Kind::desktop);
     if (scancode == SDL_SCANCODE_PRINTSCREEN || scancode == SDL_SCANCODE_SYSREQ)
         return host(KeyTranslation::Kind::print_screen);
     if (scancode == SDL_SCANCODE_F11) return host(KeyTranslation::Kind::toggle_fullscreen);
@@ -106,7 +115,6 @@ KeyTranslation translate_key(SDL_Scancode scancode, SDL_Keycode symbol, std::uin
         return host(KeyTranslation::Kind::toggle_fullscreen);
     if (alt && !ctrl && scancode == SDL_SCANCODE_F4)
         return host(KeyTranslation::Kind::close_window);
-    if (alt && scancode == SDL_SCANCODE_TAB) return host(KeyTranslation::Kind::switch_away);
 
     if (const auto placed = placed_keys(place_of(scancode), shift, ctrl, alt)) {
         if (placed->alt_digit)
