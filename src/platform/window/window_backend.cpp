@@ -230,13 +230,13 @@ class WindowBackend final : public Backend {
     AltNumber alt_number_;
 
     IndexedFrame frame_;
-    bool drawn_ = false;
+    ScreenPresenter presenter_;
+    // The window's picture is gone or misplaced (resized, shown again,
+    // moved, full screen, the renderer reset): drawn again at once,
+    // whatever the presenter says.
     bool must_draw_ = false;
-    std::uint64_t drawn_generation_ = 0;
-    Blink drawn_blink_;
     double last_draw_ = -1;
     double last_pump_ = -1;
-    BlinkClock blink_clock_;
 };
 
 WindowBackend::~WindowBackend() {
@@ -388,10 +388,8 @@ void WindowBackend::set_keyboard_grab(bool on) {
 }
 
 void WindowBackend::draw_if_needed(const ScreenState& screen, bool at_once) {
-    const Blink blink = blink_clock_.at(screen, now_seconds());
-    const bool changed = !drawn_ || must_draw_ || screen.generation != drawn_generation_ ||
-                         !blink.same_picture(drawn_blink_);
-    if (!changed) return;
+    const Blink blink = presenter_.blink_at(screen, now_seconds());
+    if (!must_draw_ && presenter_.shows(screen, blink)) return;
     if (!at_once && !must_draw_ && now_seconds() - last_draw_ < min_redraw_seconds) return;
     draw(screen, blink);
 }
@@ -449,10 +447,8 @@ void WindowBackend::draw(const ScreenState& screen, const Blink& blink) {
     }
     SDL_RenderPresent(renderer_);
 
-    drawn_ = true;
+    presenter_.drawn(screen, blink);
     must_draw_ = false;
-    drawn_generation_ = screen.generation;
-    drawn_blink_ = blink;
     last_draw_ = now_seconds();
 }
 
@@ -781,7 +777,7 @@ void WindowBackend::show_document(std::string_view name, bool changed) {
 }
 
 int WindowBackend::ms_to_wake(const ScreenState& screen) {
-    int ms = blink_clock_.ms_to_change(screen, now_seconds());
+    int ms = presenter_.ms_to_change(screen, now_seconds());
     for (const double at : {title_back_at_, pointer_hides_at_, take_keyboard_at_}) {
         if (at < 0) continue;
         const int due_ms = std::max(1, static_cast<int>(std::ceil((at - now_seconds()) * 1000.0)));
