@@ -6,13 +6,11 @@
 #include <emscripten.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "files/picture_file.h"
 #include "formats/picture_format.h"
 #include "host/program_host.h"
 #include "platform/headless/key_script.h"
+#include "platform/headless/key_script_file.h"
 #include "platform/web/web_backend.h"
 #include "shell/program.h"
 
@@ -29,10 +27,14 @@ EM_JS(void, page_ended, (), { Module.page.ended(); });
 // clang-format on
 
 std::vector<ScriptItem> read_script(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    std::string error;
+    const std::optional<std::string> text = read_key_script_file(path, error);
+    if (!text) {
+        page_say(("The key script " + std::string(path) + " " + error).c_str());
+        return {};
+    }
     try {
-        return parse_key_script(text, path);
+        return parse_key_script(*text, path);
     } catch (const KeyScriptError& error) {
         page_say(error.what());
         return {};
