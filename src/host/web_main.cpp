@@ -24,6 +24,8 @@ constexpr const char* data_folder = "/data";
 // clang-format off
 EM_JS(void, page_say, (const char* text), { Module.page.say(UTF8ToString(text)); });
 EM_JS(void, page_ended, (), { Module.page.ended(); });
+// Reads the browser's storage afresh into the drive's folder.
+EM_ASYNC_JS(void, page_refresh_drive, (), { await Module.page.refreshDrive(); });
 // clang-format on
 
 std::vector<ScriptItem> read_script(const char* path) {
@@ -53,6 +55,8 @@ int main(int argc, char** argv) {
     Drives drives;
     drives.mount('C', drive_folder);
     drives.set_data_folder(data_folder);
+    // Other tabs of the page share drive C: what they saved is seen here.
+    drives.before_scan = [](const std::filesystem::path&) { page_refresh_drive(); };
 
     WebBackend backend(argc > 1 ? read_script(argv[1]) : std::vector<ScriptItem>{});
     // The page asks for no dumps, no tone log and no monochrome display.

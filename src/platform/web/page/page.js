@@ -30,7 +30,6 @@
   let shown = false;
   let waiting = null;
   let audio = null;
-  let syncChain = Promise.resolve();
   const yieldChannel = new MessageChannel();
   let yieldResolve = null;
   yieldChannel.port1.onmessage = () => { if (yieldResolve) yieldResolve(); };
@@ -122,25 +121,33 @@
   });
 
   // ---- Drive C -----------------------------------------------------------
-  function syncDrive() {
-    const next = syncChain.then(() => new Promise((resolve, reject) => {
-      FS.syncfs(false, (error) => (error ? reject(error) : resolve()));
-    }));
-    syncChain = next.catch(() => {});
-    return next;
+  const drive = makeDriveStore(DRIVE);
+  // Why a save did not reach the storage, in words that say what still works.
+  function storageRefused(error) {
+    return drive.isFull(error)
+      ? "The browser's storage for this page is full, so drive C cannot take the file. " +
+        'Download picture still saves the picture on your computer.'
+      : 'The browser does not let this page keep files (its site data may be blocked), ' +
+        'so drive C cannot take the file. Download picture still saves the picture on your computer.';
+  }
+
+  function syncDrive(path) {
+    if (path !== DRIVE && !path.startsWith(DRIVE + '/')) return Promise.resolve();
+    const saved = drive.save(path === DRIVE ? null : path.slice(DRIVE.length + 1));
+    saved.catch((error) => say(storageRefused(error)));
+    return saved;
   }
 
   function setUpDrive() {
     FS.mkdir(DRIVE);
-    FS.mount(IDBFS, {}, DRIVE);
+    FS.mount(MEMFS, {}, DRIVE);
     addRunDependency('drive');
-    FS.syncfs(true, (error) => {
-      if (error) {
-        say("The browser's storage is not available (" + (error.message || error) +
-            "): pictures saved now last only until the page is closed.");
-      }
-      removeRunDependency('drive');
-    });
+    drive.load()
+      .catch(() => {
+        say('This browser does not let the page keep files, so pictures cannot be saved on ' +
+            'drive C here. Download picture saves the picture on your computer.');
+      })
+      .finally(() => removeRunDependency('drive'));
   }
 
   // ?keys=NAME: a key script from the page's own folder, typed first.
@@ -189,11 +196,11 @@
     }
     if (stored.length === 0) return;
     try {
-      await syncDrive();
+      await drive.save(null);
       say('On drive C: ' + stored.join(', '));
     } catch (error) {
-      say(stored.join(', ') + " is on drive C until the page is closed: the browser's storage " +
-          'refused it (' + (error.message || error) + ')');
+      say(stored.join(', ') + ' is on drive C only until the page is closed. ' +
+          storageRefused(error));
     }
   }
 
@@ -320,6 +327,8 @@
     offerFile,
     say,
     syncDrive,
+    storageFull: (error) => drive.isFull(error),
+    refreshDrive: () => drive.refresh().catch(() => {}),
     ended() {
       backend = 0;
       canvas.dataset.state = 'ended';
