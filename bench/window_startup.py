@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-2.0-or-later
-"""The window's start-up, timed from outside: from starting the program to
-the first frame on a virtual X server (Xvfb with a black root window: the
-first pixel that is not black is the title screen). The median of RUNS
-starts; each poll of the screen takes a few milliseconds, so the figure is
-that much late at most.
+"""The window's start-up, measured from outside on a virtual X server with
+no GPU (Xvfb, black root window, 1920 by 1080 unless SIZE is given): the
+time from starting the program to its first frame (the first pixel at the
+centre of the screen that is not black: the title screen), then, two
+seconds on with the title blinking, the process's peak resident memory
+(VmHWM) and its threads. Medians of RUNS starts at the window's first size;
+each poll of the screen takes well under a millisecond.
 
-    bench/window_startup.py [PROGRAM] [RUNS]
+    bench/window_startup.py [PROGRAM] [RUNS] [WIDTHxHEIGHT]
 """
 import ctypes
 import ctypes.util
@@ -20,7 +22,9 @@ import time
 here = os.path.dirname(os.path.abspath(__file__))
 program = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "build", "zadiriz"))
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 10
-width, height = 800, 600
+width, height = map(int, (sys.argv[3] if len(sys.argv) > 3 else "1920x1080").split("x"))
+# The part of the screen watched: the window opens centred.
+probe = 16
 
 
 class XImage(ctypes.Structure):
@@ -42,6 +46,16 @@ def start_xvfb():
     return server, ":" + number
 
 
+def status_of(pid):
+    """Peak resident memory in MB (of 1024 KiB) and the number of threads."""
+    fields = {}
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            name, _, value = line.partition(":")
+            fields[name] = value.split()
+    return int(fields["VmHWM"][0]) / 1024, int(fields["Threads"][0])
+
+
 def main():
     server, display_name = start_xvfb()
     try:
@@ -53,13 +67,13 @@ def main():
         x.XGetImage.restype = ctypes.POINTER(XImage)
         x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
                                 ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        x.XDestroyImage = None
         x.XFree.argtypes = [ctypes.c_void_p]
         display = x.XOpenDisplay(display_name.encode())
         root = x.XDefaultRootWindow(display)
 
         def screen_is_black():
-            image = x.XGetImage(display, root, 0, 0, width, height, 0xFFFFFFFF, 2)  # ZPixmap
+            image = x.XGetImage(display, root, (width - probe) // 2, (height - probe) // 2, probe,
+                                probe, 0xFFFFFFFF, 2)  # ZPixmap
             size = image.contents.bytes_per_line * image.contents.height
             pixels = ctypes.string_at(image.contents.data, size)
             x.XFree(image.contents.data)
@@ -68,24 +82,30 @@ def main():
 
         environment = dict(os.environ, DISPLAY=display_name)
         environment.pop("WAYLAND_DISPLAY", None)
-        times = []
+        times, peaks, threads = [], [], []
         with tempfile.TemporaryDirectory() as folder:
             for _ in range(runs):
                 assert screen_is_black(), "the screen was not black before the start"
                 start = time.perf_counter()
-                child = subprocess.Popen([program, "--mute", "--scale", "1"], cwd=folder,
-                                         env=environment, stdout=subprocess.DEVNULL,
-                                         stderr=subprocess.DEVNULL)
+                child = subprocess.Popen([program, "--mute"], cwd=folder, env=environment,
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                 while screen_is_black():
                     if time.perf_counter() - start > 10:
                         raise SystemExit("no frame within 10 s")
                 times.append((time.perf_counter() - start) * 1000)
+                time.sleep(2)
+                peak, count = status_of(child.pid)
+                peaks.append(peak)
+                threads.append(count)
                 child.kill()
                 child.wait()
                 while not screen_is_black():
                     time.sleep(0.01)
-        print(f"window start-up to the first frame: median {statistics.median(times):.0f} ms, "
-              f"{min(times):.0f} to {max(times):.0f} ms over {runs} starts")
+        print(f"window on {width}x{height}, start-up to the first frame: median "
+              f"{statistics.median(times):.0f} ms, {min(times):.0f} to {max(times):.0f} ms "
+              f"over {runs} starts")
+        print(f"peak memory (VmHWM): median {statistics.median(peaks):.1f} MB, "
+              f"{min(peaks):.1f} to {max(peaks):.1f} MB; threads {statistics.median(threads):.0f}")
     finally:
         server.kill()
         server.wait()

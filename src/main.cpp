@@ -46,8 +46,21 @@ int main(int argc, char** argv) {
     // Before any thread starts, so that they all leave the signals to it.
     EndingSignals signals;
     Drives drives;
-    mount_drives(options, drives);
     int status = 0;
+    if (!parsed.picture_error.empty()) {
+        errors << "zadiriz: " << parsed.picture_error << '\n';
+        // Started from a desktop, the window is the only place a user sees.
+        if (!options.keys_file && !options.headless) {
+            int window_status = 0;
+            if (const auto backend = open_backend(options, drives, errors, window_status)) {
+                signals.set_wake([&backend] { backend->wake_up(); });
+                show_start_failure(*backend, drives, parsed.picture_error, &signals.received());
+                signals.set_wake(nullptr);
+            }
+        }
+        return 2;
+    }
+    mount_drives(options, drives);
     const auto backend = open_backend(options, drives, errors, status);
     if (!backend) return status;
     signals.set_wake([&backend] { backend->wake_up(); });

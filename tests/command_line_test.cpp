@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "harness.h"
+#include "host/program_host.h"
 
 namespace zadiriz::testing {
 namespace {
@@ -133,6 +134,28 @@ TEST(CommandLine, ADumpThatCannotBeWrittenIsStatusOne) {
     const Outcome outcome = run_binary("--headless --dump-pic /no/such/folder/x.pic", folder);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_NE(outcome.error_output.find("x.pic"), std::string::npos);
+}
+
+// What a window shows when the program cannot start on its picture.
+TEST(CommandLine, AStartFailureIsShownOnTheScreenUntilAKey) {
+    struct Watching final : ScriptedKeys, BackendDecorator {
+        Watching() : ScriptedKeys("x"), BackendDecorator(scripted) {}
+        void finish(const ScreenState& screen) override { last = screen; }
+        ScreenState last;
+    } backend;
+    Drives drives;
+    const std::string why =
+        "the program cannot give 'caf\xC3\xA9.pic' a short name: " + std::string(60, '-') +
+        " rename it";
+    show_start_failure(backend, drives, why);
+    EXPECT_EQ(backend.scripted.keys_left(), 0u);
+    EXPECT_EQ(backend.last.mode, ScreenMode::text);
+    std::string shown = why;
+    shown.replace(28, 2, "??");
+    EXPECT_EQ(screen_row_codes(backend.last, 10), " " + shown.substr(0, 78));
+    EXPECT_EQ(screen_row_codes(backend.last, 11), " " + shown.substr(78));
+    EXPECT_EQ(screen_row_codes(backend.last, 14),
+              std::string(23, ' ') + "PRESS ANY KEY TO RETURN TO SYSTEM");
 }
 
 }  // namespace

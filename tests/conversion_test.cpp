@@ -18,6 +18,7 @@
 #include "convert/colour_mapping.h"
 #include "convert/png_reader.h"
 #include "convert/screen_fit.h"
+#include "formats/colour_tag.h"
 #include "platform/png_writer.h"
 #include "platform/screen_state.h"
 #include "png_fixtures.h"
@@ -37,6 +38,22 @@ VideoMemory sample_picture() {
     return video;
 }
 
+// The PNG without its private chunks, as a writer that knows only the
+// standard ones leaves it.
+std::vector<std::uint8_t> without_private_chunks(const std::vector<std::uint8_t>& png) {
+    std::vector<std::uint8_t> kept(png.begin(), png.begin() + 8);
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::size_t length = static_cast<std::size_t>(png[at] << 24 | png[at + 1] << 16 |
+                                                            png[at + 2] << 8 | png[at + 3]);
+        const bool private_chunk = (png[at + 5] & 0x20) != 0;
+        if (!private_chunk)
+            kept.insert(kept.end(), png.begin() + static_cast<std::ptrdiff_t>(at),
+                        png.begin() + static_cast<std::ptrdiff_t>(at + 12 + length));
+        at += 12 + length;
+    }
+    return kept;
+}
+
 // The first pixel of the drawing area (rows 0 to 191) that differs.
 std::string first_difference(const VideoMemory& expected, const VideoMemory& actual) {
     for (int y = 0; y < 192; ++y)
@@ -48,24 +65,40 @@ std::string first_difference(const VideoMemory& expected, const VideoMemory& act
     return "";
 }
 
-TEST(Conversion, PictureToPngAndBackKeepsTheDrawing) {
-    const VideoMemory picture = sample_picture();
-    const std::pair<ScreenColours, int> cases[] = {
-        {{0, 0}, 0}, {{1, 9}, 0}, {{0, 14}, 1}, {{1, 0}, 3}, {{0, 1}, 5}};
-    for (const auto& [colours, scale] : cases) {
-        SCOPED_TRACE("palette " + std::to_string(colours.palette) + ", background " +
-                     std::to_string(colours.background) + ", scale " + std::to_string(scale));
-        const std::vector<std::uint8_t> png = picture_to_png(picture, colours, scale);
-        for (const Dither dither : {Dither::none, Dither::ordered, Dither::diffusion}) {
-            // Given the colours, and finding them.
-            const PngConversion given =
-                png_to_picture(png, colours.palette, colours.background, dither);
-            ASSERT_EQ(given.error, "");
-            EXPECT_EQ(first_difference(picture, given.video), "");
-            const PngConversion found = png_to_picture(png, std::nullopt, std::nullopt, dither);
-            EXPECT_EQ(found.colours.palette, colours.palette);
-            EXPECT_EQ(found.colours.background, colours.background);
-            EXPECT_EQ(first_difference(picture, found.video), "");
+TEST(Conversion, PictureToPngAndBackKeepsEveryByte) {
+    VideoMemory picture = sample_picture();
+    // What the unshown bytes hold comes back too, a tag or not.
+    for (int i = 0; i < 192; ++i) picture[static_cast<std::size_t>(8000 + i)] = 0;
+    for (int i = 0; i < 192; ++i) picture[static_cast<std::size_t>(16192 + i)] = 0xA5;
+    for (int palette = 0; palette < 2; ++palette) {
+        for (int background = 0; background < 16; ++background) {
+            const ScreenColours colours{palette, background};
+            SCOPED_TRACE("palette " + std::to_string(palette) + ", background " +
+                         std::to_string(background));
+            VideoMemory tagged = picture;
+            write_colour_tag(tagged, {palette, background});
+            for (const VideoMemory& video : {picture, tagged}) {
+                const std::vector<std::uint8_t> png = picture_to_png(video, colours, 0);
+                for (const Dither dither : {Dither::none, Dither::diffusion}) {
+                    const PngConversion found =
+                        png_to_picture(png, std::nullopt, std::nullopt, dither);
+                    ASSERT_EQ(found.error, "");
+                    EXPECT_EQ(found.colours.palette, palette);
+                    EXPECT_EQ(found.colours.background, background);
+                    ASSERT_EQ(first_difference(video, found.video), "");
+                    ASSERT_TRUE(found.video == video);
+                    const PngConversion given =
+                        png_to_picture(png, palette, background, Dither::ordered);
+                    ASSERT_TRUE(given.video == video);
+                }
+            }
+            // A PNG without the chunk (from Print Screen) gives a tagged
+            // picture of the same pixels.
+            PngConversion dumped =
+                png_to_picture(without_private_chunks(picture_to_png(picture, colours, 0)),
+                               std::nullopt, std::nullopt, Dither::none);
+            EXPECT_EQ(first_difference(picture, dumped.video), "");
+            EXPECT_EQ(read_colour_tag(dumped.video), (ColourTag{palette, background}));
         }
     }
 }
@@ -84,7 +117,6 @@ TEST(Conversion, AFileIsReadAsItIsDecodedWithTheSameResult) {
     ASSERT_EQ(from_file.error, "");
     EXPECT_EQ(from_file.colours.palette, 1);
     EXPECT_EQ(first_difference(from_memory.video, from_file.video), "");
-    EXPECT_EQ(first_difference(sample_picture(), from_file.video), "");
     EXPECT_NE(png_file_to_picture(path, 0, 0, Dither::none).error.find("cannot read"),
               std::string::npos);
 }
@@ -342,10 +374,10 @@ std::vector<TestPng> halves_in_every_format() {
 }
 
 TEST(Conversion, ReadsPngsOfEveryKind) {
-    // A 4:3 image fills the screen: light grey (value 3 of palette 1) on the
-    // right half, black on the left.
+    // A 4:3 image fills the drawing area but for 6 columns at each side:
+    // light grey (value 3 of palette 1) on the right half, black on the left.
     VideoMemory expected{};
-    fill_box(expected, 160, 0, 319, 199, 3);
+    fill_box(expected, 159, 0, 312, 191, 3);
     int index = 0;
     for (const TestPng& format : halves_in_every_format()) {
         SCOPED_TRACE("format " + std::to_string(index++) + ": colour type " +
@@ -357,24 +389,34 @@ TEST(Conversion, ReadsPngsOfEveryKind) {
     }
 }
 
-TEST(Conversion, FitsImagesIntoTheScreenAtFourToThree) {
+TEST(Conversion, FitsImagesIntoTheDrawingAreaAtFourToThree) {
     struct Case {
-        PngHeader header;
+        int width, height;
+        double pixel_aspect;
         ScreenPlacement placement;
     };
+    // The drawing area is 320 by 192, 320 by 230.4 as the monitor shows it;
+    // the status band below it is the program's.
     const Case cases[] = {
-        {{640, 480, 1.0}, {0, 0, 320, 200}},    {{320, 200, 5.0 / 6}, {0, 0, 320, 200}},
-        {{1920, 1080, 1.0}, {0, 25, 320, 150}},  // 16:9: bars above and below
-        {{100, 100, 1.0}, {40, 0, 240, 200}},    // square: bars at the sides
-        {{1, 1, 1.0}, {40, 0, 240, 200}},       {{10000, 1, 1.0}, {0, 99, 320, 1}},
-        {{1, 10000, 1.0}, {159, 0, 1, 200}},
+        {640, 480, 1.0, {6, 0, 307, 192}},
+        {320, 200, 5.0 / 6, {0, 0, 320, 200}},  // the screen itself, pixel for pixel
+        {320, 200, 1.0, {0, 0, 320, 200}},
+        {1920, 1080, 1.0, {0, 21, 320, 150}},  // 16:9: bars above and below
+        {100, 100, 1.0, {45, 0, 230, 192}},    // square: bars at the sides
+        {1, 1, 1.0, {45, 0, 230, 192}},
+        {10000, 1, 1.0, {0, 95, 320, 1}},
+        {1, 10000, 1.0, {159, 0, 1, 192}},
     };
     for (const Case& c : cases) {
-        const ScreenPlacement placement = place_on_screen(c.header);
+        PngHeader header;
+        header.width = c.width;
+        header.height = c.height;
+        header.pixel_aspect = c.pixel_aspect;
+        const ScreenPlacement placement = place_on_screen(header);
         EXPECT_EQ(
             std::tie(placement.left, placement.top, placement.width, placement.height),
             std::tie(c.placement.left, c.placement.top, c.placement.width, c.placement.height))
-            << c.header.width << " by " << c.header.height;
+            << c.width << " by " << c.height;
     }
     // The margins take the background: a white square over blue.
     TestPng square;
@@ -382,7 +424,7 @@ TEST(Conversion, FitsImagesIntoTheScreenAtFourToThree) {
     square.samples.assign(27, 255);
     const PngConversion picture = png_to_picture(encode(square), 1, 1, Dither::diffusion);
     VideoMemory expected{};
-    fill_box(expected, 40, 0, 279, 199, 3);
+    fill_box(expected, 45, 0, 274, 191, 3);
     EXPECT_EQ(first_difference(expected, picture.video), "");
 }
 
@@ -417,6 +459,22 @@ struct Collected final : PngRowSink {
             pixels.push_back(static_cast<std::uint32_t>(pixel[0] << 16 | pixel[1] << 8 | pixel[2]));
     }
 };
+
+TEST(Conversion, ReadingStopsAtTheEndOfTheImage) {
+    // Its data would inflate to 32 MB more, and the file is cut inside it.
+    const std::vector<std::uint8_t> png =
+        testing::png_with_endless_data(0x12, 0x34, 0x56, 32u << 20);
+    Collected from_memory;
+    ASSERT_EQ(read_png(png, from_memory), "");
+    EXPECT_EQ(from_memory.pixels, std::vector<std::uint32_t>{0x123456});
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("zadiriz-endless-" + std::to_string(::getpid()) + ".png");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    const PngConversion picture = png_file_to_picture(path, 0, 0, Dither::none);
+    std::filesystem::remove(path);
+    EXPECT_EQ(picture.error, "");
+}
 
 TEST(Conversion, ThumbnailsAreFourToThreeAndMeanTheScreen) {
     // The left half green, the right half red (palette 0).

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "convert/conversion.h"
+#include "formats/colour_tag.h"
 #include "formats/picture_format.h"
 #include "harness.h"
 #include "png_fixtures.h"
@@ -89,11 +90,55 @@ TEST(ConvertCommand, ConvertsBothWaysAndNamesTheColoursItChose) {
                                                           "out.png", "thumb.png"}));
 }
 
+TEST(ConvertCommand, APictureIsShownInTheColoursOfItsTag) {
+    TempFolder folder;
+    VideoMemory tagged = stripes();
+    write_colour_tag(tagged, {1, 9});
+    folder.write("tagged.pic", picture_file_bytes(tagged));
+    folder.write("plain.pic", picture_file_bytes(stripes()));
+    struct Case {
+        const char* arguments;
+        ScreenColours shown;
+    };
+    const Case cases[] = {
+        {"tagged.pic", {1, 9}},
+        {"tagged.pic --palette 0", {0, 9}},
+        {"tagged.pic --background 4", {1, 4}},
+        {"tagged.pic --palette 0 --background 0", {0, 0}},
+        {"plain.pic", {0, 0}},
+        {"plain.pic --background 2", {0, 2}},
+    };
+    const VideoMemory plain = stripes();
+    for (const Case& c : cases) {
+        const bool is_tagged = std::string(c.arguments).starts_with("tagged");
+        const VideoMemory& video = is_tagged ? tagged : plain;
+        // The names first, then the options.
+        const auto with_names = [&](const char* names) {
+            std::string arguments = c.arguments;
+            return arguments.insert(arguments.find(".pic") + 4, names);
+        };
+        Outcome outcome = run_binary("--convert " + with_names(" out.png"), folder);
+        EXPECT_EQ(outcome.status, 0) << c.arguments << ": " << outcome.errors;
+        EXPECT_EQ(folder.read("out.png"), picture_to_png(video, c.shown, 0)) << c.arguments;
+        const std::string thumbnail = with_names(" thumb.png 96");
+        outcome = run_binary("--thumbnail " + thumbnail, folder);
+        EXPECT_EQ(outcome.status, 0) << thumbnail << ": " << outcome.errors;
+        EXPECT_EQ(folder.read("thumb.png"), picture_thumbnail(video, c.shown, 96)) << thumbnail;
+    }
+    // What the converter makes carries the colours it chose.
+    ASSERT_EQ(run_binary("--convert out.png back.pic --palette 1 --background 12", folder).status,
+              0);
+    const std::vector<std::uint8_t> back = folder.read("back.pic");
+    VideoMemory video{};
+    ASSERT_EQ(decode_picture(back, video), 0);
+    EXPECT_EQ(read_colour_tag(video), (ColourTag{1, 12}));
+}
+
 TEST(ConvertCommand, TheConvertedPictureLoadsInTheProgram) {
     TempFolder folder;
     folder.write("in.pic", picture_file_bytes(stripes()));
-    ASSERT_EQ(run_binary("--convert in.pic wide.png --scale 2", folder).status, 0);
-    ASSERT_EQ(run_binary("--convert wide.png CONV.PIC", folder).status, 0);
+    ASSERT_EQ(run_binary("--convert in.pic shown.png", folder).status, 0);
+    ASSERT_EQ(run_binary("--convert shown.png CONV.PIC", folder).status, 0);
     RunOptions options;
     options.files = {{"CONV.PIC", folder.read("CONV.PIC")}};
     const auto session = run("<Space>conv<Enter>y<Enter><Enter><Esc>", options);
@@ -119,9 +164,17 @@ TEST(ConvertCommand, BadInputOrOutputSaysSoOnceAndLeavesNothingHalfWritten) {
     folder.write("text.png", {'h', 'e', 'l', 'l', 'o', '\n'});
     folder.write("huge.png", png_claiming_size(100000, 100000));
     folder.write("old.png", {'o', 'l', 'd'});
-    // Endless files: only what a picture can hold, or a PNG's signature, is read.
+    // A text screen's dump: the marker, but another length.
+    std::vector<std::uint8_t> text_dump = picture;
+    text_dump[6] = 0x10;
+    folder.write("dump.pic", text_dump);
+    // What is not a regular file is not opened, so a pipe with no writer
+    // cannot hold the conversion up.
     std::filesystem::create_symlink("/dev/zero", folder.path() / "zero.pic");
     std::filesystem::create_symlink("/dev/urandom", folder.path() / "noise.png");
+    ASSERT_EQ(::mkfifo((folder.path() / "pipe.pic").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((folder.path() / "pipe.png").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder.path() / "folder.png");
     std::filesystem::create_directory(folder.path() / "locked");
     ::chmod((folder.path() / "locked").c_str(), 0555);
     const bool root = ::geteuid() == 0;
@@ -137,8 +190,14 @@ TEST(ConvertCommand, BadInputOrOutputSaysSoOnceAndLeavesNothingHalfWritten) {
         {"--convert in.pic no/such/folder/out.png", "out.png: cannot write"},
         {"--thumbnail text.pic out.png 128", "text.pic: not a picture file"},
         {"--convert text.pic old.png", "not a picture file"},
-        {"--convert zero.pic out.png", "zero.pic: not a picture file"},
-        {"--convert noise.png out.pic", "noise.png: not a PNG file"},
+        {"--convert dump.pic out.png", "dump.pic: not a picture file"},
+        {"--thumbnail dump.pic out.png 64", "dump.pic: not a picture file"},
+        {"--convert zero.pic out.png", "zero.pic: is not a regular file"},
+        {"--convert noise.png out.pic", "noise.png: is not a regular file"},
+        {"--convert pipe.pic out.png", "pipe.pic: is not a regular file"},
+        {"--thumbnail pipe.pic out.png 64", "pipe.pic: is not a regular file"},
+        {"--convert pipe.png out.pic", "pipe.png: is not a regular file"},
+        {"--convert folder.png out.pic", "folder.png: is a folder"},
     };
     for (const auto& [arguments, words] : cases) {
         const Outcome outcome = run_binary(arguments, folder);
@@ -154,10 +213,10 @@ TEST(ConvertCommand, BadInputOrOutputSaysSoOnceAndLeavesNothingHalfWritten) {
     }
     EXPECT_EQ(folder.read("old.png"), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
     EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "locked"));
-    EXPECT_EQ(names_in(folder),
-              (std::vector<std::string>{"empty.pic", "huge.png", "in.pic", "locked", "noise.png",
-                                        "old.png", "short.pic", "short.png", "text.pic", "text.png",
-                                        "zero.pic"}));
+    EXPECT_EQ(names_in(folder), (std::vector<std::string>{
+                                    "dump.pic", "empty.pic", "folder.png", "huge.png", "in.pic",
+                                    "locked", "noise.png", "old.png", "pipe.pic", "pipe.png",
+                                    "short.pic", "short.png", "text.pic", "text.png", "zero.pic"}));
 }
 
 TEST(ConvertCommand, RefusesRequestsThatDoNotMakeSense) {
@@ -188,10 +247,12 @@ TEST(ConvertCommand, RefusesRequestsThatDoNotMakeSense) {
     EXPECT_EQ(names_in(folder), (std::vector<std::string>{"in.pic"}));
 }
 
+// A desktop hands over the file's own name: the program opens it under the
+// name it knows it by, its alias when the name is long.
 TEST(StartPicture, ItsFolderIsDriveCAndTheSetupDialogOffersIt) {
     TempFolder folder;
     std::filesystem::create_directory(folder.path() / "art");
-    folder.write("art/house.pic", picture_file_bytes(stripes()));
+    folder.write("art/MYHOLI~1.PIC", {});
     // The title, then Enter at each question up to the last line.
     const std::string setup = "<Space><Enter><Enter><Enter>";
     folder.write("setup.keys", std::vector<std::uint8_t>(setup.begin(), setup.end()));
@@ -199,41 +260,51 @@ TEST(StartPicture, ItsFolderIsDriveCAndTheSetupDialogOffersIt) {
     const std::string start = setup + "<Enter><Esc>";
     folder.write("start.keys", std::vector<std::uint8_t>(start.begin(), start.end()));
 
-    Outcome outcome = run_binary("--keys setup.keys art/house.pic --dump-text setup.txt", folder);
-    EXPECT_EQ(outcome.status, 0) << outcome.errors;
-    const std::string text = read_text(folder.path() / "setup.txt");
-    EXPECT_NE(text.find("ENTER FILE NAME NO EXTENTION :<ENTER = HOUSE.PIC> HOUSE"),
-              std::string::npos)
-        << text;
+    const std::pair<const char*, const char*> cases[] = {
+        {"house.pic", "HOUSE"}, {"my holiday.pic", "MYHOLI~2"}, {"PAINTING.Pic", "PAINTING"}};
+    for (const auto& [name, known] : cases) {
+        folder.write(std::string("art/") + name, picture_file_bytes(stripes()));
+        const std::string argument = std::string(" 'art/") + name + "'";
+        Outcome outcome = run_binary("--keys setup.keys --dump-text setup.txt" + argument, folder);
+        EXPECT_EQ(outcome.status, 0) << outcome.errors;
+        const std::string text = read_text(folder.path() / "setup.txt");
+        const std::string offered = std::string(known) + ".PIC> " + known;
+        EXPECT_NE(text.find("ENTER FILE NAME NO EXTENTION :<ENTER = " + offered), std::string::npos)
+            << text;
 
-    outcome = run_binary("--keys start.keys art/house.pic --dump-pic shown.pic", folder);
-    EXPECT_EQ(outcome.status, 0) << outcome.errors;
-    const std::vector<std::uint8_t> shown_file = folder.read("shown.pic");
-    ASSERT_EQ(shown_file.size(), static_cast<std::size_t>(picture_file_size));
-    VideoMemory shown{};
-    std::copy_n(shown_file.begin() + picture_header_size, video_memory_size, shown.begin());
-    const VideoMemory expected = stripes();
-    // The cursor's corner and the status band are the program's own.
-    for (int y = 0; y < screen_height; ++y)
-        for (int x = 0; x < screen_width; ++x)
-            if ((x < 8 && y < 8) || y >= 192) set_pixel(shown, x, y, read_pixel(expected, x, y));
-    EXPECT_TRUE(same_pixels(expected, shown));
+        outcome = run_binary("--keys start.keys --dump-pic shown.pic" + argument, folder);
+        EXPECT_EQ(outcome.status, 0) << outcome.errors;
+        const std::vector<std::uint8_t> shown_file = folder.read("shown.pic");
+        ASSERT_EQ(shown_file.size(), static_cast<std::size_t>(picture_file_size)) << name;
+        VideoMemory shown{};
+        std::copy_n(shown_file.begin() + picture_header_size, video_memory_size, shown.begin());
+        const VideoMemory expected = stripes();
+        // The cursor's corner and the status band are the program's own.
+        for (int y = 0; y < screen_height; ++y)
+            for (int x = 0; x < screen_width; ++x)
+                if ((x < 8 && y < 8) || y >= 192)
+                    set_pixel(shown, x, y, read_pixel(expected, x, y));
+        EXPECT_TRUE(same_pixels(expected, shown)) << name;
+        std::filesystem::remove(folder.path() / "art" / name);
+    }
 }
 
-TEST(StartPicture, RefusesFilesTheProgramCannotName) {
+// Without a terminal (a desktop's double click) the window shows the line
+// too; headless, standard error and the status are all.
+TEST(StartPicture, RefusesFilesTheProgramCannotOpen) {
     TempFolder folder;
     const std::vector<std::uint8_t> picture = picture_file_bytes(stripes());
-    for (const char* name :
-         {"holidays.pic", "my pic.pic", "house.png", "a.b.pic", "toolongname.pic"})
+    for (const char* name : {"holidays.pic", "my pic.pic", "house.png", "+ +.pic", ".hidden.pic",
+                             "\xC3\xA9\xC3\xA9.pic"})
         folder.write(name, picture);
     std::filesystem::create_directory(folder.path() / "dir.pic");
     const std::pair<const char*, const char*> cases[] = {
         {"missing.pic", "is not a picture file that exists"},
-        {"dir.pic", "is not a picture file that exists"},
-        {"'my pic.pic'", "at most eight letters"},
-        {"house.png", "at most eight letters"},
-        {"a.b.pic", "at most eight letters"},
-        {"toolongname.pic", "at most eight letters"},
+        {"dir.pic", "'dir.pic' is a folder, not a picture"},
+        {"house.png", "ending in .PIC, not 'house.png'"},
+        {"'+ +.pic'", "cannot give '+ +.pic' a short name"},
+        {".hidden.pic", "cannot give '.hidden.pic' a short name"},
+        {"\xC3\xA9\xC3\xA9.pic", "a letter or digit before .PIC"},
         {"holidays.pic holidays.pic", "one picture file at a time"},
     };
     for (const auto& [arguments, words] : cases) {
@@ -241,8 +312,10 @@ TEST(StartPicture, RefusesFilesTheProgramCannotName) {
         EXPECT_EQ(outcome.status, 2) << arguments;
         EXPECT_NE(outcome.errors.find(words), std::string::npos)
             << arguments << ": " << outcome.errors;
+        EXPECT_EQ(std::count(outcome.errors.begin(), outcome.errors.end(), '\n'), 1) << arguments;
     }
     EXPECT_EQ(run_binary("--headless holidays.pic", folder).status, 0);
+    EXPECT_EQ(run_binary("--headless 'my pic.pic'", folder).status, 0);
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ TEST(SinglePrecisionPrint, PlainBelowTenMillionElseExponent) {
 
 TEST(DirectoryCommand, ListsOnlyTheNamesTheProgramCanOpen) {
     TempFolder drive;
-    // lower.pic in three cases is one name to the program, listed once.
+    // lower.pic in three cases is one name to the program, listed once;
+    // long names under their aliases.
     for (const char* name :
          {"HOUSE.PIC", "X.PTN", "lower.pic", "LOWER.PIC", "LoWeR.pIc", "B.P", "C.PAT", "D.PIC",
           "E.PIC", "NOEXT", "READ.TXT", "LONGNAME9.PIC", "TOO.PICX", "PIC"})
@@ -55,8 +56,8 @@ TEST(DirectoryCommand, ListsOnlyTheNamesTheProgramCanOpen) {
     const auto session = run_from_loop("<Alt+D>a<Enter>", options);
     ASSERT_EQ(session->screen().mode, ScreenMode::text);
     EXPECT_EQ(session->row(1),
-              "B       .P   C       .PAT D       .PIC E       .PIC HOUSE   .PIC LOWER   .PIC");
-    EXPECT_EQ(session->row(2), "X       .PTN") << "six entries a row";
+              "B       .P   C       .PAT D       .PIC E       .PIC HOUSE   .PIC LONGNA~1.PIC");
+    EXPECT_EQ(session->row(2), "LOWER   .PIC TOO~1   .PIC X       .PTN") << "six entries a row";
     EXPECT_EQ(session->row(3), "");
     EXPECT_TRUE(is_free_space_row(session->row(4), 'A')) << session->row(4);
     EXPECT_EQ(session->row(5), "");

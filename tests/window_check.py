@@ -243,22 +243,54 @@ elif command == 'sound':
         check(max(abs(v) for v in tone[:ms]) < peak / 2, 'the tone starts with a click')
         check(max(abs(v) for v in tone[-ms:]) < peak / 2, 'the tone ends with a click')
 elif command == 'tones':
-    # tones FILE RATE: how many tones the audio device got (32-bit float
-    # samples, one channel), each ended by 10 ms of silence.
+    # tones FILE RATE: the length in milliseconds of each tone the audio
+    # device got (32-bit float samples, one channel), each ended by 10 ms
+    # of silence, on one line.
     rate = int(sys.argv[3])
     data = open(sys.argv[2], 'rb').read()
     samples = struct.unpack('<%df' % (len(data) // 4), data[:len(data) // 4 * 4])
-    count, quiet, sounding = 0, 0, False
-    for v in samples:
+    lengths, quiet, start, end = [], 0, None, 0
+    for i, v in enumerate(samples + (0.0,) * (rate // 100 + 1)):
         if abs(v) > 1e-6:
-            if not sounding:
-                count += 1
-            sounding, quiet = True, 0
+            if start is None:
+                start = i
+            end, quiet = i, 0
         else:
             quiet += 1
-            if quiet > rate // 100:
-                sounding = False
-    print(count)
+            if quiet > rate // 100 and start is not None:
+                lengths.append(round(1000 * (end + 1 - start) / rate))
+                start = None
+    print(' '.join(map(str, lengths)))
+elif command == 'joined':
+    # joined FILE RATE MS: a tone of about MS milliseconds (within 3) holds
+    # its level all through: tones that follow each other neither dip nor
+    # pause between them; only the first and last 4 ms may rise and fall.
+    rate, want = int(sys.argv[3]), float(sys.argv[4])
+    data = open(sys.argv[2], 'rb').read()
+    samples = struct.unpack('<%df' % (len(data) // 4), data[:len(data) // 4 * 4])
+    stretches, start, end, quiet = [], None, 0, 0
+    for i, v in enumerate(samples + (0.0,) * (rate // 100 + 1)):
+        if abs(v) > 1e-6:
+            if start is None:
+                start = i
+            end, quiet = i, 0
+        else:
+            quiet += 1
+            if quiet > rate // 100 and start is not None:
+                stretches.append((start, end + 1))
+                start = None
+    ms = lambda piece: 1000.0 * (piece[1] - piece[0]) / rate
+    found = [piece for piece in stretches if abs(ms(piece) - want) <= 3]
+    check(found, 'no tone of %.0f ms: %s' % (want, ' '.join('%.0f' % ms(p) for p in stretches)))
+    for first, last in found[:1]:
+        tone, step = samples[first:last], rate // 1000
+        peak = max(abs(v) for v in tone)
+        for at in range(4 * step, len(tone) - 5 * step, step):
+            level = max(abs(v) for v in tone[at:at + step])
+            if level < 0.9 * peak:
+                check(False, 'the tone dips to %.0f%% of its level %.1f ms in' % (
+                    100 * level / peak, 1000.0 * at / rate))
+                break
 elif command == 'same-picture':
     # same-picture SHOT REFERENCE: the same size and, pixel by pixel, the
     # same colours; the first difference is named.

@@ -167,18 +167,25 @@ xdotool key --delay 50 Return y Return
 shows dragged || fail "a drag did not draw the line the cursor keys draw"
 stop
 
-# ---- Print Screen's click, through SDL's file-writing audio driver -------
+# ---- Tones through SDL's file-writing audio driver -------------------------
+# Two beeps in a row (Ctrl+Z twice with nothing to undo) join into one tone
+# of twice the length, then Print Screen clicks.
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" start_window "$work/sound"
-sleep 0.5
+enter_command_loop
+xdotool key ctrl+z ctrl+z
+sleep 1
 xdotool key Print
 sleep 1
 stop
 if grep -q "no sound device" "$work/stderr"; then
-    echo "click not checked: $(cat "$work/stderr")"
+    echo "tones not checked: $(cat "$work/stderr")"
 else
-    # The title's click, then Print Screen's.
-    [ "$(check tones "$work/sound.raw" 48000)" = 2 ] ||
-        fail "Print Screen gave no click: $(check tones "$work/sound.raw" 48000) tones"
+    lengths=$(check tones "$work/sound.raw" 48000)
+    case " $lengths" in
+        *" 55") ;;
+        *) fail "Print Screen gave no click of 55 ms: tones of $lengths ms" ;;
+    esac
+    check joined "$work/sound.raw" 48000 549 || fail "two beeps in a row did not join"
 fi
 
 # ---- Alt+Tab under a window manager ---------------------------------------

@@ -2,6 +2,7 @@
 #include "convert/conversion.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,10 +10,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
+#include "formats/colour_tag.h"
 #include "formats/picture_format.h"
-#include "platform/failure_codes.h"
 #include "platform/file_replacing.h"
 #include "platform/png_writer.h"
 #include "platform/screen_state.h"
@@ -25,6 +25,35 @@ namespace {
 // an endless file ends there too.
 constexpr std::size_t picture_bytes_read = picture_header_size + video_memory_size;
 
+// Opens the named file for reading when it is a regular file. Anything
+// else (a pipe, a device, a folder) is refused before it is opened, and
+// opened without blocking in case it changed in between, so that a pipe
+// with no writer never holds the conversion up. Returns -1 with the reason
+// in `error`.
+int open_regular_file(const std::string& path, std::string& error) {
+    struct stat before {};
+    if (::stat(path.c_str(), &before) != 0) {
+        error = "cannot read: " + std::string(std::strerror(errno));
+        return -1;
+    }
+    if (!S_ISREG(before.st_mode)) {
+        error = S_ISDIR(before.st_mode) ? "is a folder, not a file" : "is not a regular file";
+        return -1;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot read: " + std::string(std::strerror(errno));
+        return -1;
+    }
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        error = "is not a regular file";
+        return -1;
+    }
+    return fd;
+}
+
 struct FileBytes {
     std::vector<std::uint8_t> bytes;
     std::string error;
@@ -33,15 +62,19 @@ struct FileBytes {
 // At most `limit` bytes of the file.
 FileBytes read_input(const std::string& path, std::size_t limit) {
     FileBytes file;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        file.error = std::strerror(errno);
-        return file;
-    }
+    const int fd = open_regular_file(path, file.error);
+    if (fd < 0) return file;
     file.bytes.resize(limit);
-    in.read(reinterpret_cast<char*>(file.bytes.data()), static_cast<std::streamsize>(limit));
-    file.bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) file.error = std::strerror(errno);
+    std::size_t got = 0;
+    while (got < limit) {
+        const ssize_t part = ::read(fd, file.bytes.data() + got, limit - got);
+        if (part < 0 && errno == EINTR) continue;
+        if (part < 0) file.error = "cannot read: " + std::string(std::strerror(errno));
+        if (part <= 0) break;
+        got += static_cast<std::size_t>(part);
+    }
+    ::close(fd);
+    file.bytes.resize(got);
     return file;
 }
 
@@ -50,21 +83,20 @@ struct PictureDecoding {
     std::string error;
 };
 
-// As the program loads a picture, except that a file ending early is no
-// picture at all rather than the part of one.
+// A picture file as the program writes it, whole: the converter reads
+// nothing else, though the program's own load takes any file with the
+// marker byte.
 PictureDecoding read_picture_file(std::span<const std::uint8_t> bytes) {
     PictureDecoding picture;
     if (bytes.empty()) {
         picture.error = "the file is empty, not a picture";
         return picture;
     }
-    switch (decode_picture(bytes, picture.video)) {
-        case 0: break;
-        case failure_codes::bad_file_mode:
-            picture.error = "not a picture file (it does not start with the byte FD)";
-            break;
-        default: picture.error = "the picture file ends early"; break;
+    if (!has_picture_header(bytes)) {
+        picture.error = "not a picture file (it does not start with FD 00 B8 00 00 00 40)";
+        return picture;
     }
+    if (decode_picture(bytes, picture.video) != 0) picture.error = "the picture file ends early";
     return picture;
 }
 
@@ -104,6 +136,28 @@ std::vector<Cover> covers(int from, int to) {
     return result;
 }
 
+// What a picture holds beyond its screen: the unshown bytes after each
+// half of display memory (the colour tag among them, or whatever a file of
+// the era kept there), carried in a private chunk of an unscaled PNG so
+// that the picture comes back from it byte for byte.
+constexpr const char* unshown_bytes_chunk = "zdUB";
+constexpr int unshown_bytes = odd_rows_offset - 8000;
+
+std::vector<std::uint8_t> unshown_bytes_of(const VideoMemory& video) {
+    std::vector<std::uint8_t> bytes;
+    for (const int half : {0, odd_rows_offset}) {
+        const auto start = video.begin() + half + 8000;
+        bytes.insert(bytes.end(), start, start + unshown_bytes);
+    }
+    return bytes;
+}
+
+void put_unshown_bytes(VideoMemory& video, std::span<const std::uint8_t> bytes) {
+    std::copy_n(bytes.begin(), unshown_bytes, video.begin() + 8000);
+    std::copy_n(bytes.begin() + unshown_bytes, unshown_bytes,
+                video.begin() + odd_rows_offset + 8000);
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> picture_to_png(const VideoMemory& video, ScreenColours colours,
@@ -116,6 +170,7 @@ std::vector<std::uint8_t> picture_to_png(const VideoMemory& video, ScreenColours
         png.height = screen_height;
         png.pixel_width = 5;
         png.pixel_height = 6;
+        png.private_chunks.push_back({unshown_bytes_chunk, unshown_bytes_of(video)});
     } else {
         png.width = screen_width * scale;
         png.height = 240 * scale;
@@ -192,45 +247,101 @@ std::vector<std::uint8_t> picture_thumbnail(const VideoMemory& video, ScreenColo
 
 namespace {
 
-// The colours chosen and mapped once `fitter` has seen the whole image.
-PngConversion picture_from_fitted(const ScreenFitter& fitter, std::optional<int> palette,
-                                  std::optional<int> background, Dither dither) {
-    PngConversion result;
-    const ScreenImage image = fitter.finish();
-    result.colours = best_colours(image, palette, background);
-    const FourColours four = four_colours(result.colours);
-    const std::vector<Rgb> composed = over_background(image, four[0]);
-    const std::vector<std::uint8_t> values = map_colours(composed, screen_width, four, dither);
-    for (int y = 0; y < screen_height; ++y)
-        for (int x = 0; x < screen_width; ++x)
-            set_pixel(result.video, x, y, values[static_cast<std::size_t>(y * screen_width + x)]);
-    return result;
-}
+// Takes a PNG's rows as they come: the indices of one that is the screen
+// itself (320 by 200, indexed with the four colours of one palette and
+// background, entries in the screen's order), else the colours, fitted.
+class PictureSink final : public PngRowSink {
+  public:
+    PictureSink(std::optional<int> palette, std::optional<int> background)
+        : palette_(palette), background_(background) {}
+
+    bool wants_indices(const PngHeader& header) override {
+        if (header.width != screen_width || header.height != screen_height ||
+            header.palette.size() != 4 || header.palette_has_transparency)
+            return false;
+        for (int p = 0; p < 2; ++p) {
+            for (int b = 0; b < 16; ++b) {
+                if ((palette_ && *palette_ != p) || (background_ && *background_ != b)) continue;
+                const ScreenColours colours{p, b};
+                const auto shown = shown_colours(colours);
+                if (std::equal(shown.begin(), shown.end(), header.palette.begin())) {
+                    screen_colours_ = colours;
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    void begin(const PngHeader& header) override {
+        if (screen_colours_) {
+            for (const PngHeader::Chunk& chunk : header.private_chunks)
+                if (chunk.name == unshown_bytes_chunk && chunk.data.size() == 2 * unshown_bytes)
+                    unshown_ = chunk.data;
+        } else {
+            fitter_.begin(header);
+        }
+    }
+    void row(int y, const std::uint8_t* pixels) override {
+        if (!screen_colours_) return fitter_.row(y, pixels);
+        for (int x = 0; x < screen_width; ++x) set_pixel(video_, x, y, pixels[x]);
+    }
+
+    PngConversion finish(Dither dither) const {
+        PngConversion result;
+        if (screen_colours_) {
+            result.video = video_;
+            result.colours = *screen_colours_;
+            if (!unshown_.empty()) {
+                put_unshown_bytes(result.video, unshown_);
+                // A picture without a tag stays so, byte for byte.
+                if (!read_colour_tag(result.video)) return result;
+            }
+        } else {
+            const ScreenImage image = fitter_.finish();
+            result.colours = best_colours(image, palette_, background_);
+            const FourColours four = four_colours(result.colours);
+            const std::vector<Rgb> composed = over_background(image, four[0]);
+            const std::vector<std::uint8_t> values =
+                map_colours(composed, screen_width, four, dither);
+            for (int y = 0; y < screen_height; ++y)
+                for (int x = 0; x < screen_width; ++x)
+                    set_pixel(result.video, x, y,
+                              values[static_cast<std::size_t>(y * screen_width + x)]);
+        }
+        write_colour_tag(result.video, {result.colours.palette, result.colours.background});
+        return result;
+    }
+
+  private:
+    std::optional<int> palette_;
+    std::optional<int> background_;
+    std::optional<ScreenColours> screen_colours_;
+    VideoMemory video_{};
+    std::vector<std::uint8_t> unshown_;
+    ScreenFitter fitter_;
+};
 
 }  // namespace
 
 PngConversion png_to_picture(std::span<const std::uint8_t> png, std::optional<int> palette,
                              std::optional<int> background, Dither dither) {
-    ScreenFitter fitter;
+    PictureSink sink(palette, background);
     PngConversion failed;
-    failed.error = read_png(png, fitter);
+    failed.error = read_png(png, sink);
     if (!failed.error.empty()) return failed;
-    return picture_from_fitted(fitter, palette, background, dither);
+    return sink.finish(dither);
 }
 
 PngConversion png_file_to_picture(const std::string& path, std::optional<int> palette,
                                   std::optional<int> background, Dither dither) {
     PngConversion failed;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        failed.error = "cannot read: " + std::string(std::strerror(errno));
-        return failed;
-    }
-    ScreenFitter fitter;
-    failed.error = read_png_file(fd, fitter);
+    const int fd = open_regular_file(path, failed.error);
+    if (fd < 0) return failed;
+    PictureSink sink(palette, background);
+    failed.error = read_png_file(fd, sink);
     ::close(fd);
     if (!failed.error.empty()) return failed;
-    return picture_from_fitted(fitter, palette, background, dither);
+    return sink.finish(dither);
 }
 
 namespace {
@@ -266,19 +377,25 @@ int run_conversion(const ConversionRequest& request, TextOut& out, TextOut& erro
     };
     const auto read_picture = [&](PictureDecoding& picture) {
         FileBytes file = read_input(request.input, picture_bytes_read);
-        if (!file.error.empty()) return fail(request.input, "cannot read: " + file.error);
+        if (!file.error.empty()) return fail(request.input, file.error);
         picture = read_picture_file(file.bytes);
         if (!picture.error.empty()) return fail(request.input, picture.error);
         return 0;
     };
-    const ScreenColours given{request.palette.value_or(0), request.background.value_or(0)};
+    // A picture's own colours, from its tag, stand where none are given.
+    const auto shown_in = [&](const VideoMemory& video) {
+        const std::optional<ColourTag> tag = read_colour_tag(video);
+        return ScreenColours{request.palette.value_or(tag ? tag->palette : 0),
+                             request.background.value_or(tag ? tag->background : 0)};
+    };
 
     if (request.kind == ConversionRequest::Kind::thumbnail) {
         if (request.dither) return refuse("--dither is for converting a PNG to a picture");
         if (request.scale != 0) return refuse("--scale is for converting a picture to PNG");
         PictureDecoding picture;
         if (const int status = read_picture(picture)) return status;
-        return write(picture_thumbnail(picture.video, given, request.thumbnail_size));
+        return write(
+            picture_thumbnail(picture.video, shown_in(picture.video), request.thumbnail_size));
     }
 
     const FileKind from = kind_by_name(request.input);
@@ -287,7 +404,7 @@ int run_conversion(const ConversionRequest& request, TextOut& out, TextOut& erro
         if (request.dither) return refuse("--dither is for converting a PNG to a picture");
         PictureDecoding picture;
         if (const int status = read_picture(picture)) return status;
-        return write(picture_to_png(picture.video, given, request.scale));
+        return write(picture_to_png(picture.video, shown_in(picture.video), request.scale));
     }
     if (from == FileKind::png && to == FileKind::picture) {
         if (request.scale != 0) return refuse("--scale is for converting a picture to PNG");

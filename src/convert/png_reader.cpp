@@ -23,6 +23,15 @@ struct ReadState {
     std::vector<std::uint8_t> buffer;
     int read_error = 0;
     bool ended_early = false;
+    // Rows that carry data (all of them, or those of every interlace pass)
+    // and how many of them libpng has decoded so far. Once the last one is
+    // decoded the image is complete, and libpng's reading on to the end of
+    // the compressed data is cut short.
+    long long rows_with_data = 0;
+    long long rows_decoded = 0;
+    bool complete = false;
+    PngHeader header;
+    int passes = 1;
     char message[160] = {};
     std::string refusal;
     // Kept here rather than in the function that calls setjmp, so that a
@@ -63,6 +72,10 @@ bool take(ReadState& state, std::uint8_t* out, std::size_t count) {
 
 void read_bytes(png_structp png, png_bytep out, png_size_t count) {
     ReadState& state = state_of(png);
+    if (state.rows_decoded == state.rows_with_data && state.rows_with_data > 0) {
+        state.complete = true;
+        png_longjmp(png, 1);
+    }
     if (!take(state, out, count)) {
         state.ended_early = state.read_error == 0;
         png_error(png, "the file ends early");
@@ -76,6 +89,37 @@ void on_error(png_structp png, png_const_charp message) {
 }
 
 void on_warning(png_structp, png_const_charp) {}
+
+constexpr std::size_t max_private_chunks = 8;
+constexpr std::size_t max_private_chunk_size = 4096;
+
+int keep_private_chunk(png_structp png, png_unknown_chunkp chunk) {
+    ReadState& state = *static_cast<ReadState*>(png_get_user_chunk_ptr(png));
+    const bool ancillary_and_private = (chunk->name[0] & 0x20) != 0 && (chunk->name[1] & 0x20) != 0;
+    auto& kept = state.header.private_chunks;
+    if (ancillary_and_private && kept.size() < max_private_chunks &&
+        chunk->size <= max_private_chunk_size) {
+        kept.push_back({std::string(reinterpret_cast<const char*>(chunk->name), 4),
+                        std::vector<std::uint8_t>(chunk->data, chunk->data + chunk->size)});
+    }
+    // Handled: libpng need not keep it.
+    return 1;
+}
+
+// Called for each decoded row after libpng's own transformations, before
+// the row reaches the caller's buffer and before libpng looks for the end
+// of the compressed data.
+void count_row(png_structp png, png_row_infop, png_bytep) { ++state_of(png).rows_decoded; }
+
+long long rows_with_data(int width, int height, bool interlaced) {
+    if (!interlaced) return height;
+    long long rows = 0;
+    for (int pass = 0; pass < 7; ++pass) {
+        if (PNG_PASS_COLS(static_cast<png_uint_32>(width), pass) > 0)
+            rows += PNG_PASS_ROWS(static_cast<png_uint_32>(height), pass);
+    }
+    return rows;
+}
 
 double pixel_aspect_of(png_structp png, png_infop info) {
     png_uint_32 across = 0, down = 0;
@@ -95,12 +139,24 @@ bool decode(ReadState& state, PngRowSink& sink) {
         std::snprintf(state.message, sizeof state.message, "out of memory");
         return false;
     }
+    PngHeader& header = state.header;
+    int& passes = state.passes;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        return false;
+        if (!state.complete) return false;
+        // The last row is in its buffer: libpng had put it there before it
+        // went on reading.
+        if (passes == 1) {
+            sink.row(header.height - 1, state.row.data());
+        } else {
+            for (int y = 0; y < header.height; ++y)
+                sink.row(y, state.rows[static_cast<std::size_t>(y)]);
+        }
+        return true;
     }
     png_set_read_fn(png, &state, read_bytes);
     png_set_sig_bytes(png, 8);
+    png_set_read_user_chunk_fn(png, &state, keep_private_chunk);
     // The chunks' own checksums still catch a damaged file; the second sum
     // over the inflated data costs time on a large image and adds little.
     png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
@@ -118,18 +174,40 @@ bool decode(ReadState& state, PngRowSink& sink) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
-    PngHeader header;
     header.width = static_cast<int>(width);
     header.height = static_cast<int>(height);
     header.pixel_aspect = pixel_aspect_of(png, info);
 
-    png_set_expand(png);
-    png_set_scale_16(png);
-    png_set_gray_to_rgb(png);
-    const int passes = png_set_interlace_handling(png);
+    bool indices = false;
+    if (png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE) {
+        png_colorp colours = nullptr;
+        int count = 0;
+        if (png_get_PLTE(png, info, &colours, &count) != 0) {
+            for (int i = 0; i < count; ++i)
+                header.palette.push_back(static_cast<std::uint32_t>(
+                    colours[i].red << 16 | colours[i].green << 8 | colours[i].blue));
+        }
+        png_bytep alpha = nullptr;
+        int alphas = 0;
+        if (png_get_tRNS(png, info, &alpha, &alphas, nullptr) != 0) {
+            for (int i = 0; i < alphas; ++i)
+                if (alpha[i] != 255) header.palette_has_transparency = true;
+        }
+        indices = sink.wants_indices(header);
+    }
+    if (indices) {
+        png_set_packing(png);
+    } else {
+        png_set_expand(png);
+        png_set_scale_16(png);
+        png_set_gray_to_rgb(png);
+    }
+    passes = png_set_interlace_handling(png);
+    png_set_read_user_transform_fn(png, count_row);
     png_read_update_info(png, info);
     header.channels = png_get_channels(png, info);
-    if (header.channels != 3 && header.channels != 4) png_error(png, "unexpected channels");
+    if (indices ? header.channels != 1 : header.channels != 3 && header.channels != 4)
+        png_error(png, "unexpected channels");
     const std::size_t row_bytes =
         static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.channels);
     if (png_get_rowbytes(png, info) != row_bytes) png_error(png, "unexpected row layout");
@@ -142,6 +220,7 @@ bool decode(ReadState& state, PngRowSink& sink) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
+    state.rows_with_data = rows_with_data(header.width, header.height, passes > 1);
     sink.begin(header);
     if (passes == 1) {
         state.row.resize(row_bytes);
@@ -161,7 +240,8 @@ bool decode(ReadState& state, PngRowSink& sink) {
         for (int y = 0; y < header.height; ++y)
             sink.row(y, state.rows[static_cast<std::size_t>(y)]);
     }
-    png_read_end(png, nullptr);
+    // Whatever follows the last row is not read: a small image followed by
+    // gigabytes of compressed data would otherwise cost all of them.
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
 }

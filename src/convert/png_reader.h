@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace zadiriz {
 
@@ -23,23 +24,40 @@ struct PngHeader {
     // Width over height of one pixel, from the pHYs chunk; 1 without one or
     // when the chunk's shape is beyond belief (more than 8 to 1).
     double pixel_aspect = 1.0;
-    // 3 when every pixel is opaque (R, G, B), 4 with alpha (R, G, B, A).
+    // 3 when every pixel is opaque (R, G, B), 4 with alpha (R, G, B, A),
+    // 1 when the rows come as indices.
     int channels = 4;
+    // An indexed image's palette as 0xRRGGBB, and whether any entry of it
+    // is not wholly opaque; empty for other images.
+    std::vector<std::uint32_t> palette;
+    bool palette_has_transparency = false;
+    // Ancillary private chunks found before the image data (at most 8, of
+    // at most 4096 bytes each), by name.
+    struct Chunk {
+        std::string name;
+        std::vector<std::uint8_t> data;
+    };
+    std::vector<Chunk> private_chunks;
 };
 
 class PngRowSink {
   public:
     virtual ~PngRowSink() = default;
+    // Called once for an indexed image, before begin(): whether its rows are
+    // to come as indices, one byte a pixel, rather than as colours.
+    virtual bool wants_indices(const PngHeader&) { return false; }
     // Called once, before the first row.
     virtual void begin(const PngHeader& header) = 0;
     // Called for every row, top to bottom: header.width pixels of R, G, B
-    // and, with 4 channels, A (straight, not premultiplied), 8 bits each.
+    // and, with 4 channels, A (straight, not premultiplied), 8 bits each;
+    // or of one index each.
     virtual void row(int y, const std::uint8_t* pixels) = 0;
 };
 
-// Decodes `bytes` into `sink`. Returns an empty text on success, else one
-// line saying what is wrong with the file; the sink may then have seen
-// some rows.
+// Decodes `bytes` into `sink`, reading no further than the last row needs:
+// what follows it (the rest of the compressed data, later chunks) is not
+// read or checked. Returns an empty text on success, else one line saying
+// what is wrong with the file; the sink may then have seen some rows.
 std::string read_png(std::span<const std::uint8_t> bytes, PngRowSink& sink);
 // The same, reading the open file `fd` as far as the end of the image
 // (whatever follows is not read); a failure to read is "cannot read: ...".

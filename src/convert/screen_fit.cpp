@@ -10,11 +10,12 @@ namespace zadiriz {
 
 namespace {
 
-// The screen as the monitor shows it, in units of a pixel's width: 320
-// across and 240 down, since a pixel is 6/5 as tall as it is wide.
-constexpr double shown_width = 320.0;
-constexpr double shown_height = 240.0;
+// The drawing area (the rows above the status band) as the monitor shows
+// it, in units of a pixel's width: a pixel is 6/5 as tall as it is wide.
+constexpr int drawing_height = 192;
 constexpr double pixel_height_in_widths = 1.2;
+constexpr double shown_width = 320.0;
+constexpr double shown_height = drawing_height * pixel_height_in_widths;
 
 // For each of `from` image pixels along one axis, the screen pixels it
 // feeds when `from` pixels are laid over `to` screen pixels.
@@ -43,6 +44,10 @@ std::vector<ScreenFitter::Span> axis_spans(int from, int to) {
 }  // namespace
 
 ScreenPlacement place_on_screen(const PngHeader& header) {
+    // The screen's own size is taken as the screen, whatever its pixels'
+    // shape: it is what --dump-png and Print Screen write.
+    if (header.width == screen_width && header.height == screen_height)
+        return {0, 0, screen_width, screen_height};
     const double image_width = header.width * header.pixel_aspect;
     const double image_height = header.height;
     const double scale = std::min(shown_width / image_width, shown_height / image_height);
@@ -51,9 +56,9 @@ ScreenPlacement place_on_screen(const PngHeader& header) {
         std::clamp(static_cast<int>(std::lround(image_width * scale)), 1, screen_width);
     placement.height =
         std::clamp(static_cast<int>(std::lround(image_height * scale / pixel_height_in_widths)), 1,
-                   screen_height);
+                   drawing_height);
     placement.left = (screen_width - placement.width) / 2;
-    placement.top = (screen_height - placement.height) / 2;
+    placement.top = (drawing_height - placement.height) / 2;
     return placement;
 }
 

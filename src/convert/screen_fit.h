@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Fits an image into the 320 by 200 graphics screen as the monitor shows
-// it, 4:3 with pixels 5 wide and 6 tall, centred, the rest left empty.
+// Fits an image into the drawing area, the 320 by 192 pixels above the
+// status band, as the monitor shows it (pixels 5 wide and 6 tall), centred,
+// the rest left empty. An image of the screen's own 320 by 200 is taken
+// pixel for pixel.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +34,7 @@ struct ScreenPlacement {
     int height = 0;
 };
 
-// The largest centred rectangle of the screen with the image's shape.
+// The largest centred rectangle of the drawing area with the image's shape.
 ScreenPlacement place_on_screen(const PngHeader& header);
 
 // Collects the rows of a PNG into a ScreenImage. Shrinking, each screen

@@ -2,6 +2,7 @@
 #include "formats/picture_format.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/failure_codes.h"
 
@@ -9,12 +10,21 @@ namespace zadiriz {
 
 using namespace failure_codes;
 
+namespace {
+constexpr std::array<std::uint8_t, picture_header_size> header = {picture_marker, 0x00, 0xB8, 0x00,
+                                                                  0x00,           0x00, 0x40};
+}  // namespace
+
 std::vector<std::uint8_t> picture_file_bytes(const VideoMemory& video) {
-    std::vector<std::uint8_t> bytes = {picture_marker, 0x00, 0xB8, 0x00, 0x00, 0x00, 0x40};
+    std::vector<std::uint8_t> bytes(header.begin(), header.end());
     bytes.reserve(picture_file_size);
     bytes.insert(bytes.end(), video.begin(), video.end());
     bytes.push_back(0x1A);
     return bytes;
+}
+
+bool has_picture_header(std::span<const std::uint8_t> file) {
+    return file.size() >= header.size() && std::equal(header.begin(), header.end(), file.begin());
 }
 
 PictureImage decode_picture(std::span<const std::uint8_t> file) {

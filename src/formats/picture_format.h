@@ -20,6 +20,10 @@ inline constexpr std::uint8_t picture_marker = 0xFD;
 // 16384 (all little-endian words), the memory unchanged, then 1A.
 std::vector<std::uint8_t> picture_file_bytes(const VideoMemory& video);
 
+// Whether the file starts with the header picture_file_bytes writes, all
+// seven bytes of it.
+bool has_picture_header(std::span<const std::uint8_t> file);
+
 // What a picture file puts into display memory: `image` goes to its first
 // bytes, the rest of display memory is left as it is. The segment and offset
 // words are ignored; the length word says how many image bytes follow, of

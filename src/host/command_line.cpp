@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/drives.h"
+
 namespace zadiriz {
 
 std::string usage_text() {
@@ -63,26 +65,27 @@ std::string check_conversion(const CommandLine& options, bool conversion_options
     return "";
 }
 
-// The picture to start with must be a file the program can name: up to
-// eight characters it can type (no blank, dot, colon, slash, backslash,
-// star or question mark) and the extension .PIC in any case.
-std::string check_picture_file(const std::string& path) {
+// The picture to start with: a file whose name ends in .PIC in any case,
+// under the short name or alias the program knows it by in its folder.
+// Gives that name, or says why the program cannot open the file at all.
+std::string check_picture_file(CommandLine& options) {
+    const std::string& path = *options.picture_file;
     const std::filesystem::path file(path);
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error))
+    const auto status = std::filesystem::status(file, error);
+    if (std::filesystem::is_directory(status)) return "'" + path + "' is a folder, not a picture";
+    if (!std::filesystem::is_regular_file(status))
         return "'" + path + "' is not a picture file that exists";
     const std::string name = file.filename().string();
-    const std::string stem = file.stem().string();
-    std::string extension = file.extension().string();
+    std::string extension = name.size() > 4 ? name.substr(name.size() - 4) : "";
     for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const bool typeable = std::all_of(stem.begin(), stem.end(), [](char c) {
-        const auto code = static_cast<unsigned char>(c);
-        return code > 32 && code < 127 &&
-               std::string_view("./\\:*?").find(c) == std::string_view::npos;
-    });
-    if (extension != ".PIC" || stem.empty() || stem.size() > 8 || !typeable)
-        return "the program can open '" + name +
-               "' only under a name of at most eight letters or digits and .PIC; rename it";
+    if (extension != ".PIC") return "the program opens pictures ending in .PIC, not '" + name + "'";
+    const auto known = name_in_folder(std::filesystem::absolute(file, error).parent_path(), name);
+    if (!known)
+        return "the program cannot give '" + name +
+               "' a short name: it needs a letter or digit before .PIC and no dot in front; "
+               "rename it";
+    options.picture_name = *known;
     return "";
 }
 
@@ -243,7 +246,7 @@ CommandLineResult parse_command_line(const std::vector<std::string>& arguments) 
     }
     if (result.error.empty()) result.error = check_conversion(options, conversion_options);
     if (result.error.empty() && options.picture_file && !options.conversion)
-        result.error = check_picture_file(*options.picture_file);
+        result.picture_error = check_picture_file(options);
     if (result.error.empty() && options.conversion) {
         options.conversion->palette = palette;
         options.conversion->background = background;

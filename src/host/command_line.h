@@ -28,8 +28,10 @@ struct CommandLine {
     // --convert IN OUT and --thumbnail IN OUT SIZE, with the options that
     // go with them; then nothing else runs.
     std::optional<ConversionRequest> conversion;
-    // FILE.PIC: the picture to start with.
+    // FILE.PIC: the picture to start with, and the name the program knows
+    // it by in its folder (its alias when its own name is long).
     std::optional<std::string> picture_file;
+    std::optional<std::string> picture_name;
     bool help = false;
     bool version = false;
 };
@@ -38,9 +40,14 @@ struct CommandLineResult {
     CommandLine options;
     // One line saying what was wrong; empty when the line was good.
     std::string error;
+    // One line saying why the picture to start with cannot be opened at
+    // all, when the rest of the line is good: a window run shows it in the
+    // window too, since a desktop's double click has no terminal.
+    std::string picture_error;
 };
 
-// Checks drive letters (A to Z) and that each drive's folder exists.
+// Checks drive letters (A to Z) and that each drive's folder exists, and
+// finds the picture to start with.
 CommandLineResult parse_command_line(const std::vector<std::string>& arguments);
 
 std::string usage_text();

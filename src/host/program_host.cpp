@@ -126,6 +126,37 @@ std::unique_ptr<Backend> open_backend(const CommandLine& options, const Drives& 
     return backend;
 }
 
+void show_start_failure(Backend& backend, Drives& drives, const std::string& why,
+                        const std::atomic<int>* ending_signal) {
+    Platform::Options platform_options;
+    platform_options.ending_signal = ending_signal;
+    Platform platform(backend, drives, platform_options);
+    // The reason names a host file, which may hold any bytes: the screen
+    // shows the printable ones.
+    std::string shown = why;
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < ' ' || static_cast<unsigned char>(c) > '~') c = '?';
+    platform.set_text_mode();
+    platform.set_text_colours(14, 1, 0);
+    platform.clear_screen();
+    int row = 10;
+    for (std::size_t at = 0; at < shown.size() && row < 20; at += text_columns - 2, ++row) {
+        platform.locate(row, 2);
+        platform.print(std::string_view(shown).substr(at, text_columns - 2));
+    }
+    platform.locate(row + 2, 24);
+    platform.print("PRESS ANY KEY TO RETURN TO SYSTEM");
+    platform.set_close_request_handler([&platform] { platform.terminate(); });
+    try {
+        platform.wait_key();
+    } catch (const ProgramEnded&) {
+    } catch (const ProgramSignalled&) {
+    } catch (const InputExhausted&) {
+    }
+    platform.set_close_request_handler(nullptr);
+    platform.finish();
+}
+
 int run_program(const CommandLine& options, Backend& backend, Drives& drives, TextOut& errors,
                 const std::function<void(Program&)>& attach,
                 const std::atomic<int>* ending_signal) {
@@ -144,12 +175,12 @@ int run_program(const CommandLine& options, Backend& backend, Drives& drives, Te
     }
     Platform platform(backend, drives, platform_options);
     Program program(platform);
-    // Started with a picture: the setup dialog offers its name.
-    if (options.picture_file) {
-        std::string start_name = fs::path(*options.picture_file).stem().string();
-        for (char& c : start_name)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (!start_name.empty()) program.picture.start_name = start_name;
+    // Started with a picture: the setup dialog offers it, under the name
+    // the program knows it by.
+    if (options.picture_name) {
+        program.picture.name = *options.picture_name;
+        program.picture.start_name =
+            options.picture_name->substr(0, options.picture_name->find('.'));
     }
     if (attach) attach(program);
     try {

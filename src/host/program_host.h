@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "host/command_line.h"
 #include "platform/backend.h"
@@ -32,6 +33,12 @@ void mount_drives(const CommandLine& options, Drives& drives);
 // status in `status` (2 for a bad key script).
 std::unique_ptr<Backend> open_backend(const CommandLine& options, const Drives& drives,
                                       TextOut& errors, int& status);
+
+// Shows on the back-end's text screen why the program cannot start (one
+// line of the host's, wrapped), and waits for a key or a close request;
+// an ending signal ends the wait too.
+void show_start_failure(Backend& backend, Drives& drives, const std::string& why,
+                        const std::atomic<int>* ending_signal = nullptr);
 
 // Runs the program on the back-end from the title to its end and writes the
 // dumps the command line names. `attach`, when given, sees the program

@@ -47,8 +47,11 @@ class Backend {
     // Seconds since the back-end started, virtual when headless.
     virtual double now_seconds() const = 0;
 
-    // Starts a square-wave tone and returns at once. The platform calls it
-    // only after the previous tone has ended.
+    // Queues a square-wave tone behind those handed over before it (at once
+    // when none sounds) and returns at once. The platform hands a tone over
+    // as soon as the program asks for it, while the one before may still
+    // sound (at most one tone ahead), so that tones following each other
+    // join without a gap; only a tone that starts or ends in silence fades.
     virtual void start_tone(int frequency_hz, double seconds) = 0;
 
     // Whether a tone holds the next one back for its length. False when

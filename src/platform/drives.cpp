@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/file_replacing.h"
+#include "platform/short_names.h"
 
 namespace zadiriz {
 
@@ -54,17 +55,34 @@ std::string upper(std::string_view text) {
     return out;
 }
 
-// An 8.3 name: one to eight characters, optionally a dot and up to three more.
-bool is_dos_name(std::string_view name) {
-    const auto dot = name.find('.');
-    const std::string_view stem = name.substr(0, dot);
-    const std::string_view ext = dot == std::string_view::npos ? "" : name.substr(dot + 1);
-    if (stem.empty() || stem.size() > 8 || ext.size() > 3) return false;
-    if (ext.find('.') != std::string_view::npos) return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u > 32 && u < 127 && c != '/' && c != '\\' && c != '*' && c != '?';
-    });
+// The names of a folder, each with whether it is a regular file (links
+// followed); `error` is the errno of a scan that failed.
+struct FolderEntry {
+    std::string name;
+    bool regular = false;
+};
+
+struct FolderScan {
+    std::vector<FolderEntry> entries;
+    int error = 0;
+};
+
+FolderScan scan(const fs::path& folder) {
+    FolderScan result;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code kind_error;
+        result.entries.push_back({it->path().filename().string(), it->is_regular_file(kind_error)});
+    }
+    if (error) result.error = error.value();
+    return result;
+}
+
+std::map<std::string, std::string> aliases_of(const FolderScan& folder) {
+    std::vector<std::string> names;
+    names.reserve(folder.entries.size());
+    for (const FolderEntry& entry : folder.entries) names.push_back(entry.name);
+    return short_aliases(names);
 }
 
 }  // namespace
@@ -114,14 +132,17 @@ Drives::Resolved Drives::resolve(std::string_view name, bool reading) const {
     if (before_scan) before_scan(*folder);
     if (const int error = injected(FileOperation::list, *folder))
         return {{}, failure_from_errno(error, reading), true};
-    std::error_code error;
-    std::optional<std::string> found;
-    for (fs::directory_iterator it(*folder, error), end; !error && it != end; it.increment(error)) {
-        std::string entry = it->path().filename().string();
-        if (upper(entry) == wanted && (!found || entry < *found)) found = std::move(entry);
-    }
-    if (error) return {{}, failure_from_errno(error.value(), reading), true};
-    return {*folder / found.value_or(wanted), 0};
+    const FolderScan entries = scan(*folder);
+    if (entries.error != 0) return {{}, failure_from_errno(entries.error, reading), true};
+    const std::string* found = nullptr;
+    for (const FolderEntry& entry : entries.entries)
+        if (upper(entry.name) == wanted && (!found || entry.name < *found)) found = &entry.name;
+    if (found) return {*folder / *found, 0};
+    // Never both: an alias is a short name, and a name in the folder equal
+    // to it in any case would be a real short name, which no alias takes.
+    for (const auto& [long_name, alias] : aliases_of(entries))
+        if (alias == wanted) return {*folder / long_name, 0};
+    return {*folder / wanted, 0};
 }
 
 FileRead Drives::read_file(std::string_view name, std::size_t max_bytes) const {
@@ -317,20 +338,26 @@ FileList Drives::list_files(char letter, std::string_view extension) const {
         result.failure = failure_from_errno(error, true);
         return result;
     }
-    std::error_code error;
-    const std::string wanted = upper(extension);
-    for (fs::directory_iterator it(*folder, error), end; !error && it != end; it.increment(error)) {
-        std::error_code kind_error;
-        if (!it->is_regular_file(kind_error)) continue;
-        const std::string name = it->path().filename().string();
-        if (!is_dos_name(name)) continue;
-        const auto dot = name.find('.');
-        const std::string ext = dot == std::string::npos ? "" : upper(name.substr(dot + 1));
-        if (wanted.empty() || ext == wanted) result.names.push_back(upper(name));
-    }
-    if (error) {
-        result.failure = failure_from_errno(error.value(), true);
+    const FolderScan entries = scan(*folder);
+    if (entries.error != 0) {
+        result.failure = failure_from_errno(entries.error, true);
         return result;
+    }
+    const auto aliases = aliases_of(entries);
+    const std::string wanted = upper(extension);
+    for (const FolderEntry& entry : entries.entries) {
+        if (!entry.regular) continue;
+        std::string name;
+        if (is_short_name(entry.name)) {
+            name = upper(entry.name);
+        } else if (const auto alias = aliases.find(entry.name); alias != aliases.end()) {
+            name = alias->second;
+        } else {
+            continue;
+        }
+        const auto dot = name.find('.');
+        const std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
+        if (wanted.empty() || ext == wanted) result.names.push_back(std::move(name));
     }
     // house.pic and HOUSE.PIC are one file to the program.
     std::sort(result.names.begin(), result.names.end());
@@ -363,6 +390,16 @@ FreeSpace Drives::free_space(int drive) const {
     result.free_clusters =
         static_cast<long>(std::min<unsigned long long>(info.f_bavail, 0x7FFFFFFFULL));
     return result;
+}
+
+std::optional<std::string> name_in_folder(const fs::path& folder, const std::string& host_name) {
+    const FolderScan entries = scan(folder);
+    if (entries.error != 0) return std::nullopt;
+    if (is_short_name(host_name)) return upper(host_name);
+    const auto aliases = aliases_of(entries);
+    const auto alias = aliases.find(host_name);
+    if (alias == aliases.end()) return std::nullopt;
+    return alias->second;
 }
 
 bool Drives::check_drive(int drive_zero_is_a) const {

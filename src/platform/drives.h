@@ -2,7 +2,10 @@
 // DOS drives on host folders. A program name such as "A:HOUSE.PIC" names a
 // file in drive A's folder; without a prefix, the current drive (C unless
 // remounted). Names are matched without regard to case and can never reach
-// outside their drive's folder.
+// outside their drive's folder. A file whose host name is not a short name
+// is known by its alias (platform/short_names.h): reading, saving over and
+// listing the alias reach the long-named file; a name that is neither a
+// file's name nor an alias is created as it is given.
 //
 // Host errors are mapped onto the classic disk failure codes so that every
 // fault a user can mend lands on a code the failure handler reports and lets
@@ -112,9 +115,10 @@ class Drives {
     // begun.
     int write_file(std::string_view name, std::span<const std::uint8_t> bytes,
                    FileOperation* failed_at = nullptr) const;
-    // Names in the drive's folder (letter 0 = current) that the program can
-    // open (8.3 names), in upper case, whose extension matches `extension`
-    // ("PIC"); sorted. No match is failure 53.
+    // Names of the regular files in the drive's folder (letter 0 = current)
+    // that the program can open (8.3 names and aliases), in upper case,
+    // whose extension matches `extension` ("PIC"); sorted. No match is
+    // failure 53.
     FileList list_files(char letter, std::string_view extension) const;
     // 1..26 = A..Z, 0 = current drive.
     FreeSpace free_space(int drive) const;
@@ -151,6 +155,12 @@ class Drives {
     char current_ = 'C';
     std::filesystem::path data_folder_;
 };
+
+// The name the program knows the file `host_name` of `folder` by: itself in
+// upper case when it is a short name, else its alias. Nothing when it has
+// no alias or the folder cannot be read.
+std::optional<std::string> name_in_folder(const std::filesystem::path& folder,
+                                          const std::string& host_name);
 
 // Maps a host errno onto a failure code; `reading` picks 53 for a missing file.
 int failure_from_errno(int error, bool reading);

@@ -247,13 +247,17 @@ int Platform::tone(int frequency_hz, int ticks) {
         return failure_codes::illegal_function_call;
     const double seconds = ticks / ticks_per_second;
     if (backend_.tones_take_time()) {
+        // The tone is handed over at once, so that it follows the one still
+        // sounding without a gap; the program goes on when it starts, as it
+        // did on the speaker.
         const double now = backend_.now_seconds();
-        if (now < tone_busy_until_) {
-            backend_.pass_time(handed_out(), tone_busy_until_ - now);
+        const double starts_at = std::max(now, tone_busy_until_);
+        backend_.start_tone(frequency_hz, seconds);
+        tone_busy_until_ = starts_at + seconds;
+        if (now < starts_at) {
+            backend_.pass_time(handed_out(), starts_at - now);
             end_if_signalled();
         }
-        backend_.start_tone(frequency_hz, seconds);
-        tone_busy_until_ = backend_.now_seconds() + seconds;
     }
     tones_.push_back({frequency_hz, ticks});
     if (options_.tone_log) *options_.tone_log << frequency_hz << ' ' << ticks << '\n';

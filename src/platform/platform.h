@@ -135,9 +135,10 @@ class Platform {
     }
 
     // ---- Sound and time --------------------------------------------------
-    // Frequency at least 37 Hz, duration in clock ticks of 1/18.2 s. Waits
-    // for the previous tone to end, starts this one and returns at once;
-    // when the back-end sounds nothing, tones take no time at all.
+    // Frequency at least 37 Hz, duration in clock ticks of 1/18.2 s. Hands
+    // the tone to the back-end at once, queued behind the previous one,
+    // then waits for the previous tone to end and returns as this one
+    // starts; when the back-end sounds nothing, tones take no time at all.
     // Below 37 Hz, above 32767 or a negative duration: failure 5, nothing
     // sounds.
     [[nodiscard]] int tone(int frequency_hz, int ticks);

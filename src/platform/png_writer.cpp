@@ -3,6 +3,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 
 #include "platform/file_replacing.h"
@@ -14,6 +15,7 @@ namespace {
 struct WriteState {
     std::vector<std::uint8_t> bytes;
     std::vector<png_color> colours;
+    std::vector<png_unknown_chunk> chunks;
     std::vector<png_const_bytep> rows;
 };
 
@@ -47,6 +49,18 @@ bool write_png(WriteState& state, const PngPicture& picture) {
     // Pixels per unit across and down: a pixel 5 wide and 6 tall is 6 to 5.
     png_set_pHYs(png, info, static_cast<png_uint_32>(picture.pixel_height),
                  static_cast<png_uint_32>(picture.pixel_width), PNG_RESOLUTION_UNKNOWN);
+    std::vector<png_unknown_chunk>& chunks = state.chunks;
+    for (const PngChunk& chunk : picture.private_chunks) {
+        png_unknown_chunk unknown{};
+        std::copy_n(chunk.name.begin(), std::min<std::size_t>(chunk.name.size(), 4), unknown.name);
+        unknown.data = const_cast<png_bytep>(chunk.data.data());
+        unknown.size = chunk.data.size();
+        unknown.location = PNG_HAVE_PLTE;
+        chunks.push_back(unknown);
+        png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, unknown.name, 1);
+    }
+    if (!chunks.empty())
+        png_set_unknown_chunks(png, info, chunks.data(), static_cast<int>(chunks.size()));
     png_write_info(png, info);
     png_write_image(png, const_cast<png_bytepp>(state.rows.data()));
     png_write_end(png, info);

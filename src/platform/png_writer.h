@@ -12,6 +12,14 @@
 
 namespace zadiriz {
 
+// A chunk of the writer's own, for what the standard chunks have no place
+// for. Its name's case marks it ancillary, private and, when its fourth
+// letter is upper case, unsafe to copy into an edited image.
+struct PngChunk {
+    std::string name;  // four letters
+    std::vector<std::uint8_t> data;
+};
+
 struct PngPicture {
     int width = 0;
     int height = 0;
@@ -25,6 +33,8 @@ struct PngPicture {
     // across, 5 down).
     int pixel_width = 1;
     int pixel_height = 1;
+    // Written after the palette, before the image data.
+    std::vector<PngChunk> private_chunks;
 };
 
 // The PNG file's bytes; empty when libpng fails (out of memory).

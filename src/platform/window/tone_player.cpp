@@ -11,7 +11,8 @@ namespace zadiriz {
 namespace {
 
 constexpr float volume = 0.2f;
-// Rise and fall of each tone, so that it starts and stops without a click.
+// Rise and fall of a tone out of silence and into it, so that it starts
+// and stops without a click.
 constexpr double fade_seconds = 0.003;
 
 // Band-limiting correction at a step of the square wave (polynomial BLEP),
@@ -82,28 +83,43 @@ void TonePlayer::fill(float* out, int count) {
     const double fade = fade_seconds * rate_;
     for (int i = 0; i < count; ++i) {
         if (position_ >= current_.samples) {
+            // A tone that ended at full level joins the next one as it is:
+            // fading there would be a dip, and silence a gap.
+            const bool joined = audible_ && !fading_out_;
             if (waiting_.empty()) {
+                audible_ = false;
                 std::fill(out + i, out + count, 0.0f);
                 return;
             }
             current_ = waiting_.front();
             waiting_.pop_front();
             position_ = 0;
+            fading_in_ = !joined;
+            fading_out_ = false;
+            if (fading_in_) phase_ = 0;
         }
         const double dt = current_.frequency_hz / rate_;
-        double value = 0;
         // A tone above half the sample rate cannot be played; it stays silent,
         // as it would be to the ear.
-        if (dt < 0.5) {
+        audible_ = dt < 0.5;
+        double value = 0;
+        if (audible_) {
             value = phase_ < 0.5 ? 1.0 : -1.0;
             value += blep(phase_, dt);
             value -= blep(std::fmod(phase_ + 0.5, 1.0), dt);
             phase_ += dt;
             if (phase_ >= 1.0) phase_ -= 1.0;
         }
-        const double ramp_in = (static_cast<double>(position_) + 0.5) / fade;
-        const double ramp_out = (static_cast<double>(current_.samples - position_) - 0.5) / fade;
-        double gain = std::clamp(std::min(ramp_in, ramp_out), 0.0, 1.0);
+        // Whether the tone ends in silence is settled where its fall would
+        // begin: by what is queued behind it then.
+        const double left = static_cast<double>(current_.samples - position_) - 0.5;
+        if (!fading_out_ && left < fade &&
+            (waiting_.empty() || waiting_.front().frequency_hz / rate_ >= 0.5))
+            fading_out_ = true;
+        double gain = 1.0;
+        if (fading_in_) gain = std::min(gain, (static_cast<double>(position_) + 0.5) / fade);
+        if (fading_out_) gain = std::min(gain, left / fade);
+        gain = std::clamp(gain, 0.0, 1.0);
         gain = gain * gain * (3.0 - 2.0 * gain);  // smooth start and end of the ramp
         out[i] = static_cast<float>(value * gain) * volume;
         ++position_;

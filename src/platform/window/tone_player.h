@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The speaker: square-wave tones on an SDL audio device, played one after
-// another as they are started.
+// another as they are started. Tones that follow each other join without a
+// gap or a dip; only a tone that starts or ends in silence is faded.
 #pragma once
 
 #include <SDL.h>
@@ -21,8 +22,8 @@ class TonePlayer {
     TonePlayer(const TonePlayer&) = delete;
     TonePlayer& operator=(const TonePlayer&) = delete;
 
-    // Queued behind a tone still sounding, so tones started back to back
-    // follow each other without a gap.
+    // Queued behind the tones still to sound, so tones started back to
+    // back follow each other without a gap.
     void start(int frequency_hz, double seconds);
 
   private:
@@ -43,6 +44,11 @@ class TonePlayer {
     Tone current_{0, 0};
     std::int64_t position_ = 0;
     double phase_ = 0;
+    // The current tone rises out of silence; it falls into silence (settled
+    // where its fall would begin); it can be heard at all.
+    bool fading_in_ = false;
+    bool fading_out_ = false;
+    bool audible_ = false;
 };
 
 }  // namespace zadiriz

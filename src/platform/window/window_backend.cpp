@@ -89,30 +89,6 @@ std::optional<fs::path> reserve_screenshot_name(const fs::path& folder, std::str
     return std::nullopt;
 }
 
-// Whether the renderer draws with OpenGL done in software on the processor
-// (no graphics driver, a virtual machine, a virtual X server). There SDL's
-// own software renderer is the cheaper one: it does not wake a crowd of
-// rasterizer threads for each frame.
-bool on_software_opengl(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 ||
-        !std::string_view(info.name).starts_with("opengl"))
-        return false;
-    using GetString = const unsigned char* (*)(unsigned);
-    GetString get_string = nullptr;
-    void* address = SDL_GL_GetProcAddress("glGetString");
-    if (!address) return false;
-    std::memcpy(&get_string, &address, sizeof get_string);
-    constexpr unsigned gl_renderer = 0x1F01;
-    const unsigned char* name = get_string(gl_renderer);
-    if (!name) return false;
-    const std::string_view text(reinterpret_cast<const char*>(name));
-    for (const std::string_view software :
-         {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
-        if (text.find(software) != std::string_view::npos) return true;
-    return false;
-}
-
 // A variable set to an empty text names nothing, as if it were not set.
 const char* set_in_environment(const char* name) {
     const char* value = std::getenv(name);
@@ -272,6 +248,16 @@ bool WindowBackend::open(std::string& error) {
         }
     }
 
+    // Every frame is scaled on the processor to the size it is shown at,
+    // so the renderer only copies it into the window: SDL's software
+    // renderer does that as fast as a GPU would, and with the window's
+    // framebuffer left unaccelerated (the hint must come before the window
+    // is made) no OpenGL driver is loaded at all. On a display without a
+    // GPU that driver is Mesa's llvmpipe: some 80 MB and thirty threads for
+    // nothing. A renderer asked for by name in SDL_RENDER_DRIVER is taken
+    // as it is.
+    const bool renderer_asked = set_in_environment("SDL_RENDER_DRIVER") != nullptr;
+    if (!renderer_asked) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Rect usable{0, 0, 1024, 768};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
     const auto [width, height] = first_window_size(options_.scale, usable.w, usable.h);
@@ -279,14 +265,8 @@ bool WindowBackend::open(std::string& error) {
                                height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return fail(SDL_GetError());
     SDL_SetWindowMinimumSize(window_, picture_width, picture_height);
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    renderer_ = SDL_CreateRenderer(window_, -1, renderer_asked ? 0 : SDL_RENDERER_SOFTWARE);
     if (!renderer_) return fail(SDL_GetError());
-    if (!std::getenv("SDL_RENDER_DRIVER") && on_software_opengl(renderer_)) {
-        SDL_DestroyRenderer(renderer_);
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) return fail(SDL_GetError());
-    }
     set_keyboard_grab(true);
     SDL_StartTextInput();
     // Made full screen as F11 does it, so that a refusal is seen to.

@@ -28,6 +28,8 @@
   let keyBuffer = 0;
   let bufferSize = 0;
   let shown = false;
+  // The tone last queued: its gain, where it ends and its fall.
+  let lastTone = null;
   let waiting = null;
   let audio = null;
   const yieldChannel = new MessageChannel();
@@ -309,20 +311,34 @@
       });
     },
     wake() { if (waiting && waiting.wakeOnKey) finishWait(); },
+    // The program hands a tone over while the one before it may still
+    // sound: it is queued behind it and joins it at full level; only the
+    // ends that meet silence rise or fall.
     tone(frequency, seconds) {
       if (page.tones.length < 10000) page.tones.push([frequency, seconds]);
       if (!audio || audio.state !== 'running' || seconds <= 0) return;
-      const start = audio.currentTime + 0.002;
       const ramp = Math.min(TONE_RAMP_SECONDS, seconds / 2);
+      const now = audio.currentTime + 0.002;
+      const queued = lastTone && lastTone.end > now;
+      // Joined only where the one before has not begun to fall.
+      const previous = queued && lastTone.end - lastTone.ramp > now ? lastTone : null;
+      const start = queued ? lastTone.end : now;
+      if (previous) {
+        previous.gain.gain.cancelScheduledValues(previous.end - previous.ramp);
+        previous.gain.gain.setValueAtTime(TONE_VOLUME, previous.end - previous.ramp);
+      }
       const oscillator = new OscillatorNode(audio, { type: 'square', frequency });
-      const gain = new GainNode(audio, { gain: 0 });
-      gain.gain.setValueAtTime(0, start);
-      gain.gain.linearRampToValueAtTime(TONE_VOLUME, start + ramp);
+      const gain = new GainNode(audio, { gain: previous ? TONE_VOLUME : 0 });
+      if (!previous) {
+        gain.gain.setValueAtTime(0, start);
+        gain.gain.linearRampToValueAtTime(TONE_VOLUME, start + ramp);
+      }
       gain.gain.setValueAtTime(TONE_VOLUME, start + seconds - ramp);
       gain.gain.linearRampToValueAtTime(0, start + seconds);
       oscillator.connect(gain).connect(audio.destination);
       oscillator.start(start);
       oscillator.stop(start + seconds);
+      lastTone = { gain, end: start + seconds, ramp };
     },
     offerFile,
     say,
