@@ -78,7 +78,8 @@ void WebBackend::draw_if_needed(const ScreenState& screen) {
     page_show(rgba_.data(), frame_.width, frame_.height,
               static_cast<int>(adapter_colours[static_cast<std::size_t>(border & 15)]));
     // The rows as text for screen readers; blinking changes none of them.
-    if (!drawn_ || screen.generation != drawn_generation_) page_text(screen_text_utf8(screen).c_str());
+    if (!drawn_ || screen.generation != drawn_generation_)
+        page_text(screen_text_utf8(screen).c_str());
     drawn_ = true;
     drawn_generation_ = screen.generation;
     drawn_blink_ = blink;

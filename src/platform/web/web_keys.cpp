@@ -120,6 +120,16 @@ WebKeyTranslation typed_text(const DomKeyEvent& event) {
     return swallow();
 }
 
+// Ctrl keys the program has no use for and the browser does: reload,
+// the address bar, find, print and the zoom.
+bool is_browser_ctrl_key(std::string_view code) {
+    constexpr std::string_view keys[] = {"KeyR",  "KeyL",   "KeyF",      "KeyP",          "Equal",
+                                         "Minus", "Digit0", "NumpadAdd", "NumpadSubtract"};
+    for (const std::string_view key : keys)
+        if (code == key) return true;
+    return false;
+}
+
 }  // namespace
 
 WebKeyTranslation translate_dom_key(const DomKeyEvent& event) {
@@ -130,6 +140,10 @@ WebKeyTranslation translate_dom_key(const DomKeyEvent& event) {
 
     if (event.meta || code == "PrintScreen" || code == "F11" || code == "F12")
         return of_kind(WebKeyTranslation::Kind::browser);
+    // Tab moves the focus out of the picture, as everywhere on a page; the
+    // program has no use for it.
+    if (code == "Tab" && !ctrl && !alt) return of_kind(WebKeyTranslation::Kind::browser);
+    if (ctrl && !alt && is_browser_ctrl_key(code)) return of_kind(WebKeyTranslation::Kind::browser);
     if (alt && !ctrl && (code == "Enter" || code == "NumpadEnter"))
         return of_kind(WebKeyTranslation::Kind::toggle_fullscreen);
 
@@ -156,11 +170,7 @@ WebKeyTranslation translate_dom_key(const DomKeyEvent& event) {
         return give_or_swallow(ctrl ? enter.ctrl : enter.plain);
     }
     if (code == "Escape") return give_or_swallow(named("esc").plain);
-    if (code == "Tab") {
-        if (ctrl || alt) return swallow();
-        const pc_keyboard::KeyCodes& tab = named("tab");
-        return give_or_swallow(shift ? tab.shift : tab.plain);
-    }
+    if (code == "Tab") return swallow();
     if (code == "Backspace") {
         const pc_keyboard::KeyCodes& backspace = named("backspace");
         return give_or_swallow(alt ? backspace.alt : ctrl ? backspace.ctrl : backspace.plain);
