@@ -4,11 +4,11 @@
 // Run: build/bench/zadiriz_bench
 #include <benchmark/benchmark.h>
 
+#include "interaction/fonts.h"
 #include "platform/frame.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
 #include "shell/program.h"
-#include "text/fonts.h"
 #include "tools/spray_tool.h"
 
 namespace zadiriz {

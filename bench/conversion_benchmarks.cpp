@@ -14,6 +14,8 @@
 #include <fstream>
 
 #include "convert/conversion.h"
+#include "convert/png_reader.h"
+#include "convert/screen_fit.h"
 #include "formats/picture_format.h"
 #include "platform/png_writer.h"
 
@@ -23,30 +25,57 @@ namespace zadiriz {
 namespace {
 
 // Something like a photograph: smooth shading in all colours with fine
-// noise, which is what makes a PNG large and slow to inflate.
-const std::vector<std::uint8_t>& full_hd_photograph() {
-    static const std::vector<std::uint8_t> png = [] {
-        PngPicture picture;
-        picture.width = 1920;
-        picture.height = 1080;
-        picture.pixels.resize(1920 * 1080 * 3);
-        std::uint32_t seed = 1;
-        auto out = picture.pixels.begin();
-        for (int y = 0; y < picture.height; ++y)
-            for (int x = 0; x < picture.width; ++x) {
-                const double u = x / 1920.0, v = y / 1080.0;
-                const double shade[3] = {128 + 100 * std::sin(6 * u + 2 * v),
-                                         128 + 100 * std::sin(4 * v - 3 * u + 1),
-                                         128 + 100 * std::cos(5 * u * v + 2)};
-                for (const double channel : shade) {
-                    seed = seed * 1103515245 + 12345;
-                    const int noise = static_cast<int>((seed >> 16) % 17) - 8;
-                    *out++ = static_cast<std::uint8_t>(
-                        std::clamp(static_cast<int>(channel) + noise, 0, 255));
-                }
+// grain, which is what makes a PNG large and slow to inflate. A sensor's
+// grain is mostly in the lightness, alike in the three channels (`shared`,
+// plus or minus), with a little of each channel's own (`own`).
+struct Grain {
+    int shared = 0;
+    int own = 8;
+};
+
+std::vector<std::uint8_t> photograph(int width, int height, Grain grain) {
+    PngPicture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    std::uint32_t seed = 1;
+    const auto noise = [&seed](int spread) {
+        seed = seed * 1103515245 + 12345;
+        return spread == 0
+                   ? 0
+                   : static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(2 * spread + 1)) -
+                         spread;
+    };
+    auto out = picture.pixels.begin();
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const double u = x / static_cast<double>(width), v = y / static_cast<double>(height);
+            const double shade[3] = {128 + 100 * std::sin(6 * u + 2 * v),
+                                     128 + 100 * std::sin(4 * v - 3 * u + 1),
+                                     128 + 100 * std::cos(5 * u * v + 2)};
+            const int lightness = noise(grain.shared);
+            for (const double channel : shade) {
+                *out++ = static_cast<std::uint8_t>(
+                    std::clamp(static_cast<int>(channel) + lightness + noise(grain.own), 0, 255));
             }
-        return encode_png(picture);
-    }();
+        }
+    return encode_png(picture);
+}
+
+const std::vector<std::uint8_t>& full_hd_photograph() {
+    static const std::vector<std::uint8_t> png = photograph(1920, 1080, {0, 8});
+    return png;
+}
+
+// A large camera's picture, 18 million pixels, with a camera's grain; and
+// the same with as much grain again in each channel on its own, which no
+// camera leaves in a picture but which makes the hardest work for zlib.
+const std::vector<std::uint8_t>& camera_photograph() {
+    static const std::vector<std::uint8_t> png = photograph(5640, 3172, {6, 2});
+    return png;
+}
+const std::vector<std::uint8_t>& grainy_camera_photograph() {
+    static const std::vector<std::uint8_t> png = photograph(5640, 3172, {0, 8});
     return png;
 }
 
@@ -70,6 +99,53 @@ void full_hd_png_to_picture_in_process(benchmark::State& state) {
             png_to_picture(png, std::nullopt, std::nullopt, Dither::diffusion));
 }
 BENCHMARK(full_hd_png_to_picture_in_process)->Unit(benchmark::kMillisecond);
+
+// The camera's picture converted (real time: the decoding and what is done
+// with its rows run side by side), and decoded alone, the part of it that
+// is libpng's and zlib's.
+void convert_camera_png(benchmark::State& state, const std::vector<std::uint8_t>& png) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            png_to_picture(png, std::nullopt, std::nullopt, Dither::diffusion));
+    state.counters["png_megabytes"] = static_cast<double>(png.size()) / 1e6;
+}
+void decode_camera_png(benchmark::State& state, const std::vector<std::uint8_t>& png) {
+    struct Nothing final : PngRowSink {
+        void begin(const PngHeader&) override {}
+        void row(int, const std::uint8_t*) override {}
+    };
+    for (auto _ : state) {
+        Nothing sink;
+        benchmark::DoNotOptimize(read_png(png, sink));
+    }
+}
+void camera_png_to_picture_in_process(benchmark::State& state) {
+    convert_camera_png(state, camera_photograph());
+}
+void camera_png_decoding_alone(benchmark::State& state) {
+    decode_camera_png(state, camera_photograph());
+}
+void grainy_camera_png_to_picture_in_process(benchmark::State& state) {
+    convert_camera_png(state, grainy_camera_photograph());
+}
+void grainy_camera_png_decoding_alone(benchmark::State& state) {
+    decode_camera_png(state, grainy_camera_photograph());
+}
+BENCHMARK(camera_png_to_picture_in_process)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(camera_png_decoding_alone)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(grainy_camera_png_to_picture_in_process)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(grainy_camera_png_decoding_alone)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Choosing the colours of the fitted photograph: all 32 pairs dithered
+// and scored, for each way of dithering (none, ordered, diffusion).
+void choosing_colours(benchmark::State& state) {
+    ScreenFitter fitter;
+    read_png(full_hd_photograph(), fitter);
+    const ScreenImage image = fitter.finish();
+    const auto dither = static_cast<Dither>(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(map_to_screen(image, fitter.placement(), dither));
+}
+BENCHMARK(choosing_colours)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #ifdef ZADIRIZ_BINARY
 void run_program(benchmark::State& state, const std::vector<std::string>& arguments) {

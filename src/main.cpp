@@ -7,6 +7,7 @@
 #include <csignal>
 
 #include "convert/conversion.h"
+#include "host/backends.h"
 #include "host/command_line.h"
 #include "host/ending_signals.h"
 #include "host/program_host.h"
@@ -28,7 +29,8 @@ int main(int argc, char** argv) {
     const CommandLineResult parsed =
         parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
-        errors << "zadiriz: " << parsed.error << '\n';
+        // It quotes the arguments it refuses.
+        errors << "zadiriz: " << printable_name(parsed.error) << '\n';
         return 2;
     }
     const CommandLine& options = parsed.options;
@@ -43,33 +45,44 @@ int main(int argc, char** argv) {
 
     if (options.conversion) return run_conversion(*options.conversion, out, errors);
 
-    // Before any thread starts, so that they all leave the signals to it.
-    EndingSignals signals;
-    Drives drives;
-    int status = 0;
-    if (!parsed.picture_error.empty()) {
-        errors << "zadiriz: " << parsed.picture_error << '\n';
-        // Started from a desktop, the window is the only place a user sees.
-        if (!options.keys_file && !options.headless) {
-            int window_status = 0;
-            if (const auto backend = open_backend(options, drives, errors, window_status)) {
-                signals.set_wake([&backend] { backend->wake_up(); });
-                show_start_failure(*backend, drives, parsed.picture_error, &signals.received());
-                signals.set_wake(nullptr);
+    // The process ends by the signal only once every object below is gone:
+    // the back-end's finish() and destructor run at every ending (a window
+    // closed, a sound device let go, a terminal put back).
+    int ending_signal = 0;
+    {
+        // Before any thread starts, so that they all leave the signals to it.
+        EndingSignals signals;
+        Drives drives;
+        int status = 0;
+        if (!parsed.picture_error.empty()) {
+            errors << "zadiriz: " << printable_name(parsed.picture_error) << '\n';
+            // Started from a desktop, the window is the only place a user sees.
+            if (chosen_backend(options.backend_settings).watched) {
+                int window_status = 0;
+                if (const auto backend = open_backend(options, drives, errors, window_status)) {
+                    signals.set_wake([&backend] { backend->wake_up(); });
+                    show_start_failure(*backend, drives, parsed.picture_error, &signals.received());
+                    signals.set_wake(nullptr);
+                }
             }
+            status = 2;
+        } else {
+            mount_drives(options, drives);
+            const auto backend = open_backend(options, drives, errors, status);
+            if (!backend) return status;
+            signals.set_wake([&backend] { backend->wake_up(); });
+            try {
+                status = run_program(options, *backend, drives, errors, {}, &signals.received());
+            } catch (const ProgramSignalled& ended) {
+                ending_signal = ended.signal;
+            }
+            // No wake may reach the back-end while it goes.
+            signals.set_wake(nullptr);
         }
-        return 2;
+        // A signal that came as the program was ending still ends it as
+        // its sender expects.
+        if (ending_signal == 0) ending_signal = signals.received().load();
+        if (ending_signal == 0) return status;
     }
-    mount_drives(options, drives);
-    const auto backend = open_backend(options, drives, errors, status);
-    if (!backend) return status;
-    signals.set_wake([&backend] { backend->wake_up(); });
-    try {
-        status = run_program(options, *backend, drives, errors, {}, &signals.received());
-    } catch (const ProgramSignalled& ended) {
-        signals.set_wake(nullptr);
-        EndingSignals::end_by(ended.signal);
-    }
-    signals.set_wake(nullptr);
-    return status;
+    EndingSignals::end_by(ending_signal);
 }

@@ -17,15 +17,17 @@ using Bytes = std::vector<std::uint8_t>;
 
 // Keys from a script; the window is closed once `close_after` keys have
 // been taken, and the close question, when it stands on the bottom row, is
-// answered with the key of `choice`. Every status band shown during a pause
-// is kept.
+// answered with the key of `choice`, after `closes - 1` more close requests
+// (a double click on the close button). Every status band shown during a
+// pause is kept.
 class ClosingBackend final : private ScriptedKeys, public BackendDecorator {
   public:
-    ClosingBackend(std::string_view script, std::size_t close_after, CloseChoice choice)
+    ClosingBackend(std::string_view script, std::size_t close_after, CloseChoice choice, int closes)
         : ScriptedKeys(script),
           BackendDecorator(scripted),
           close_after_(close_after),
-          choice_(choice) {}
+          choice_(choice),
+          closes_left_(closes - 1) {}
 
     std::optional<HostEvent> next_event(const ScreenState& screen, bool wait) override {
         if (keys_taken_ == close_after_ && !closed_) {
@@ -44,6 +46,10 @@ class ClosingBackend final : private ScriptedKeys, public BackendDecorator {
                 if (!noise_sent_) {
                     noise_sent_ = true;
                     return HostEvent{HostEvent::Kind::key, Key::plain('x')};
+                }
+                if (closes_left_ > 0) {
+                    --closes_left_;
+                    return HostEvent{HostEvent::Kind::close_requested, {}};
                 }
                 answer_due_ = false;
                 answered_ = true;
@@ -80,6 +86,7 @@ class ClosingBackend final : private ScriptedKeys, public BackendDecorator {
   private:
     std::size_t close_after_;
     CloseChoice choice_;
+    int closes_left_;
     std::size_t keys_taken_ = 0;
     bool closed_ = false;
     bool answer_due_ = false;
@@ -93,9 +100,9 @@ struct ClosingRun {
     ClosingRun(const std::string& before_close, CloseChoice choice,
                const std::string& after_close = "",
                std::function<int(FileOperation, const std::filesystem::path&)> fault = nullptr,
-               const std::vector<std::pair<std::string, Bytes>>& files = {})
+               const std::vector<std::pair<std::string, Bytes>>& files = {}, int closes = 1)
         : backend(start_keys + before_close + after_close,
-                  parse_key_script(start_keys + before_close, "keys").size(), choice),
+                  parse_key_script(start_keys + before_close, "keys").size(), choice, closes),
           platform(backend, drives, {}),
           program(platform) {
         drives.mount('C', folder.path());
@@ -145,6 +152,20 @@ TEST(CloseDialog, GoBackAndDiscardDoWhatTheySay) {
     EXPECT_EQ(discard.backend.asked, 1);
     EXPECT_EQ(discard.backend.keys_left(), 1u);
     EXPECT_TRUE(discard.folder.read("DEFAULT.PIC").empty());
+}
+
+TEST(CloseDialog, ARepeatedCloseWhileAskedChangesNothing) {
+    // Only Y, N and Esc answer: the question stays through the repeated
+    // closes and its answer is taken as if they had not come.
+    ClosingRun back(draw_a_pixel, CloseChoice::go_back, "<Right>", nullptr, {}, 3);
+    EXPECT_EQ(back.backend.asked, 1);
+    EXPECT_EQ(back.program.cursor.x, 2) << "drawing goes on";
+    EXPECT_EQ(back.backend.keys_left(), 0u);
+
+    ClosingRun save(draw_a_pixel, CloseChoice::save, "<Right>", nullptr, {}, 2);
+    EXPECT_EQ(save.backend.asked, 1);
+    EXPECT_EQ(save.folder.read("DEFAULT.PIC"), file_with_one_pixel());
+    EXPECT_EQ(save.backend.keys_left(), 1u) << "the program ended at the answer";
 }
 
 bool same_text(const ScreenState& a, const ScreenState& b) {

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The host's command line, through the real binary.
+#include "host/command_line.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -10,6 +12,7 @@
 #include <iterator>
 
 #include "harness.h"
+#include "host/backends.h"
 #include "host/program_host.h"
 
 namespace zadiriz::testing {
@@ -19,9 +22,6 @@ struct Outcome {
     int status;
     std::string error_output;
 };
-
-// Builds without a program binary to start (WebAssembly) skip these tests.
-bool has_binary() { return std::string_view(ZADIRIZ_BINARY).size() > 0; }
 
 // `shell_first` runs in the same shell just before the program.
 Outcome run_binary(const std::string& arguments, const TempFolder& folder,
@@ -37,7 +37,6 @@ Outcome run_binary(const std::string& arguments, const TempFolder& folder,
 }
 
 TEST(CommandLine, RefusesBadOptionsWithOneLineAndStatusTwo) {
-    if (!has_binary()) GTEST_SKIP() << "no program binary in this build";
     TempFolder folder;
     folder.write("bad.keys", {'a', '\n', '<', 'N', 'o', 'p', 'e', '>'});
     const std::pair<const char*, const char*> cases[] = {
@@ -62,8 +61,42 @@ TEST(CommandLine, RefusesBadOptionsWithOneLineAndStatusTwo) {
     }
 }
 
+// The back-ends' own options reach the back-end they belong to, and the
+// choice of back-end follows the options that choose one.
+TEST(CommandLine, BackEndOptionsChooseAndTuneTheirBackEnd) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string_view backend;
+        BackendSettings settings;
+    } cases[] = {
+        {{}, "window", {}},
+        {{"--scale", "3", "--fullscreen", "--mute", "--no-grab"},
+         "window",
+         {{"--scale", "3"}, {"--fullscreen", ""}, {"--mute", ""}, {"--no-grab", ""}}},
+        {{"--scale=2", "--scale", "4"}, "window", {{"--scale", "4"}}},
+        {{"--mute", "--keys=k.keys"}, "headless", {{"--mute", ""}, {"--keys", "k.keys"}}},
+        {{"--headless"}, "headless", {{"--headless", ""}}},
+    };
+    for (const auto& [arguments, backend, settings] : cases) {
+        const CommandLineResult parsed = parse_command_line(arguments);
+        ASSERT_EQ(parsed.error, "") << ::testing::PrintToString(arguments);
+        EXPECT_EQ(parsed.options.backend_settings, settings) << ::testing::PrintToString(arguments);
+        EXPECT_EQ(chosen_backend(parsed.options.backend_settings).name, backend)
+            << ::testing::PrintToString(arguments);
+    }
+    // A conversion takes the window's --scale and refuses its other options.
+    const CommandLineResult converting =
+        parse_command_line({"--convert", "a.pic", "b.png", "--scale", "5"});
+    ASSERT_EQ(converting.error, "");
+    EXPECT_EQ(converting.options.conversion->scale, 5);
+    EXPECT_NE(parse_command_line({"--convert", "a.pic", "b.png", "--mute"}).error, "");
+    for (const BackendEntry* entry : registered_backends())
+        for (const BackendOption& option : entry->options)
+            EXPECT_NE(usage_text().find("  " + std::string(option.name)), std::string::npos)
+                << option.name;
+}
+
 TEST(CommandLine, WritesTheFourDumpsWhenTheScriptEnds) {
-    if (!has_binary()) GTEST_SKIP() << "no program binary in this build";
     TempFolder folder;
     const std::string keys = start_keys + "<Right>";
     folder.write("k.keys", std::vector<std::uint8_t>(keys.begin(), keys.end()));
@@ -95,7 +128,6 @@ TEST(CommandLine, WritesTheFourDumpsWhenTheScriptEnds) {
 }
 
 TEST(CommandLine, TheTitleDumpsAsUnicodeText) {
-    if (!has_binary()) GTEST_SKIP() << "no program binary in this build";
     TempFolder folder;
     const Outcome outcome = run_binary("--headless --dump-text title.txt", folder);
     EXPECT_EQ(outcome.status, 0);
@@ -107,17 +139,22 @@ TEST(CommandLine, TheTitleDumpsAsUnicodeText) {
 
 // Under a file-size limit below a picture's size the save is a full disk:
 // the program goes on, the old file stays and nothing is left beside it.
+// So for a pattern whose old file is longer than the limit (it keeps its
+// tail): the old one is not torn.
 TEST(CommandLine, AFileSizeLimitIsAFullDisk) {
-    if (!has_binary()) GTEST_SKIP() << "no program binary in this build";
     TempFolder folder;
     const std::vector<std::uint8_t> old_picture(16392, 0x55);
     folder.write("DEFAULT.PIC", old_picture);
-    const std::string keys = start_keys + "<F1><Right><F2>n<Enter><Right><Right>";
+    const std::vector<std::uint8_t> old_pattern(12000, 0x66);
+    folder.write("OLD.PTN", old_pattern);
+    const std::string keys =
+        start_keys + "<F1><Right><F2>n<Enter><Ctrl+F4>old<Enter><Right><Right>";
     folder.write("k.keys", std::vector<std::uint8_t>(keys.begin(), keys.end()));
     const Outcome outcome =
         run_binary("--keys k.keys --dump-text out.txt", folder, "ulimit -f 8 && ");
     EXPECT_EQ(outcome.status, 0) << outcome.error_output;
     EXPECT_EQ(folder.read("DEFAULT.PIC"), old_picture);
+    EXPECT_EQ(folder.read("OLD.PTN"), old_pattern);
     const auto text = folder.read("out.txt");
     EXPECT_NE(std::string(text.begin(), text.end()).find("X  3 Y  0"), std::string::npos)
         << "the keys after the save move the cursor";
@@ -125,11 +162,11 @@ TEST(CommandLine, AFileSizeLimitIsAFullDisk) {
     for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"DEFAULT.PIC", "k.keys", "out.txt", "stderr.txt"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"DEFAULT.PIC", "OLD.PTN", "k.keys", "out.txt",
+                                               "stderr.txt"}));
 }
 
 TEST(CommandLine, ADumpThatCannotBeWrittenIsStatusOne) {
-    if (!has_binary()) GTEST_SKIP() << "no program binary in this build";
     TempFolder folder;
     const Outcome outcome = run_binary("--headless --dump-pic /no/such/folder/x.pic", folder);
     EXPECT_EQ(outcome.status, 1);

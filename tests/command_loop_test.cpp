@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MoveCase{"", "<Up>", 0, 191}, MoveCase{"", "<Down>", 0, 1}, MoveCase{"", "<Left>", 319, 0},
         MoveCase{"", "<Right>", 1, 0}, MoveCase{"<Ctrl+End>", "<Right>", 0, 191},
-        MoveCase{"<Ctrl+End>", "<Down>", 319, 0},
+        MoveCase{"<Ctrl+End>", "<Down>", 319, 0}, MoveCase{"<Ctrl+End><Up>", "<Down>", 319, 191},
+        MoveCase{"<Ctrl+End><Left>", "<Right>", 319, 191},
         MoveCase{"<F7>10<Enter><Right*5>", "<Left*6>", 319, 0},
         MoveCase{"<F7>10<Enter>", "<Down*20>", 0, 0},
         MoveCase{"<F7>10<Enter>", "<Right*31>", 310, 0},

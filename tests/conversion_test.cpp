@@ -121,9 +121,17 @@ TEST(Conversion, AFileIsReadAsItIsDecodedWithTheSameResult) {
               std::string::npos);
 }
 
-Rgb rgb(std::uint32_t colour) {
-    return {static_cast<float>(colour >> 16), static_cast<float>((colour >> 8) & 0xFF),
-            static_cast<float>(colour & 0xFF)};
+Rgb rgb(std::uint32_t colour) { return linear_rgb(colour); }
+
+float luminance_of(const Rgb& colour) {
+    return 0.2126f * colour.red + 0.7152f * colour.green + 0.0722f * colour.blue;
+}
+
+constexpr ScreenPlacement whole_screen{0, 0, screen_width, screen_height};
+
+ScreenColours best_colours(const ScreenImage& image, std::optional<int> palette = std::nullopt,
+                           std::optional<int> background = std::nullopt) {
+    return map_to_screen(image, whole_screen, Dither::diffusion, palette, background).colours;
 }
 
 TEST(Conversion, NearestColours) {
@@ -155,8 +163,8 @@ std::string dithered_ramp(Dither dither) {
     std::vector<Rgb> ramp;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const float grey = 170.0f * static_cast<float>(x) / (width - 1);
-            ramp.push_back({grey, grey, grey});
+            const int grey = 170 * x / (width - 1);
+            ramp.push_back(rgb(static_cast<std::uint32_t>(grey * 0x010101)));
         }
     const auto values = map_colours(ramp, width, four_colours({1, 0}), dither);
     std::string text;
@@ -178,25 +186,26 @@ TEST(Conversion, DithersAGreyRamp) {
               "00000000000000003333333333333333\n"
               "00000000000000003333333333333333\n"
               "00000000000000003333333333333333\n");
-    // The same 4 by 4 pattern for the same grey, denser as the grey lightens.
+    // The same 4 by 4 pattern for the same grey, denser as the grey lightens;
+    // mixed in light, a mid grey takes far fewer light pixels than dark.
     EXPECT_EQ(dithered_ramp(Dither::ordered),
-              "00000000000300030303030303030333\n"
-              "00000030303030303033303333333333\n"
-              "00000000030003030303030303033333\n"
-              "00003030303030303330333333333333\n"
-              "00000000000300030303030303030333\n"
-              "00000030303030303033303333333333\n"
-              "00000000030003030303030303033333\n"
-              "00003030303030303330333333333333\n");
+              "00000000000000000003000303030333\n"
+              "00000000003000303030303030333333\n"
+              "00000000000000000300030303033333\n"
+              "00003000300030303030303033333333\n"
+              "00000000000000000003000303030333\n"
+              "00000000003000303030303030333333\n"
+              "00000000000000000300030303033333\n"
+              "00003000300030303030303033333333\n");
     EXPECT_EQ(dithered_ramp(Dither::diffusion),
-              "00000000003003030303303333333333\n"
-              "00000003030030303033033033033333\n"
-              "00003000003003030303303330333333\n"
-              "00000003030030030303033033333333\n"
-              "00000000003030303033033330333333\n"
-              "00000303030003030303303033330333\n"
-              "00000000003030303030333330333333\n"
-              "00000300300030030303303033333333\n");
+              "00000000000003003030303333333333\n"
+              "00000000000300000000303000303333\n"
+              "00000000300000303030030333033333\n"
+              "00000000000000000000303030333333\n"
+              "00000000000030030303003030303333\n"
+              "00000000000000000000030303330333\n"
+              "00000003003003003030303030333333\n"
+              "00000000000000000030030303030333\n");
 }
 
 // A ScreenImage of opaque pixels drawn from `colours`, each used alike.
@@ -230,9 +239,10 @@ TEST(Conversion, ChoosesThePaletteAndBackgroundAnImageIsMadeOf) {
             << ::testing::PrintToString(c.adapter_colours_used);
     }
     // A colour given is kept, the other one chosen to suit it.
-    const ScreenImage blue_and_palette_1 = image_of({0x0000AA, 0x00AAAA, 0xAA00AA, 0xAAAAAA});
-    EXPECT_EQ(best_colours(blue_and_palette_1, 0, std::nullopt).background, 1);
-    EXPECT_EQ(best_colours(blue_and_palette_1, std::nullopt, 3).palette, 1);
+    const ScreenImage blue_and_palette_0 = image_of({0x0000AA, 0x00AA00, 0xAA0000, 0xAA5500});
+    EXPECT_EQ(best_colours(blue_and_palette_0, 0, std::nullopt).background, 1);
+    EXPECT_EQ(best_colours(blue_and_palette_0, 1, std::nullopt).palette, 1);
+    EXPECT_EQ(best_colours(blue_and_palette_0, std::nullopt, 1).palette, 0);
 }
 
 // --- PNG files of every kind, written here with libpng itself ------------
@@ -460,6 +470,195 @@ struct Collected final : PngRowSink {
     }
 };
 
+TEST(Conversion, PictureToScaledPngAndBackKeepsTheDrawingInItsColours) {
+    VideoMemory picture{};
+    for (int value = 0; value < 4; ++value)
+        fill_box(picture, 80 * value, 0, 80 * value + 79, 199, value);
+    fill_box(picture, 100, 50, 200, 150, 3);
+    const std::pair<ScreenColours, int> cases[] = {{{0, 14}, 1}, {{1, 0}, 3}, {{0, 1}, 5}};
+    for (const auto& [colours, scale] : cases) {
+        SCOPED_TRACE("palette " + std::to_string(colours.palette) + ", background " +
+                     std::to_string(colours.background) + ", scale " + std::to_string(scale));
+        const std::vector<std::uint8_t> png = picture_to_png(picture, colours, scale);
+        for (const Dither dither : {Dither::none, Dither::ordered, Dither::diffusion}) {
+            // Fitted into the drawing area, it is no longer pixel for pixel.
+            const PngConversion found = png_to_picture(png, std::nullopt, std::nullopt, dither);
+            ASSERT_EQ(found.error, "");
+            EXPECT_EQ(found.colours.palette, colours.palette);
+            EXPECT_EQ(found.colours.background, colours.background);
+        }
+    }
+}
+
+// An RGBA test image drawn by `colour_at(x, y)`, which gives 0xAARRGGBB.
+TestPng drawn(int width, int height, const std::function<std::uint32_t(int, int)>& colour_at) {
+    TestPng image;
+    image.width = width;
+    image.height = height;
+    image.colour_type = PNG_COLOR_TYPE_RGB_ALPHA;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t colour = colour_at(x, y);
+            for (const int shift : {16, 8, 0, 24})
+                image.samples.push_back(static_cast<int>((colour >> shift) & 0xFF));
+        }
+    return image;
+}
+
+std::uint32_t grey(int level) {
+    return 0xFF000000u | static_cast<std::uint32_t>(level) * 0x010101u;
+}
+
+TEST(Conversion, ConvertedImagesKeepTheirToneAndStayVisible) {
+    const auto disc = [](std::uint32_t inside) {
+        return [inside](int x, int y) {
+            const int dx = x - 80, dy = y - 60;
+            return dx * dx + dy * dy < 40 * 40 ? inside : inside & 0x00FFFFFFu;
+        };
+    };
+    const auto hue = [](int x, int) {
+        const int part = x * 3 / 3000, within = (x * 3 % 3000) * 255 / 3000;
+        const std::uint32_t up = static_cast<std::uint32_t>(within), down = 255 - up;
+        const std::uint32_t rgb = part == 0   ? down << 16 | up << 8
+                                  : part == 1 ? down << 8 | up
+                                              : up << 16 | down;
+        return 0xFF000000u | rgb;
+    };
+    struct Case {
+        const char* what;
+        TestPng image;
+        // The grey the image's content should show as, in light; -1 for none.
+        int tone;
+        // The least share of the content's pixels that are not the background.
+        double visible;
+    };
+    const Case cases[] = {
+        {"a grey of 43", drawn(64, 48, [](int, int) { return grey(43); }), 43, 0},
+        {"a grey of 128", drawn(64, 48, [](int, int) { return grey(128); }), 128, 0},
+        {"a white logo on transparency", drawn(160, 120, disc(0xFFFFFFFFu)), -1, 0.9},
+        {"a black logo on transparency", drawn(160, 120, disc(0xFF000000u)), -1, 0.9},
+        {"a 3000 by 2 grey ramp", drawn(3000, 2, [](int x, int) { return grey(x * 255 / 2999); }),
+         -1, 0.4},
+        {"a 3000 by 2 rainbow", drawn(3000, 2, hue), -1, 0.6},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::uint8_t> png = encode(c.image);
+        ScreenFitter fitter;
+        ASSERT_EQ(read_png(png, fitter), "") << c.what;
+        const ScreenImage fitted = fitter.finish();
+        for (const Dither dither : {Dither::none, Dither::ordered, Dither::diffusion}) {
+            SCOPED_TRACE(std::string(c.what) + ", dither " + std::to_string(int(dither)));
+            const PngConversion picture = png_to_picture(png, std::nullopt, std::nullopt, dither);
+            ASSERT_EQ(picture.error, "");
+            const FourColours four = four_colours(picture.colours);
+            double light = 0, content = 0, shown = 0, transparent = 0, stray = 0;
+            for (int y = 0; y < screen_height; ++y)
+                for (int x = 0; x < screen_width; ++x) {
+                    const int value = read_pixel(picture.video, x, y);
+                    const float alpha =
+                        fitted[static_cast<std::size_t>(y * screen_width + x)].alpha;
+                    if (y >= 192) {
+                        ASSERT_EQ(value, 0) << "below the drawing area at x=" << x << ", y=" << y;
+                    }
+                    if (alpha > 0.9f) {
+                        ++content;
+                        light += luminance_of(four[static_cast<std::size_t>(value)]);
+                        if (value != 0) ++shown;
+                    } else if (alpha == 0.0f) {
+                        ++transparent;
+                        if (value != 0) ++stray;
+                    }
+                }
+            ASSERT_GT(content, 0);
+            EXPECT_LE(stray, 0.02 * transparent) << "empty parts not in the background";
+            EXPECT_GE(shown / content, c.visible)
+                << "content lost against background " << picture.colours.background;
+            if (c.tone >= 0 && dither != Dither::none) {
+                EXPECT_NEAR(srgb_of_channel(static_cast<float>(light / content)), c.tone, 6)
+                    << "in " << picture.colours.palette << "/" << picture.colours.background;
+            }
+        }
+    }
+}
+
+TEST(Conversion, TheColoursChosenAreTheBestOfAllPairsForEachDither) {
+    // Soft colours over a dark corner, something like a photograph.
+    const TestPng photograph = drawn(200, 150, [](int x, int y) {
+        const auto channel = [](double v) {
+            return static_cast<std::uint32_t>(std::clamp(v, 0.0, 255.0));
+        };
+        return 0xFF000000u | channel(220 - x - y / 3.0) << 16 | channel(60 + y) << 8 |
+               channel(x * 0.6 + 20);
+    });
+    const std::vector<std::uint8_t> png = encode(photograph);
+    ScreenFitter fitter;
+    ASSERT_EQ(read_png(png, fitter), "");
+    const ScreenImage fitted = fitter.finish();
+    for (const Dither dither : {Dither::none, Dither::ordered, Dither::diffusion}) {
+        const ScreenPlacement placement = fitter.placement();
+        const MappedScreen chosen = map_to_screen(fitted, placement, dither);
+        const double cost = mapping_cost(fitted, placement, chosen.colours, chosen.values);
+        for (int p = 0; p < 2; ++p)
+            for (int b = 0; b < 16; ++b) {
+                const MappedScreen given = map_to_screen(fitted, placement, dither, p, b);
+                EXPECT_LE(cost, mapping_cost(fitted, placement, {p, b}, given.values))
+                    << "dither " << int(dither) << ": " << p << "/" << b << " is better than "
+                    << chosen.colours.palette << "/" << chosen.colours.background;
+                if (ScreenColours{p, b} == chosen.colours) {
+                    EXPECT_EQ(given.values, chosen.values);
+                }
+            }
+    }
+}
+
+TEST(Conversion, LargePlainImagesDecodeAsLibpngDecodesThem) {
+    // Large enough to be inflated and unfiltered on two threads, with
+    // content that makes libpng's writer use every filter type.
+    for (const int colour_type : {PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_RGB_ALPHA}) {
+        TestPng image;
+        image.width = 1200;
+        image.height = 900;
+        image.colour_type = colour_type;
+        const int channels = colour_type == PNG_COLOR_TYPE_RGB ? 3 : 4;
+        std::uint32_t seed = 7;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                for (int c = 0; c < channels; ++c) {
+                    seed = seed * 1103515245 + 12345;
+                    const int smooth = (x * (c + 1) + y * (3 - c)) / 8;
+                    const int grain = y % 300 < 100 ? 0 : static_cast<int>((seed >> 16) % 9);
+                    image.samples.push_back((smooth + grain + (x / 50 == y / 50 ? 128 : 0)) & 255);
+                }
+        const std::vector<std::uint8_t> png = encode(image);
+        struct Rows final : PngRowSink {
+            PngHeader header;
+            std::vector<int> samples;
+            int rows = 0;
+            void begin(const PngHeader& h) override { header = h; }
+            void row(int y, const std::uint8_t* pixels) override {
+                EXPECT_EQ(y, rows++);
+                samples.insert(samples.end(), pixels, pixels + header.width * header.channels);
+            }
+        } rows;
+        ASSERT_EQ(read_png(png, rows), "");
+        EXPECT_EQ(rows.header.channels, channels);
+        ASSERT_EQ(rows.samples.size(), image.samples.size());
+        EXPECT_TRUE(rows.samples == image.samples) << "colour type " << colour_type;
+
+        // Damage is found as it is when libpng reads.
+        std::vector<std::uint8_t> flipped = png;
+        flipped[png.size() / 2] ^= 0x40;
+        std::vector<std::uint8_t> cut(png.begin(),
+                                      png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2));
+        const std::pair<const std::vector<std::uint8_t>*, const char*> broken[] = {
+            {&flipped, "the PNG file is damaged"}, {&cut, "the PNG file ends early"}};
+        for (const auto& [bytes, words] : broken) {
+            Rows partial;
+            EXPECT_NE(read_png(*bytes, partial).find(words), std::string::npos) << words;
+        }
+    }
+}
+
 TEST(Conversion, ReadingStopsAtTheEndOfTheImage) {
     // Its data would inflate to 32 MB more, and the file is cut inside it.
     const std::vector<std::uint8_t> png =
@@ -476,27 +675,52 @@ TEST(Conversion, ReadingStopsAtTheEndOfTheImage) {
     EXPECT_EQ(picture.error, "");
 }
 
-TEST(Conversion, ThumbnailsAreFourToThreeAndMeanTheScreen) {
-    // The left half green, the right half red (palette 0).
+TEST(Conversion, ThumbnailsAreFourToThreeAndSharpFromTwiceTheScreen) {
+    // The left half green, the right half red (palette 0), a brown line
+    // one pixel wide down the left half.
     VideoMemory video{};
     fill_box(video, 0, 0, 159, 199, 1);
     fill_box(video, 160, 0, 319, 199, 2);
-    const std::pair<int, std::pair<int, int>> sizes[] = {
-        {256, {256, 192}}, {128, {128, 96}}, {1024, {1024, 768}}, {1, {1, 1}}, {5, {5, 4}}};
-    for (const auto& [size, shape] : sizes) {
+    draw_line(video, 100, 0, 100, 199, 3);
+    struct Case {
+        int size;
+        int width, height;
+        int line_width;  // in every row; 0 where it is smoothed
+    };
+    const Case cases[] = {
+        {1, 1, 1, 0},
+        {5, 5, 4, 0},
+        {128, 128, 96, 0},
+        {512, 512, 384, 0},
+        {640, 640, 480, 2},
+        {1024, 960, 720, 3},
+        {4096, 4160 - 320, 2880, 12},
+    };
+    for (const Case& c : cases) {
         Collected thumbnail;
-        ASSERT_EQ(read_png(picture_thumbnail(video, {0, 0}, size), thumbnail), "");
-        EXPECT_EQ(thumbnail.header.width, shape.first);
-        EXPECT_EQ(thumbnail.header.height, shape.second);
-        if (size >= 128) {
-            EXPECT_EQ(thumbnail.pixels.front(), 0x00AA00u);
-            EXPECT_EQ(thumbnail.pixels.back(), 0xAA0000u);
+        ASSERT_EQ(read_png(picture_thumbnail(video, {0, 0}, c.size), thumbnail), "");
+        EXPECT_EQ(thumbnail.header.width, c.width) << c.size;
+        EXPECT_EQ(thumbnail.header.height, c.height) << c.size;
+        if (c.size >= 128) {
+            EXPECT_EQ(thumbnail.pixels.front(), 0x00AA00u) << c.size;
+            EXPECT_EQ(thumbnail.pixels.back(), 0xAA0000u) << c.size;
+        }
+        if (c.line_width == 0) continue;
+        for (int y = 0; y < c.height; ++y) {
+            const auto row = thumbnail.pixels.begin() + y * c.width;
+            ASSERT_EQ(std::count(row, row + c.width, 0xAA5500u), c.line_width)
+                << c.size << ", row " << y;
+            ASSERT_EQ(std::count(row, row + c.width, 0x00AA00u) +
+                          std::count(row, row + c.width, 0xAA0000u),
+                      c.width - c.line_width)
+                << c.size << ", row " << y << ": a colour the screen does not show";
         }
     }
-    // An odd width: the middle pixel is half of each.
+    // Smoothed, an odd width's middle pixel is half of each, in light.
     Collected three;
+    fill_box(video, 0, 0, 159, 199, 1);
     ASSERT_EQ(read_png(picture_thumbnail(video, {0, 0}, 3), three), "");
-    EXPECT_EQ(three.pixels[1], 0x555500u);
+    EXPECT_EQ(three.pixels[1], 0x7C7C00u);
 }
 
 }  // namespace

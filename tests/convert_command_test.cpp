@@ -247,6 +247,49 @@ TEST(ConvertCommand, RefusesRequestsThatDoNotMakeSense) {
     EXPECT_EQ(names_in(folder), (std::vector<std::string>{"in.pic"}));
 }
 
+// A converted picture carries its colours: loading it shows them, F8 and
+// Alt+C keep its tag up to date, and the saved file comes back in the
+// colours it was saved in, at start-up too.
+TEST(TaggedPicture, KeepsTheColoursShown) {
+    TempFolder folder;
+    folder.write("in.png", picture_to_png(stripes(), {1, 9}, 1));
+    ASSERT_EQ(run_binary("--convert in.png photo.pic --palette 1 --background 9", folder).status,
+              0);
+    const auto converted = folder.read("photo.pic");
+    ASSERT_EQ(converted.size(), static_cast<std::size_t>(picture_file_size));
+    const auto video_of = [](const std::vector<std::uint8_t>& file) {
+        VideoMemory video{};
+        std::copy_n(file.begin() + picture_header_size, video_memory_size, video.begin());
+        return video;
+    };
+    ASSERT_EQ(read_colour_tag(video_of(converted)), (ColourTag{1, 9}));
+    RunOptions options;
+    options.files = {{"photo.pic", converted}};
+
+    const std::string loading = start_keys + "<Ctrl+F1>y<Enter>PHOTO<Enter>";
+    const auto loaded = run(loading, options);
+    EXPECT_EQ(loaded->screen().palette, 1);
+    EXPECT_EQ(loaded->screen().background_colour, 9);
+    EXPECT_EQ(loaded->row(25).substr(0, 25), "1.CYAN 2.MAGENTA 3.WHITE ");
+
+    const auto saved = run(loading + "<F8><Alt+C><F2>n<Enter>y<Enter>", options);
+    const std::vector<std::uint8_t> file = saved->folder.read("photo.pic");
+    ASSERT_EQ(file.size(), static_cast<std::size_t>(picture_file_size));
+    EXPECT_EQ(read_colour_tag(video_of(file)), (ColourTag{0, 10}));
+
+    RunOptions again;
+    again.files = {{"PHOTO.PIC", file}};
+    const auto started = run("<Space>PHOTO<Enter><Enter><Enter><Enter><Esc>", again);
+    EXPECT_EQ(started->screen().palette, 0);
+    EXPECT_EQ(started->screen().background_colour, 10);
+    VideoMemory shown = started->screen().video;
+    const VideoMemory expected = video_of(file);
+    for (int y = 0; y < screen_height; ++y)
+        for (int x = 0; x < screen_width; ++x)
+            if ((x < 8 && y < 8) || y >= 192) set_pixel(shown, x, y, read_pixel(expected, x, y));
+    EXPECT_TRUE(same_pixels(expected, shown));
+}
+
 // A desktop hands over the file's own name: the program opens it under the
 // name it knows it by, its alias when the name is long.
 TEST(StartPicture, ItsFolderIsDriveCAndTheSetupDialogOffersIt) {

@@ -30,17 +30,19 @@ mkdir -p "$work/mime/packages"
 cp packaging/zadiriz-mime.xml "$work/mime/packages/"
 update-mime-database "$work/mime" 2>/dev/null
 grep -qx "$type" "$work/mime/types" || fail "update-mime-database did not take $type"
-# The magic record: '>0=', a length of 3, the bytes FD 00 B8.
-od -An -tx1 -v "$work/mime/magic" | tr -d ' \n' | grep -q '3e303d0003fd00b8' ||
-  fail "the magic record is not FD 00 B8 at offset 0"
+# The magic record: '>0=', a length of 7, the whole header FD 00 B8 00 00 00 40.
+od -An -tx1 -v "$work/mime/magic" | tr -d ' \n' | grep -q '3e303d0007fd00b800000040' ||
+  fail "the magic record is not FD 00 B8 00 00 00 40 at offset 0"
 
-# A picture made by the program, and two files that are not pictures.
+# A picture made by the program, and three files that are not pictures: a
+# text-screen dump shares the first three bytes of the header.
 mkdir "$work/files"
 printf '<Space><Enter>n<Enter><Enter><Esc><F4>1<Enter><Right*50><Down*40><Enter>y<Enter>' \
   >"$work/box.keys"
 "$binary" --keys "$work/box.keys" --dump-pic "$work/files/box.pic"
 cp "$work/files/box.pic" "$work/files/no-extension"
 printf 'not a picture\n' >"$work/files/text.pic"
+{ printf '\375\000\270\000\000\240\017'; head -c 4000 /dev/zero; } >"$work/files/screen.pic"
 if command -v gio >/dev/null; then
   content_type() {
     XDG_DATA_HOME="$work" XDG_DATA_DIRS="$work:/usr/share" gio info -a standard::content-type "$1" |
@@ -49,6 +51,7 @@ if command -v gio >/dev/null; then
   [ "$(content_type "$work/files/box.pic")" = "$type" ] || fail "box.pic is not seen as $type"
   [ "$(content_type "$work/files/no-extension")" = "$type" ] || fail "content alone is not enough"
   [ "$(content_type "$work/files/text.pic")" != "$type" ] || fail "the name alone was enough"
+  [ "$(content_type "$work/files/screen.pic")" != "$type" ] || fail "a text-screen dump is $type"
 fi
 
 # The thumbnailer entry, run as the file manager runs it.

@@ -43,10 +43,10 @@ TEST(SinglePrecisionPrint, PlainBelowTenMillionElseExponent) {
 TEST(DirectoryCommand, ListsOnlyTheNamesTheProgramCanOpen) {
     TempFolder drive;
     // lower.pic in three cases is one name to the program, listed once;
-    // long names under their aliases.
+    // long names under their aliases; eight characters are a name of its own.
     for (const char* name :
          {"HOUSE.PIC", "X.PTN", "lower.pic", "LOWER.PIC", "LoWeR.pIc", "B.P", "C.PAT", "D.PIC",
-          "E.PIC", "NOEXT", "READ.TXT", "LONGNAME9.PIC", "TOO.PICX", "PIC"})
+          "E.PIC", "NOEXT", "READ.TXT", "PAINTING.PIC", "LONGNAME9.PIC", "TOO.PICX", "PIC"})
         drive.write(name, {1, 2, 3});
     fs::create_directory(drive.path() / "DIR.PIC");
     RunOptions options;
@@ -57,7 +57,8 @@ TEST(DirectoryCommand, ListsOnlyTheNamesTheProgramCanOpen) {
     ASSERT_EQ(session->screen().mode, ScreenMode::text);
     EXPECT_EQ(session->row(1),
               "B       .P   C       .PAT D       .PIC E       .PIC HOUSE   .PIC LONGNA~1.PIC");
-    EXPECT_EQ(session->row(2), "LOWER   .PIC TOO~1   .PIC X       .PTN") << "six entries a row";
+    EXPECT_EQ(session->row(2), "LOWER   .PIC PAINTING.PIC TOO~1   .PIC X       .PTN")
+        << "six entries a row";
     EXPECT_EQ(session->row(3), "");
     EXPECT_TRUE(is_free_space_row(session->row(4), 'A')) << session->row(4);
     EXPECT_EQ(session->row(5), "");

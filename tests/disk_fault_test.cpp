@@ -252,11 +252,10 @@ Bytes striped_picture() {
 // stays as a drawn pixel; the cursor goes on to (1, 0).
 const std::string draw_a_pixel = "<F1><Right>";
 
-const Fault save_faults[] = {{FileOperation::list, 1, "list"},
-                             {FileOperation::open_write, 1, "open_write"},
-                             {FileOperation::write, 1, "write"},
-                             {FileOperation::close, 1, "close"},
-                             {FileOperation::rename, 1, "rename"}};
+const Fault save_faults[] = {
+    {FileOperation::list, 1, "list"},   {FileOperation::open_write, 1, "open_write"},
+    {FileOperation::write, 1, "write"}, {FileOperation::sync_file, 1, "sync_file"},
+    {FileOperation::close, 1, "close"}, {FileOperation::rename, 1, "rename"}};
 
 // Saving the picture, from F2 and from the close dialog: the disk rows go
 // back to drawing, anything else ends the program; the old file stays.
@@ -356,7 +355,8 @@ TEST(DiskFaults, TheLoadCommandAsksAgain) {
 }
 
 // Ctrl+F4: a disk refusing the file's opening asks for the name again, one
-// failing once writing began ends the command; the old file stays whole.
+// failing once writing began (full, or failing to flush the file) ends the
+// command; the old file stays whole and no torn new one is left.
 TEST(DiskFaults, SavingAPatternKeepsTheOldFile) {
     // Longer than a pattern file, so a save would keep its tail.
     const Bytes old_file = random_bytes(8100, 1);
@@ -372,6 +372,7 @@ TEST(DiskFaults, SavingAPatternKeepsTheOldFile) {
                           {{FileOperation::list, 2, "list of the new file"}, true},
                           {{FileOperation::open_write, 1, "open_write"}, true},
                           {{FileOperation::write, 1, "write"}, false},
+                          {{FileOperation::sync_file, 1, "sync_file"}, false},
                           {{FileOperation::close, 1, "close"}, false},
                           {{FileOperation::rename, 1, "rename"}, false}};
     const Script script{start_keys, "<Ctrl+F4>old<Enter>", "<Esc>" + two_keys};

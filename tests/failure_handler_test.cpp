@@ -38,45 +38,41 @@ TEST(FailureHandler, DiskRowsReportADiskFailureAndGoOn) {
     }
 }
 
-// The rows that send the command elsewhere: two unwind across routines,
-// the others tell the failed step's caller what comes next.
-TEST(FailureHandler, SiteRowsResumeAtTheirPoints) {
+// The rows that send the command elsewhere tell the failed step's caller
+// what comes next; nothing unwinds.
+TEST(FailureHandler, SiteRowsReturnWhatComesNext) {
     struct Row {
         int code;
         FailureSite site;
-        std::optional<FailureResume> resume;
         FailureOutcome outcome;
         const char* band;
     };
     const Row rows[] = {
-        {illegal_function_call, FailureSite::pattern_stamp, FailureResume::pattern_stamp_end,
-         FailureOutcome::go_on, "1.GREEN 2.RED 3.BROWN    X  0 Y  0 | 1"},
-        {illegal_function_call, FailureSite::picture_load, FailureResume::pattern_stamp_end,
-         FailureOutcome::go_on, "1.GREEN 2.RED 3.BROWN    X  0 Y  0 | 1"},
-        {file_not_found, FailureSite::picture_load, std::nullopt, FailureOutcome::ask_again,
-         ".PIC FILE NOT FOUND!"},
-        {bad_file_mode, FailureSite::picture_load, std::nullopt, FailureOutcome::ask_again,
-         ".PIC FILE NOT FOUND!"},
-        {disk_full, FailureSite::picture_load, std::nullopt, FailureOutcome::ask_again,
-         ".PIC FILE NOT FOUND!"},
-        {file_not_found, FailureSite::pattern_load, std::nullopt, FailureOutcome::end_command,
-         "1.GREEN 2.RED 3.BROWN"},
-        {file_not_found, FailureSite::font_open, std::nullopt, FailureOutcome::ask_again,
-         "FONT FILE NOT FOUND!"},
-        {input_past_end, FailureSite::font_width_read, std::nullopt, FailureOutcome::ask_again,
+        {illegal_function_call, FailureSite::pattern_stamp, FailureOutcome::end_at_key_wait,
+         "1.GREEN 2.RED 3.BROWN    X  0 Y  0 | 1"},
+        {illegal_function_call, FailureSite::picture_load, FailureOutcome::end_at_key_wait,
+         "1.GREEN 2.RED 3.BROWN    X  0 Y  0 | 1"},
+        {illegal_function_call, FailureSite::glyph_draw, FailureOutcome::go_on,
          "ERROR IN FONT FILE !"},
-        {input_past_end, FailureSite::font_glyph_read, std::nullopt, FailureOutcome::ask_again,
+        {file_not_found, FailureSite::picture_load, FailureOutcome::ask_again,
+         ".PIC FILE NOT FOUND!"},
+        {bad_file_mode, FailureSite::picture_load, FailureOutcome::ask_again,
+         ".PIC FILE NOT FOUND!"},
+        {disk_full, FailureSite::picture_load, FailureOutcome::ask_again, ".PIC FILE NOT FOUND!"},
+        {file_not_found, FailureSite::pattern_load, FailureOutcome::end_command,
+         "1.GREEN 2.RED 3.BROWN"},
+        {file_not_found, FailureSite::font_open, FailureOutcome::ask_again, "FONT FILE NOT FOUND!"},
+        {input_past_end, FailureSite::font_width_read, FailureOutcome::ask_again,
+         "ERROR IN FONT FILE !"},
+        {input_past_end, FailureSite::font_glyph_read, FailureOutcome::ask_again,
          "ERROR IN FONT FILE !"},
     };
     for (const Row& row : rows) {
         auto session = run_from_loop("");
-        try {
-            const FailureOutcome outcome = session->program.failures.report(row.code, row.site);
-            EXPECT_FALSE(row.resume) << "went on after code " << row.code;
-            EXPECT_EQ(outcome, row.outcome) << "code " << row.code;
-        } catch (const CommandUnwind& unwind) {
-            EXPECT_EQ(std::optional(unwind.to), row.resume) << "code " << row.code;
-        }
+        FailureOutcome outcome = FailureOutcome::go_on;
+        EXPECT_NO_THROW(outcome = session->program.failures.report(row.code, row.site))
+            << "code " << row.code;
+        EXPECT_EQ(outcome, row.outcome) << "code " << row.code;
         EXPECT_EQ(session->row(25), row.band) << "code " << row.code;
     }
 }
@@ -95,7 +91,7 @@ TEST(FailureHandler, TheDirectoryRowPrintsWhereTheListingStands) {
     session->platform.set_text_mode();
     session->platform.locate(4, 1);
     EXPECT_NO_THROW(
-        session->program.failures.report(file_not_found, FailureSite::directory_listing));
+        (void)session->program.failures.report(file_not_found, FailureSite::directory_listing));
     EXPECT_EQ(session->row(4), "NO  [Picture  or  Pattern]  FILES FOUND!!");
     EXPECT_EQ(session->platform.current_row(), 5);
 }
@@ -103,7 +99,7 @@ TEST(FailureHandler, TheDirectoryRowPrintsWhereTheListingStands) {
 TEST(FailureHandler, AHelpFileThatWillNotOpenShowsThreeLinesAndWaits) {
     auto session = run_from_loop("");
     session->platform.set_text_mode();
-    EXPECT_THROW(session->program.failures.report(file_not_found, FailureSite::help_open),
+    EXPECT_THROW((void)session->program.failures.report(file_not_found, FailureSite::help_open),
                  InputExhausted)
         << "it waits for a key";
     EXPECT_EQ(session->row(12), "HELP FILE NOT FOUND!");
@@ -117,7 +113,7 @@ TEST(FailureHandler, AnythingElseEndsTheProgramThroughFatalExit) {
                                                  {input_past_end, FailureSite::pattern_capture}};
     for (const auto& [code, site] : cases) {
         auto session = run_from_loop("");
-        EXPECT_THROW(session->program.failures.report(code, site), InputExhausted);
+        EXPECT_THROW((void)session->program.failures.report(code, site), InputExhausted);
         EXPECT_EQ(session->screen().mode, ScreenMode::text);
         EXPECT_EQ(session->row(12), "ERROR " + std::to_string(code) + "  IN LINE " +
                                         std::to_string(site_number(site)));

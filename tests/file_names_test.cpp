@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The file-name check, typed on the graphics screen.
-#include "files/file_names.h"
+#include "interaction/file_names.h"
 
 #include "harness.h"
 

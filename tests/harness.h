@@ -80,6 +80,9 @@ class BackendDecorator : public Backend {
     bool tones_take_time() const override { return inner_.tones_take_time(); }
     double message_pause_seconds() const override { return inner_.message_pause_seconds(); }
     void finish(const ScreenState& screen) override { inner_.finish(screen); }
+    void show_document(std::string_view name, bool changed) override {
+        inner_.show_document(name, changed);
+    }
 
   protected:
     Backend& inner_;
@@ -102,6 +105,13 @@ class MessageRecorder final : public BackendDecorator {
 
     // Row 25 at each pause, as code page 437 codes, trailing blanks dropped.
     std::vector<std::string> messages;
+
+    // The open picture as the program last told it, a window's title
+    // without the program's name: "NAME", "NAME*" when changed.
+    void show_document(std::string_view name, bool changed) override {
+        document = std::string(name) + (changed ? "*" : "");
+    }
+    std::string document;
 };
 
 // One program, run to the end of its script when constructed.
@@ -116,6 +126,7 @@ class Session {
     const std::vector<ToneRecord>& tones() const { return platform.tones(); }
     // The status band during each message pause, in order.
     const std::vector<std::string>& messages() const { return recorder.messages; }
+    const std::string& document() const { return recorder.document; }
     // Whether the run ended where the command loop waits for a command key:
     // no tool, question or other screen was still open.
     bool in_command_loop() const { return ended_in_command_loop; }

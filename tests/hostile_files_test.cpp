@@ -4,13 +4,16 @@
 // for one file, and two programs saving the same name at once.
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <functional>
+#include <random>
 
 #include "harness.h"
 
@@ -243,10 +246,13 @@ TEST(HostileFiles, AFileThatMayNotBeWrittenIsProtectedAndAReplacedOneKeepsItsMod
         EXPECT_EQ(read_file_bytes(drive.path() / "KEEP.PIC"), picture_bytes(1));
     }
 
-    // The folder is open to everyone; the file is read-only.
+    // The folder is open to everyone; the file is read-only. Its owner's
+    // choice holds for root too, whom the host would let write it.
     fs::permissions(drive.path(), fs::perms::all);
     write_file_bytes(drive.path() / "LOCKED.PIC", {1, 2, 3});
     fs::permissions(drive.path() / "LOCKED.PIC", fs::perms(0444));
+    EXPECT_EQ(drives.write_file("LOCKED.PIC", Bytes{9}), failure_codes::write_protected);
+    EXPECT_EQ(read_file_bytes(drive.path() / "LOCKED.PIC"), (Bytes{1, 2, 3}));
     const int new_file = as_ordinary_user([&] { return drives.write_file("NEW.PIC", Bytes{1}); });
     if (new_file != 0)
         GTEST_SKIP() << "no user without root may write in " << drive.path()
@@ -278,6 +284,74 @@ TEST(HostileFiles, TwoProgramsSavingOneNameEachReplaceItWhole) {
     EXPECT_EQ(names_in(drive.path()), std::vector<std::string>{"DEFAULT.PIC"});
 }
 
+// A save killed between the making of its new file and the rename leaves
+// a hidden name behind; the next save in that folder removes every such
+// name that no running save holds. Killed at random while saving the way a
+// file system without unnamed files takes, a few times over.
+TEST(HostileFiles, TheNextSaveRemovesWhatKilledSavesLeft) {
+    TempFolder drive;
+    const auto without_unnamed_files = [](FileOperation op, const fs::path&) {
+        return op == FileOperation::open_unnamed ? EOPNOTSUPP : 0;
+    };
+    std::mt19937 random(27);
+    for (int kill = 0; kill < 4; ++kill) {
+        const pid_t saver = ::fork();
+        ASSERT_GE(saver, 0) << std::strerror(errno);
+        if (saver == 0) {
+            Drives drives;
+            drives.mount('C', drive.path());
+            drives.fault = without_unnamed_files;
+            for (int n = 0;; ++n) drives.write_file("HOUSE.PIC", picture_bytes(n));
+        }
+        ::usleep(2000 + static_cast<useconds_t>(random() % 20000));
+        ::kill(saver, SIGKILL);
+        ::waitpid(saver, nullptr, 0);
+    }
+    // A save still writing holds its file, and what only looks like the
+    // program's is not the program's.
+    const std::vector<std::string> not_leftovers = {
+        ".HOUSE.PIC.0000abcd.zadiriz-new", ".HOUSE.PIC.1234567.zadiriz-new",
+        ".HOUSE.PIC.0000ABCD.zadiriz-new", "HOUSE.PIC.0000abcd.zadiriz-new"};
+    for (const std::string& name : not_leftovers) write_file_bytes(drive.path() / name, {1});
+    const int held = ::open((drive.path() / not_leftovers[0]).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    write_file_bytes(drive.path() / ".OTHER.PIC.0000beef.zadiriz-new", {2});
+    fs::create_symlink("HOUSE.PIC", drive.path() / ".LINK.PIC.0000cafe.zadiriz-new");
+
+    Drives drives;
+    drives.mount('C', drive.path());
+    ASSERT_EQ(drives.write_file("OTHER.PIC", picture_bytes(1)), 0);
+    ::close(held);
+    std::vector<std::string> expected = not_leftovers;
+    expected.push_back(".LINK.PIC.0000cafe.zadiriz-new");
+    expected.push_back("HOUSE.PIC");
+    expected.push_back("OTHER.PIC");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names_in(drive.path()), expected);
+    EXPECT_EQ(read_file_bytes(drive.path() / "OTHER.PIC"), picture_bytes(1));
+}
+
+// Where the file system has files without a name, the new file is one
+// until it is whole: a program killed while writing leaves nothing.
+TEST(HostileFiles, TheNewFileHasNoNameWhileItIsWritten) {
+    TempFolder drive;
+    const int probe = ::open(drive.path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (probe < 0) GTEST_SKIP() << "the file system of " << drive.path() << " has no such files";
+    ::close(probe);
+    Drives drives;
+    drives.mount('C', drive.path());
+    write_file_bytes(drive.path() / "HOUSE.PIC", {1});
+    std::vector<std::string> seen;
+    drives.fault = [&](FileOperation op, const fs::path&) {
+        if (op == FileOperation::write || op == FileOperation::sync_file)
+            seen = names_in(drive.path());
+        return 0;
+    };
+    ASSERT_EQ(drives.write_file("HOUSE.PIC", picture_bytes(1)), 0);
+    EXPECT_EQ(seen, std::vector<std::string>{"HOUSE.PIC"});
+    EXPECT_EQ(read_file_bytes(drive.path() / "HOUSE.PIC"), picture_bytes(1));
+}
+
 // The folder is synced once the new file has its name, and a failing sync
 // is reported like any other failure of the save.
 TEST(HostileFiles, TheFolderIsSyncedAfterTheRename) {
@@ -294,9 +368,11 @@ TEST(HostileFiles, TheFolderIsSyncedAfterTheRename) {
         return error;
     };
     ASSERT_EQ(drives.write_file("A.PIC", Bytes{1}), 0);
-    EXPECT_EQ(steps, (std::vector<FileOperation>{
-                         FileOperation::list, FileOperation::open_write, FileOperation::write,
-                         FileOperation::close, FileOperation::rename, FileOperation::sync_folder}));
+    EXPECT_EQ(steps,
+              (std::vector<FileOperation>{FileOperation::list, FileOperation::open_write,
+                                          FileOperation::open_unnamed, FileOperation::write,
+                                          FileOperation::sync_file, FileOperation::close,
+                                          FileOperation::rename, FileOperation::sync_folder}));
     EXPECT_TRUE(fs::equivalent(synced, drive.path()));
 
     error = EIO;

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "files/picture_file.h"
+#include "formats/colour_tag.h"
 #include "harness.h"
 #include "picture_fixtures.h"
 
@@ -102,6 +103,24 @@ TEST(SaveCommand, KeepsTheBytesNeverDisplayedAndRoundTrips) {
     EXPECT_TRUE(shown == expected) << "the bytes never displayed too";
     EXPECT_TRUE(same_pixels(expected, shown));
     EXPECT_EQ(loaded->row(25), legend_and_readout);
+}
+
+// Without a tag, loading leaves the colours and the colour keys leave the
+// bytes never displayed: the saved file is the same with or without them.
+TEST(TaggedPicture, AnUntaggedOneIsSavedByteForByte) {
+    RunOptions options;
+    options.files = {{"HAND.PIC", picture_file(0x4000, busy_image())}};
+    const auto plain = run(loading("HAND") + "<F2>n<Enter>y<Enter>", options);
+    const auto coloured =
+        run(start_keys +
+                "<F8><Alt+C><Ctrl+F1>y<Enter>HAND<Enter><F8><Alt+C><Alt+C><F2>n<Enter>y<Enter>",
+            options);
+    EXPECT_EQ(coloured->screen().palette, 0);
+    EXPECT_EQ(coloured->screen().background_colour, 3);
+    const Bytes file = plain->folder.read("HAND.PIC");
+    ASSERT_EQ(file.size(), 16392u);
+    EXPECT_EQ(coloured->folder.read("HAND.PIC"), file);
+    EXPECT_FALSE(read_colour_tag(as_video(Bytes(file.begin() + 7, file.end() - 1))));
 }
 
 TEST(RenameDialog, AsksWithTheNameWithoutItsExtension) {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The picture's history across commands: every change the user keeps
 // passes through one entry, once per command, and nothing else does.
-#include <random>
 #include <vector>
 
+#include "formats/picture_format.h"
 #include "harness.h"
 #include "pattern_fixtures.h"
 
@@ -22,35 +22,6 @@ std::unique_ptr<Session> run_recording(const std::string& keys, Recorded& record
         };
     };
     return run_from_loop(keys, std::move(options));
-}
-
-// Told in place as the copies would tell it: every byte but the band's,
-// those never shown included, but for the pixels left out.
-TEST(PictureHistory, TheDrawingAreaIsComparedInPlaceAsItsCopiesWouldBe) {
-    std::mt19937 random(5);
-    VideoMemory video{};
-    for (auto& byte : video) byte = static_cast<std::uint8_t>(random());
-    const VideoMemory area = drawing_area(video);
-    const Point left_out[] = {{5, 7}, {318, 198}, {-1, 3}};
-    const auto by_copies = [&](const VideoMemory& changed) {
-        VideoMemory before = area, after = drawing_area(changed);
-        for (const Point p : left_out) {
-            set_pixel(before, p.x, p.y, 0);
-            set_pixel(after, p.x, p.y, 0);
-        }
-        return before == after;
-    };
-    EXPECT_TRUE(drawing_area_is(video, area, left_out));
-    for (int offset = 0; offset < video_memory_size; ++offset)
-        for (const int flip : {0x40, 0x01, 0x0C, 0x30, 0xFF}) {
-            VideoMemory changed = video;
-            auto& byte = changed[static_cast<std::size_t>(offset)];
-            byte = static_cast<std::uint8_t>(byte ^ flip);
-            ASSERT_EQ(drawing_area_is(changed, area, left_out), by_copies(changed))
-                << "byte " << offset << " flipped by " << flip;
-            ASSERT_EQ(drawing_area_is(changed, area), drawing_area(changed) == area)
-                << "byte " << offset << " flipped by " << flip << ", no pixel left out";
-        }
 }
 
 TEST(PictureHistory, EveryKeptChangePassesTheOneEntryOnce) {
@@ -77,6 +48,8 @@ TEST(PictureHistory, EveryKeptChangePassesTheOneEntryOnce) {
         {"text", "<Ctrl+PgDn><Alt+T>1<Enter>1<Enter>AB<Esc>y<Enter>", 1},
         {"text refused", "<Ctrl+PgDn><Alt+T>1<Enter>1<Enter>AB<Esc>n<Enter>", 0},
         {"dot graphics", "<Alt+G><Alt+D>2<Enter><Right*5><Esc>y<Enter>", 1},
+        {"dot graphics refused", "<Alt+G><Alt+D>2<Enter><Right*5><Esc>n<Enter>", 0},
+        {"a dot at the cursor", "<Right*3><F10>1<Enter><Enter>y<Enter>", 1},
         {"a stamp", line + "<Ctrl+Home><Alt+S><Right*5><Down*5><Enter><Ctrl+PgDn><Alt+O>y<Enter>",
          2},
         {"an XOR stamp and its undoing",

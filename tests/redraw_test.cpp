@@ -12,12 +12,12 @@ namespace zadiriz {
 namespace {
 
 // Shows nothing, but wants to know: keeps the generation of every screen
-// handed to it.
+// handed to it, and answers every wait with a space.
 class GenerationWatcher final : public Backend {
   public:
     std::optional<HostEvent> next_event(const ScreenState& screen, bool) override {
         seen.push_back(screen.generation);
-        return std::nullopt;
+        return HostEvent{HostEvent::Kind::key, Key::plain(' ')};
     }
     void pass_time(const ScreenState& screen, double) override {
         seen.push_back(screen.generation);
@@ -88,9 +88,9 @@ TEST(Redraw, EveryChangeToTheScreenAndNothingElseMovesTheGeneration) {
         platform.set_graphics_mode();
         platform.set_pixel(0, 0, 1);
         platform.draw_box(80, 80, 120, 120, 3);
-        (void)platform.read_key();
+        (void)platform.wait_key();
         change.make(platform);
-        (void)platform.read_key();
+        (void)platform.wait_key();
         ASSERT_GE(watcher.seen.size(), 2u) << change.what;
         const bool moved = watcher.seen.back() != watcher.seen.front();
         EXPECT_EQ(moved, change.shows_anew) << change.what;

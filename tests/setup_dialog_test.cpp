@@ -170,9 +170,8 @@ TEST(SetupDialog, AFailedStartUpLoadComesBackWithTwoClicksOnly) {
         const std::size_t before = run("<Space><Enter><Enter><Enter>")->tones().size();
         const auto back = run("<Space><Enter><Enter><Enter><Enter>", options);
         ASSERT_EQ(back->screen().mode, ScreenMode::text) << what;
-        EXPECT_EQ(back->row(3),
-                  "COULD NOT LOAD DEFAULT.PIC. FOR A NEW DRAWING ANSWER N TO THE LOAD QUESTION.")
-            << what << ": the newcomer is told why the questions come again";
+        for (const int row : {1, 2, 3, 4})
+            EXPECT_EQ(back->row(row), "") << what << ": the questions come again with no message";
         EXPECT_EQ(back->row(5), "FILE NAME TO LOAD/SAVE DRAWING.") << what;
         EXPECT_EQ(back->row(6), name_prompt) << what;
         EXPECT_EQ(back->row(25), "") << what;

@@ -14,9 +14,9 @@ namespace {
 TEST(SharpScale, EverySourcePixelGetsTheSameShareAndStaysSharp) {
     // Sizes the window meets: graphics rows and columns, text columns, at
     // the default sizes, full screen and small windows.
-    const std::pair<int, int> cases[] = {{200, 720},  {200, 768},  {200, 480}, {200, 1080},
-                                         {320, 1024}, {320, 1440}, {640, 960}, {640, 1440},
-                                         {200, 960},  {320, 427},  {200, 240}};
+    const std::pair<int, int> cases[] = {{200, 720},  {200, 768},  {200, 480},
+                                         {200, 1080}, {320, 1024}, {320, 1440},
+                                         {640, 1440}, {640, 1536}, {200, 960}};
     for (const auto& [source, output] : cases) {
         SCOPED_TRACE(std::to_string(source) + " to " + std::to_string(output));
         const auto taps = SharpScaler::taps(source, output);
@@ -42,6 +42,64 @@ TEST(SharpScale, EverySourcePixelGetsTheSameShareAndStaysSharp) {
                 << "source pixel " << k << " is smoothed more than the last fraction";
         }
     }
+}
+
+TEST(SharpScale, BelowTwiceTheSizeEveryPixelIsDrawnWholeOneOrTwoPixelsWide) {
+    // The text screen's 640 columns in the first windows of 1280 by 720
+    // and 1280 by 1024 screens, and a drawing screen in windows under 640.
+    const std::pair<int, int> cases[] = {{640, 768}, {640, 1024}, {640, 960}, {640, 1279},
+                                         {320, 427}, {320, 480},  {200, 240}, {200, 399}};
+    for (const auto& [source, output] : cases) {
+        SCOPED_TRACE(std::to_string(source) + " to " + std::to_string(output));
+        const auto taps = SharpScaler::taps(source, output);
+        std::vector<int> width(static_cast<std::size_t>(source));
+        int last = 0;
+        for (const SharpScaler::Tap& tap : taps) {
+            ASSERT_EQ(tap.weight, 0) << "a blended pixel";
+            ASSERT_TRUE(tap.first == last || tap.first == last + 1) << "a pixel left out";
+            last = tap.first;
+            ++width[static_cast<std::size_t>(tap.first)];
+        }
+        ASSERT_EQ(last, source - 1);
+        // Spread evenly: no two wide pixels closer than the ratio allows.
+        const int wide = output - source;
+        for (int k = 0; k < source; ++k)
+            ASSERT_TRUE(width[static_cast<std::size_t>(k)] == 1 ||
+                        width[static_cast<std::size_t>(k)] == 2)
+                << "source pixel " << k;
+        int counted = 0;
+        for (int k = 0; k < source / 2; ++k) counted += width[static_cast<std::size_t>(k)] - 1;
+        ASSERT_NEAR(counted, wide / 2.0, 1.0) << "the wide pixels bunch up";
+    }
+}
+
+TEST(SharpScale, TheFirstWindowSize) {
+    struct Case {
+        const char* what;
+        int scale;
+        std::pair<int, int> screen, room, size;
+    };
+    const Case cases[] = {
+        {"1080 lines: 1280 by 960, twice the text screen",
+         0,
+         {1920, 1080},
+         {1920, 1080},
+         {1280, 960}},
+        {"1080 lines under a panel", 0, {1920, 1080}, {1920, 1053}, {1280, 960}},
+        {"1200 lines", 0, {1920, 1200}, {1920, 1200}, {1280, 960}},
+        {"2160 lines", 0, {3840, 2160}, {3840, 2160}, {2560, 1920}},
+        {"1024 lines: 1280 would fill it, 80%", 0, {1280, 1024}, {1280, 1024}, {1024, 768}},
+        {"720 lines: 640 is too small, 80%", 0, {1280, 720}, {1280, 720}, {768, 576}},
+        {"1440 lines: 80%", 0, {2560, 1440}, {2560, 1440}, {1536, 1152}},
+        {"a tiny screen", 0, {320, 200}, {320, 200}, {320, 240}},
+        {"--scale 2", 2, {1280, 720}, {1280, 720}, {640, 480}},
+        {"--scale 3 just fits", 3, {1280, 720}, {1280, 720}, {960, 720}},
+        {"--scale 3 with a frame: the largest that fits", 3, {1280, 720}, {1278, 697}, {928, 696}},
+        {"--scale 9", 9, {1280, 720}, {1280, 720}, {960, 720}},
+        {"--scale 9 on 1024 lines", 9, {1280, 1024}, {1280, 1024}, {1280, 960}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(first_window_size(c.scale, c.screen, c.room), c.size) << c.what;
 }
 
 TEST(SharpScale, WholeFactorsAreNearestNeighbour) {
@@ -82,12 +140,19 @@ TEST(SharpScale, ScalesThroughThePaletteAcrossAndDown) {
         }
         EXPECT_EQ(row, expected[y]) << "row " << y;
     }
-    // One and a half times across: the middle pixel is the blend.
+    // Two and a half times across: the middle pixel is the blend. One and
+    // a half times: whole pixels, the second one two wide.
     frame.width = 2;
     frame.height = 1;
     frame.pixels = {0, 1};
-    scaler.scale(frame, 3, 1, out.data(), 3);
-    EXPECT_EQ(hex(out[0]) + " " + hex(out[1]) + " " + hex(out[2]), "000000 808080 FFFFFF");
+    const auto row = [&](int width) {
+        scaler.scale(frame, width, 1, out.data(), static_cast<std::size_t>(width));
+        std::string text;
+        for (int x = 0; x < width; ++x) text += (x ? " " : "") + hex(out[x]);
+        return text;
+    };
+    EXPECT_EQ(row(5), "000000 000000 808080 FFFFFF FFFFFF");
+    EXPECT_EQ(row(3), "000000 FFFFFF FFFFFF");
 }
 
 TEST(SharpScale, ThePictureStandsCentredAtFourToThree) {

@@ -10,6 +10,8 @@
 
 #include <climits>
 #include <cstdint>
+#include <string>
+#include <utility>
 
 namespace zadiriz {
 namespace {
@@ -44,6 +46,27 @@ TEST(TextOut, HandsAFileEachLineAsItEnds) {
     EXPECT_EQ(waiting(), "last");
     EXPECT_EQ(waiting(), "");
     ::close(pipe_ends[0]);
+}
+
+// A name with an escape sequence in it must not drive the terminal it is
+// shown on; letters of any language are shown as they are.
+TEST(TextOut, NamesAreShownWithTheirControlCharactersEscaped) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"HOUSE.PIC", "HOUSE.PIC"},
+        {"\x1b]0;owned\x07x.png", "\\x1b]0;owned\\x07x.png"},
+        {"a\nb\tc\x7f", "a\\x0ab\\x09c\\x7f"},
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xa8", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xa8"},
+        // C1 controls (CSI) written in UTF-8 and as lone bytes.
+        {"\xc2\x9b"
+         "2J",
+         "\\xc2\\x9b2J"},
+        {"\x9b"
+         "2J",
+         "\\x9b2J"},
+        // Overlong, surrogate and cut-off sequences are no characters.
+        {"\xc0\xaf\xed\xa0\x80\xe2\x82", "\\xc0\\xaf\\xed\\xa0\\x80\\xe2\\x82"},
+    };
+    for (const auto& [name, shown] : cases) EXPECT_EQ(printable_name(name), shown) << shown;
 }
 
 }  // namespace

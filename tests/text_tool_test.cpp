@@ -81,11 +81,14 @@ TEST(TextTool, AdvanceRulesWrapAtTheEdges) {
     };
     const Case cases[] = {
         {"1", "", "A", 164, 100},
-        {"1", "<Right*158>", "A", 0, 100},   // 318 + 4 passes the right edge
-        {"1", "<Left*158>", "N", 319, 100},  // 2 - 5 passes the left edge
+        {"1", "", "<Space>", 164, 100},       // a glyph like any other
+        {"1", "<Right*155>", "A", 319, 100},  // 315 + 4 stays on the edge
+        {"1", "<Right*158>", "A", 0, 100},    // 318 + 4 passes the right edge
+        {"1", "<Left*158>", "N", 319, 100},   // 2 - 5 passes the left edge
         {"2", "", "B", 160, 103},
-        {"2", "<Down*90>", "B", 160, 0},  // 190 + 3
-        {"2", "<Up*99>", "N", 160, 191},  // 1 - 5
+        {"2", "<Down*88>", "B", 160, 191},  // 188 + 3 stays on the last row
+        {"2", "<Down*90>", "B", 160, 0},    // 190 + 3
+        {"2", "<Up*99>", "N", 160, 191},    // 1 - 5
         {"3", "", "B", 160, 97},
         {"3", "<Up*99>", "B", 160, 191},  // 1 - 3
         {"3", "<Down*90>", "N", 160, 0},  // 190 + 5

@@ -102,12 +102,14 @@ TEST(StepRate, StepZeroStopsTheArrowsButNotTheDiagonals) {
 }
 
 TEST(LineEditor, ShowsTypedTextInCapitalsAndStopsAtItsLength) {
-    const auto typing = run_from_loop("<F7>ab");
-    EXPECT_EQ(typing->row(25), "1.GREEN 2.RED 3.BROWN    STEP RATE AB");
-    const auto full = run_from_loop("<F7>1234");
-    EXPECT_EQ(full->row(25), "1.GREEN 2.RED 3.BROWN    STEP RATE 12");
-    const auto erased = run_from_loop("<F7>12<Backspace>");
-    EXPECT_EQ(erased->row(25), "1.GREEN 2.RED 3.BROWN    STEP RATE 1");
+    // The letters a and z are capitalised; ` and { beside them are not.
+    const std::pair<const char*, const char*> typed[] = {
+        {"<F7>ab", "1.GREEN 2.RED 3.BROWN    STEP RATE AB"},
+        {"<Ctrl+F4>`az{", "SAVE PATTERN [Name] `AZ{"},
+        {"<F7>1234", "1.GREEN 2.RED 3.BROWN    STEP RATE 12"},
+        {"<F7>12<Backspace>", "1.GREEN 2.RED 3.BROWN    STEP RATE 1"},
+    };
+    for (const auto& [keys, shown] : typed) EXPECT_EQ(run_from_loop(keys)->row(25), shown) << keys;
     const auto escaped_prompt = run_from_loop("<F7>0<Enter>");
     EXPECT_EQ(escaped_prompt->row(25), "1.GREEN 2.RED 3.BROWN    STEP RATE")
         << "the field is blank again";

@@ -68,6 +68,11 @@ const Change changes[] = {
     {"the block inverted", dot + block, "<Ctrl+F9>"},
     {"the drawing area inverted", dot, "<Ctrl+F10>"},
     {"a picture loaded", dot, "<Ctrl+F1>y<Enter>other<Enter>"},
+    // Changes of the pixels under the cursor alone, before or after.
+    {"a dot at the cursor", dot, "<Ctrl+PgDn><F10>1<Enter><Enter>y<Enter>"},
+    {"a two-pixel line", dot, "<Ctrl+PgDn><F10>1<Enter><Left><Enter>y<Enter>"},
+    {"a one-pixel dot graphics", dot, "<Ctrl+PgDn><Alt+G><Alt+D>2<Enter><Left><Esc>y<Enter>"},
+    {"two dots at the cursor", dot, "<Ctrl+PgDn><Alt+G><Alt+D>2<Enter><Left><Right><Esc>y<Enter>"},
 };
 
 TEST(Undo, EveryKindOfChangeGoesBackAndComesAgain) {

@@ -144,6 +144,14 @@ elif command == 'png':
         x, y = map(int, point.split(','))
         value = png['rows'][y][x]
         check((value != 0) == (want == 'lit'), 'pixel (%d,%d) is %d, should be %s' % (x, y, value, want))
+elif command == 'indices':
+    # indices FILE X,Y=N ...: the palette index of single pixels.
+    png = read_png(sys.argv[2])
+    for item in sys.argv[3:]:
+        point, want = item.split('=')
+        x, y = map(int, point.split(','))
+        value = png['rows'][y][x]
+        check(value == int(want), 'pixel (%d,%d) is %d, not %s' % (x, y, value, want))
 elif command == 'blink':
     # Samples the bottom text row for a second and a half: blinking text
     # must be seen both shown and hidden.
@@ -201,6 +209,56 @@ elif command == 'stripes':
     row = py + int(100.5 * ph / 200)
     across = [lit(image[row][x]) for x in range(px + pw * 2 // 320, px + pw * 158 // 320)]
     measure(across, pw / 320, 'columns at %dx%d' % (width, height))
+elif command == 'whole-pixels':
+    # whole-pixels WID SHOT: the text screen in the window is drawn with
+    # whole pixels, as Print Screen's SHOT (640 by 200) has it: along the
+    # middle of each of its first 192 rows, every window pixel is one of the
+    # screen's colours, never a blend, and no pixel is left out. The picture
+    # is the largest 4:3 centred in the window, or in the part of the window
+    # on the screen where the window is larger than the screen.
+    x, display = x_library()
+    wid = int(sys.argv[2])
+    shot = read_png(sys.argv[3])
+    rows = colours(shot)
+    check(shot['width'] == 640, 'not the text screen')
+    root = x.XDefaultRootWindow(display)
+    x.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
+                                        ctypes.c_int, ctypes.c_int, ctypes.POINTER(ctypes.c_int),
+                                        ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong)]
+    x.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong)] + \
+        [ctypes.POINTER(ctypes.c_int)] * 2 + [ctypes.POINTER(ctypes.c_uint)] * 4
+    def size_of(window):
+        parent, gx, gy = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()
+        w, h, border, depth = ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint()
+        x.XGetGeometry(display, window, ctypes.byref(parent), ctypes.byref(gx), ctypes.byref(gy),
+                       ctypes.byref(w), ctypes.byref(h), ctypes.byref(border), ctypes.byref(depth))
+        return w.value, h.value
+    (width, height), (screen_width, screen_height) = size_of(wid), size_of(root)
+    left, top, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+    x.XTranslateCoordinates(display, wid, root, 0, 0, ctypes.byref(left), ctypes.byref(top),
+                            ctypes.byref(child))
+    def span(at, size, screen):
+        if size <= screen:
+            return 0, size
+        start = min(max(-at, 0), size)
+        return start, min(max(screen - at, 0), size) - start
+    ax, aw = span(left.value, width, screen_width)
+    ay, ah = span(top.value, height, screen_height)
+    pw, ph = (ah * 4 // 3, ah) if aw * 3 > ah * 4 else (aw, aw * 3 // 4)
+    px, py = ax + (aw - pw) // 2, ay + (ah - ph) // 2
+    image = Window(wid).grab(px, py, pw, ph)
+    collapse = lambda line: [c for i, c in enumerate(line) if i == 0 or line[i - 1] != c]
+    for r in range(192):
+        line = image[int((r + 0.5) * ph / 200)]
+        blended = next((i for i, c in enumerate(line) if c not in shot['palette']), None)
+        if blended is not None:
+            check(False, 'row %d of %dx%d at %d,%d: blended colour %s at x %d' % (
+                r, pw, ph, px, py, line[blended], blended))
+            break
+        if collapse(line) != collapse(rows[r]):
+            check(False, 'row %d of %dx%d at %d,%d: the colours do not follow the screen' % (
+                r, pw, ph, px, py))
+            break
 elif command == 'stripes-picture':
     # stripes-picture FILE: writes the picture the stripes command measures.
     video = bytearray(16384)

@@ -17,6 +17,8 @@ if [ ! -e "$(dirname "$program")/zadiriz-window.so" ]; then
 fi
 
 work=$(mktemp -d)
+# A drawing kept at an ending signal never lands in the real user's folders.
+export XDG_STATE_HOME=$work/state
 xvfb_pid=
 program_pid=
 desktop_pid=
@@ -41,8 +43,16 @@ give_up() {
     exit 1
 }
 
+# start_xvfb [WIDTHxHEIGHT]: 1280x1024 when not given; a server started
+# before is stopped first.
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+    fi
+    rm -f "$work/display"
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$work/display" \
+        2>"$work/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 100); do
         [ -s "$work/display" ] && break

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The window among the desktop's habits, on a virtual X server: with --mute
-# the tones of a drawing take no time; Print Screen names its file in the
+# the tones of a drawing take no time; the title names the picture, marked
+# with a star until it is saved; Print Screen names its file in the
 # title for a moment, with a click, or says there that it could not write
 # it; Alt+F4 closes the window; SIGTERM keeps a drawing in a picture file
 # and ends at once; the mouse moves the drawing cursor as the cursor keys
 # would; and under a window manager (openbox) Alt+Tab switches away even
 # while the window holds the keyboard, which it takes again when it has the
-# focus back, and a window of --scale N fits on the screen with its frame.
+# focus back, a repeated close leaves the close question standing, and a
+# window of --scale N fits on the screen with its frame.
 #
 # Usage: window_desktop_test.sh PATH/TO/zadiriz
 # Exit status 77 (skipped) when Xvfb, xdotool, python3 or openbox is missing.
@@ -63,29 +65,40 @@ if [ -n "$done_at" ]; then
         fail "with --mute the lines ended $took s after the last key: the tones' $tone_seconds s"
 fi
 
-# ---- Print Screen: the file's name in the title, for a moment ------------
+# ---- The title: the picture's name, marked while it is unsaved ----------
+# title_becomes TEXT: the window's title, at most 2 s, in $title.
+title_becomes() {
+    for _ in $(seq 20); do
+        title=$(xdotool getwindowname "$window")
+        [ "$title" = "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# (Once the note of the Print Screens above has gone.)
 before=$(ls "$work/mute" | wc -l)
 sleep 5
+title_becomes "DEFAULT.PIC* - ZADIRIZ" || fail "after the lines the title is '$title'"
+
+# ---- Print Screen: the file's name in the title, for a moment ------------
 xdotool key Print
-title=
-for _ in $(seq 20); do
-    title=$(xdotool getwindowname "$window")
-    [ "$title" != ZADIRIZ ] && break
-    sleep 0.1
-done
 number=$(printf '%03d' $((before + 1)))
-[ "$title" = "ZADIRIZ - ZADIRIZ-$number.PNG" ] ||
+title_becomes "ZADIRIZ - ZADIRIZ-$number.PNG" ||
     fail "after Print Screen the title is '$title', not 'ZADIRIZ - ZADIRIZ-$number.PNG'"
 sleep 5
 title=$(xdotool getwindowname "$window")
-[ "$title" = ZADIRIZ ] || fail "five seconds after Print Screen the title is still '$title'"
+[ "$title" = "DEFAULT.PIC* - ZADIRIZ" ] ||
+    fail "five seconds after Print Screen the title is '$title', not the picture's"
+# Saved (F2, no new name, go on drawing): the mark goes.
+xdotool key --delay 150 F2 n Return y Return
+title_becomes "DEFAULT.PIC - ZADIRIZ" || fail "after a save the title is '$title'"
 # Where no file can be written, the title says so: standard error is not
 # where a desktop user looks.
 rm -rf "$work/mute"
 xdotool key Print
 for _ in $(seq 20); do
     title=$(xdotool getwindowname "$window")
-    [ "$title" != ZADIRIZ ] && break
+    [ "$title" != "DEFAULT.PIC - ZADIRIZ" ] && break
     sleep 0.1
 done
 case $title in
@@ -230,6 +243,33 @@ wait "$keys_pid" 2>/dev/null
 stop
 kill "$other_pid" 2>/dev/null
 wait "$other_pid" 2>/dev/null
+
+# ---- A repeated close under a window manager: the question stays --------
+# Alt+F4 twice and the window manager's close, 0.7 s apart, with a line
+# drawn: the program goes on asking, and its answer Y saves.
+start_window "$work/twice" --mute
+enter_command_loop
+xdotool key --delay 30 F10 1 Return Right Right Right Return y Return
+sleep 1
+xdotool key alt+F4
+sleep 0.7
+xdotool key alt+F4
+sleep 0.7
+check close "$window" || fail "cannot send the close request"
+sleep 1
+if ! kill -0 "$program_pid" 2>/dev/null; then
+    fail "a repeated close ended the program with the drawing unsaved"
+    ended 1
+else
+    xdotool key y
+    if ! ended 10; then
+        fail "Y after a repeated close did not end the program"
+        stop
+    else
+        [ "$status" -eq 0 ] || fail "exit status $status after Y, not 0"
+    fi
+    [ -s "$work/twice/DEFAULT.PIC" ] || fail "Y after a repeated close saved nothing: $(ls "$work/twice")"
+fi
 
 # ---- --scale under a window manager: the frame fits on the screen too ----
 # 4 times 320 by 240 fills the 1280 by 1024 screen's width: the frame the

@@ -5,7 +5,9 @@
 # the first size, at --scale 2 and in full screen; full screen (F11) fills
 # the display even with no window manager to grant it, and a second F11
 # puts the window back; the bars around the picture show the border
-# colour; --scale is clamped to the display.
+# colour; --scale is clamped to the display. The text screen is drawn with
+# whole pixels at the first sizes of 1280 by 1024, 1280 by 720 (also when
+# the window is made larger than the screen) and 1920 by 1080 screens.
 #
 # Usage: window_scaling_test.sh PATH/TO/zadiriz
 # Exit status 77 (skipped) when Xvfb, xdotool or python3 is missing.
@@ -53,7 +55,22 @@ even() {
     fail "uneven pixels $3"
 }
 
+# sharp_title WHAT: the title screen, its text drawn with whole pixels (the
+# text screen is 640 pixels across: below 1280 it has no whole factor).
+sharp_title() {
+    local shot
+    shot=$(print_screen "$work/c") || { fail "Print Screen wrote no picture $1"; return; }
+    for _ in 1 2 3; do
+        check whole-pixels "$window" "$shot" >"$work/sharp.txt" && return 0
+        sleep 0.5
+    done
+    fail "the title screen is not sharp $1: $(cat "$work/sharp.txt")"
+}
+
 # ---- The first size: the largest 4:3 within 80% of 1280 by 1024 --------
+start_window "$work/c" --mute
+sharp_title "at the first size"
+stop
 start
 [ "$(geometry)" = 1024x768 ] || fail "the first window is $(geometry), not 1024x768"
 even 1024 768 "at the first size"
@@ -79,6 +96,30 @@ stop 5
 start --scale 9
 [ "$(geometry)" = 1280x960 ] || fail "--scale 9 gives $(geometry), not the clamped 1280x960"
 stop 5
+
+# ---- A 1280 by 720 screen: 80% (640 by 480 would be too small) ----------
+# --scale 3 just fits, --scale 9 is clamped to the largest size that
+# fits; a window made larger than the screen keeps the picture on it.
+start_xvfb 1280x720
+start_window "$work/c" --mute
+[ "$(geometry)" = 768x576 ] || fail "on 1280x720 the first window is $(geometry), not 768x576"
+sharp_title "at 768x576"
+timeout 10 xdotool windowsize --sync "$window" 1600 1200 || fail "cannot resize the window"
+sleep 0.5
+sharp_title "in a window larger than the screen"
+stop
+for scale in 3 9; do
+    start_window "$work/c" --mute --scale $scale
+    [ "$(geometry)" = 960x720 ] || fail "on 1280x720 --scale $scale gives $(geometry), not 960x720"
+    stop
+done
+
+# ---- A 1920 by 1080 screen: 1280 by 960, twice the text screen ----------
+start_xvfb 1920x1080
+start_window "$work/c" --mute
+[ "$(geometry)" = 1280x960 ] || fail "on 1920x1080 the first window is $(geometry), not 1280x960"
+sharp_title "at 1280x960"
+stop
 
 if [ "$failures" -gt 0 ]; then
     sed 's/^/  program: /' "$work/stderr"

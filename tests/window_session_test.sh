@@ -5,8 +5,9 @@
 # keys and Alt letters that a desktop binds for itself still reach it; and
 # closing the window (Alt+F4 or the window manager's close) with a drawing
 # on it asks first, on the program's own status band, then goes back,
-# closes without saving or saves. Every picture the window shows is checked
-# against a headless run of the same keys, pixel for pixel.
+# closes without saving or saves; started on a picture it cannot open, the
+# window says why until a key. Every picture of a drawing the window shows
+# is checked against a headless run of the same keys, pixel for pixel.
 #
 # Usage: window_session_test.sh PATH/TO/zadiriz
 # Exit status 77 (skipped) when Xvfb, xdotool or python3 is missing.
@@ -158,6 +159,28 @@ if [ ! -f "$work/c2/DEFAULT.PIC" ]; then
 elif ! cmp -s "$work/c2/DEFAULT.PIC" "$work/saved/DEFAULT.PIC"; then
     fail "the saved DEFAULT.PIC differs from the save command's: $(cmp "$work/c2/DEFAULT.PIC" "$work/saved/DEFAULT.PIC")"
 fi
+
+# ---- A picture the program cannot open ----------------------------------
+# Started from a desktop there is no terminal: the window says why, in
+# yellow on blue, until a key; standard error has the same line.
+mkdir -p "$work/bad/holiday.pic"
+start_window "$work/bad" holiday.pic --mute
+if shot=$(print_screen "$work/bad"); then
+    # The message on row 10 from column 2, the key prompt on row 13 from
+    # column 24: the top rows of the quote and of the P.
+    check indices "$shot" 10,72=1 11,72=14 12,72=14 13,72=1 184,96=14 189,96=14 190,96=1 ||
+        fail "the reason is not on the screen"
+else
+    fail "Print Screen wrote nothing while the reason was shown"
+fi
+xdotool key x
+if ! ended 10; then
+    fail "a key did not end the program that could not open its picture"
+else
+    [ "$status" -eq 2 ] || fail "exit status $status for a folder as the picture, not 2"
+fi
+grep -qx "zadiriz: 'holiday.pic' is a folder, not a picture" "$work/stderr" ||
+    fail "standard error does not say why: $(cat "$work/stderr")"
 
 kill "$desktop_pid" 2>/dev/null
 wait "$desktop_pid" 2>/dev/null

@@ -2,6 +2,8 @@
 // Turns full colour into the four colours of the graphics screen: the
 // background (any of the sixteen) and a palette's three, either nearest
 // pixel by pixel or dithered, and finds the four that suit an image best.
+// Colours are mixed in linear light, as the eye adds up the light of a
+// dithered area, and compared as the eye tells them apart.
 #pragma once
 
 #include <array>
@@ -14,16 +16,24 @@
 
 namespace zadiriz {
 
-// Channels 0..255 as the file holds them (sRGB, not linear).
+// Linear light, 0 to 1 a channel.
 struct Rgb {
     float red = 0;
     float green = 0;
     float blue = 0;
 };
 
+// An 8-bit sRGB channel in linear light, and back (0 to 255, not rounded).
+float linear_of_channel(int srgb);
+float srgb_of_channel(float linear);
+// 0xRRGGBB in linear light, and back (rounded).
+Rgb linear_rgb(std::uint32_t colour);
+std::uint32_t srgb_colour(const Rgb& colour);
+
 struct ScreenColours {
     int palette = 0;     // 0: green, red, brown; 1: cyan, magenta, light grey
     int background = 0;  // 0..15
+    bool operator==(const ScreenColours&) const = default;
 };
 
 using FourColours = std::array<Rgb, 4>;
@@ -31,31 +41,8 @@ using FourColours = std::array<Rgb, 4>;
 // Pixel values 0..3 as the monitor shows them.
 FourColours four_colours(ScreenColours colours);
 
-// How unlike two colours look: a squared distance weighted as the eye
-// weighs red, green and blue (heavier green, red heavier among reds).
-// Inline, since every pixel takes it a score of times.
-inline float colour_distance(const Rgb& a, const Rgb& b) {
-    const float mean_red = (a.red + b.red) / 2;
-    const float red = a.red - b.red;
-    const float green = a.green - b.green;
-    const float blue = a.blue - b.blue;
-    return (2 + mean_red / 256) * red * red + 4 * green * green +
-           (2 + (255 - mean_red) / 256) * blue * blue;
-}
-
-// The pixel value whose colour is nearest; the lower value on a tie.
-inline int nearest_colour(const Rgb& colour, const FourColours& colours) {
-    int best = 0;
-    float best_distance = colour_distance(colour, colours[0]);
-    for (int value = 1; value < 4; ++value) {
-        const float distance = colour_distance(colour, colours[static_cast<std::size_t>(value)]);
-        if (distance < best_distance) {
-            best = value;
-            best_distance = distance;
-        }
-    }
-    return best;
-}
+// The pixel value whose colour looks nearest; the lower value on a tie.
+int nearest_colour(const Rgb& colour, const FourColours& colours);
 
 enum class Dither {
     none,       // each pixel its nearest colour
@@ -70,10 +57,29 @@ std::vector<std::uint8_t> map_colours(std::span<const Rgb> image, int width,
 // The image over a background colour.
 std::vector<Rgb> over_background(const ScreenImage& image, const Rgb& background);
 
-// The palette and background whose nearest colours lie closest to the
-// image in all, among those allowed (a given palette or background is
-// kept); palette 0 and the lower background on a tie.
-ScreenColours best_colours(const ScreenImage& image, std::optional<int> palette = std::nullopt,
+// A fitted image in the screen's four colours: the 320 by 200 pixel
+// values and the colours they are meant in.
+struct MappedScreen {
+    ScreenColours colours;
+    std::vector<std::uint8_t> values;
+};
+
+// Maps the image in the given colours or, for a palette or background not
+// given, in the pair whose dithered result looks most like the image: the
+// mean difference after a slight blur, as the eye sees from a distance,
+// plus a charge for content that looks like the background where the
+// picture has empty parts (transparency, the bars around an image of
+// another shape), which would make its shapes vanish. Palette 0 and the
+// lower background on a tie.
+// `placement` is where the image lies; the rest of the screen is left in
+// the background.
+MappedScreen map_to_screen(const ScreenImage& image, const ScreenPlacement& placement,
+                           Dither dither, std::optional<int> palette = std::nullopt,
                            std::optional<int> background = std::nullopt);
+
+// How unlike the image `values` look in `colours`, the measure
+// map_to_screen takes the lowest of.
+double mapping_cost(const ScreenImage& image, const ScreenPlacement& placement,
+                    ScreenColours colours, std::span<const std::uint8_t> values);
 
 }  // namespace zadiriz

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "convert/row_relay.h"
 #include "formats/colour_tag.h"
 #include "formats/picture_format.h"
 #include "platform/file_replacing.h"
@@ -197,15 +198,15 @@ std::vector<std::uint8_t> picture_to_png(const VideoMemory& video, ScreenColours
 
 std::vector<std::uint8_t> picture_thumbnail(const VideoMemory& video, ScreenColours colours,
                                             int size) {
+    // Twice the screen or more, a whole number of pixels for each of the
+    // screen's across: smoothing there only blurs the strokes.
+    const int whole = size / screen_width;
+    if (whole >= 2) return picture_to_png(video, colours, whole);
     PngPicture png;
     png.width = std::max(size, 1);
     png.height = std::max(static_cast<int>(std::lround(png.width * 0.75)), 1);
-    const auto shown = shown_colours(colours);
-    std::array<Rgb, 4> rgb{};
-    for (std::size_t v = 0; v < 4; ++v)
-        rgb[v] = {static_cast<float>(shown[v] >> 16), static_cast<float>((shown[v] >> 8) & 0xFF),
-                  static_cast<float>(shown[v] & 0xFF)};
-    // Across first, into rows of the screen's height; then down.
+    const FourColours rgb = four_colours(colours);
+    // Across first, into rows of the screen's height; then down; in light.
     const std::vector<Cover> across = covers(screen_width, png.width);
     const std::vector<Cover> down = covers(screen_height, png.height);
     std::vector<Rgb> narrowed(static_cast<std::size_t>(png.width) * screen_height);
@@ -237,9 +238,10 @@ std::vector<std::uint8_t> picture_thumbnail(const VideoMemory& video, ScreenColo
                 sum.green += colour.green * cover.weights[i];
                 sum.blue += colour.blue * cover.weights[i];
             }
-            *out++ = static_cast<std::uint8_t>(std::clamp(std::lround(sum.red), 0L, 255L));
-            *out++ = static_cast<std::uint8_t>(std::clamp(std::lround(sum.green), 0L, 255L));
-            *out++ = static_cast<std::uint8_t>(std::clamp(std::lround(sum.blue), 0L, 255L));
+            const std::uint32_t shown = srgb_colour(sum);
+            *out++ = static_cast<std::uint8_t>(shown >> 16);
+            *out++ = static_cast<std::uint8_t>(shown >> 8);
+            *out++ = static_cast<std::uint8_t>(shown);
         }
     }
     return encode_png(png);
@@ -297,12 +299,10 @@ class PictureSink final : public PngRowSink {
                 if (!read_colour_tag(result.video)) return result;
             }
         } else {
-            const ScreenImage image = fitter_.finish();
-            result.colours = best_colours(image, palette_, background_);
-            const FourColours four = four_colours(result.colours);
-            const std::vector<Rgb> composed = over_background(image, four[0]);
-            const std::vector<std::uint8_t> values =
-                map_colours(composed, screen_width, four, dither);
+            const MappedScreen mapped =
+                map_to_screen(fitter_.finish(), fitter_.placement(), dither, palette_, background_);
+            result.colours = mapped.colours;
+            const std::vector<std::uint8_t>& values = mapped.values;
             for (int y = 0; y < screen_height; ++y)
                 for (int x = 0; x < screen_width; ++x)
                     set_pixel(result.video, x, y,
@@ -326,8 +326,10 @@ class PictureSink final : public PngRowSink {
 PngConversion png_to_picture(std::span<const std::uint8_t> png, std::optional<int> palette,
                              std::optional<int> background, Dither dither) {
     PictureSink sink(palette, background);
+    RowRelay relay(sink);
     PngConversion failed;
-    failed.error = read_png(png, sink);
+    failed.error = read_png(png, relay);
+    relay.finish();
     if (!failed.error.empty()) return failed;
     return sink.finish(dither);
 }
@@ -338,7 +340,9 @@ PngConversion png_file_to_picture(const std::string& path, std::optional<int> pa
     const int fd = open_regular_file(path, failed.error);
     if (fd < 0) return failed;
     PictureSink sink(palette, background);
-    failed.error = read_png_file(fd, sink);
+    RowRelay relay(sink);
+    failed.error = read_png_file(fd, relay);
+    relay.finish();
     ::close(fd);
     if (!failed.error.empty()) return failed;
     return sink.finish(dither);
@@ -366,12 +370,12 @@ int run_conversion(const ConversionRequest& request, TextOut& out, TextOut& erro
         return 2;
     };
     const auto fail = [&](const std::string& name, const std::string& why) {
-        errors << "zadiriz: " << name << ": " << why << '\n';
+        errors << "zadiriz: " << printable_name(name) << ": " << why << '\n';
         return 1;
     };
     const auto write = [&](const std::vector<std::uint8_t>& bytes) {
         if (bytes.empty()) return fail(request.output, "cannot make the PNG data");
-        const std::string error = replace_file(request.output, bytes);
+        const std::string error = write_output_file(request.output, bytes);
         if (!error.empty()) return fail(request.output, "cannot write: " + error);
         return 0;
     };
@@ -419,7 +423,8 @@ int run_conversion(const ConversionRequest& request, TextOut& out, TextOut& erro
         return 0;
     }
     return refuse("--convert turns a .PIC into a .PNG or a .PNG into a .PIC (not '" +
-                  request.input + "' into '" + request.output + "')");
+                  printable_name(request.input) + "' into '" + printable_name(request.output) +
+                  "')");
 }
 
 }  // namespace zadiriz

@@ -46,8 +46,10 @@ inline constexpr int max_thumbnail_size = 4096;
 std::vector<std::uint8_t> picture_to_png(const VideoMemory& video, ScreenColours colours,
                                          int scale);
 
-// A full-colour PNG of the screen at 4:3, `size` pixels wide, each of its
-// pixels the mean of the screen it covers.
+// A PNG of the screen at 4:3, at most `size` pixels wide. From twice the
+// screen's width on, it is picture_to_png at the whole scale that fits,
+// sharp; below, it is full colour and `size` wide, each of its pixels the
+// mean in light of the screen it covers.
 std::vector<std::uint8_t> picture_thumbnail(const VideoMemory& video, ScreenColours colours,
                                             int size);
 

@@ -3,12 +3,15 @@
 
 #include <png.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstring>
 #include <vector>
+
+#include "convert/row_relay.h"
 
 namespace zadiriz {
 
@@ -32,6 +35,9 @@ struct ReadState {
     bool complete = false;
     PngHeader header;
     int passes = 1;
+    // The last chunk header libpng read: after png_read_info, the first
+    // image data chunk's.
+    std::uint8_t chunk_header[8] = {};
     char message[160] = {};
     std::string refusal;
     // Kept here rather than in the function that calls setjmp, so that a
@@ -76,7 +82,9 @@ void read_bytes(png_structp png, png_bytep out, png_size_t count) {
         state.complete = true;
         png_longjmp(png, 1);
     }
-    if (!take(state, out, count)) {
+    const bool ok = take(state, out, count);
+    if (ok && count == 8) std::memcpy(state.chunk_header, out, 8);
+    if (!ok) {
         state.ended_early = state.read_error == 0;
         png_error(png, "the file ends early");
     }
@@ -128,6 +136,145 @@ double pixel_aspect_of(png_structp png, png_infop info) {
     // Pixels per unit: more of them across means narrower pixels.
     const double aspect = static_cast<double>(down) / static_cast<double>(across);
     return aspect > 8.0 || aspect < 1.0 / 8.0 ? 1.0 : aspect;
+}
+
+std::uint32_t big_endian(const std::uint8_t* bytes) {
+    return static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
+           static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3];
+}
+
+// Undoes the filters of rows of 8-bit pixels of `bpp` bytes, each row
+// with its filter type before it, and passes the pixels on.
+class Unfilterer final : public PngRowSink {
+  public:
+    Unfilterer(PngRowSink& sink, int bpp) : sink_(sink), bpp_(static_cast<std::size_t>(bpp)) {}
+    void begin(const PngHeader& header) override {
+        bytes_ = static_cast<std::size_t>(header.width) * bpp_;
+        previous_.assign(bytes_, 0);
+        current_.assign(bytes_, 0);
+        sink_.begin(header);
+    }
+    void row(int y, const std::uint8_t* filtered) override {
+        if (failed_) return;
+        const std::uint8_t type = filtered[0];
+        const std::uint8_t* in = filtered + 1;
+        std::uint8_t* out = current_.data();
+        const std::uint8_t* up = previous_.data();
+        const std::size_t n = bytes_, bpp = bpp_;
+        switch (type) {
+            case 0: std::memcpy(out, in, n); break;
+            case 1:
+                for (std::size_t i = 0; i < bpp; ++i) out[i] = in[i];
+                for (std::size_t i = bpp; i < n; ++i)
+                    out[i] = static_cast<std::uint8_t>(in[i] + out[i - bpp]);
+                break;
+            case 2:
+                for (std::size_t i = 0; i < n; ++i)
+                    out[i] = static_cast<std::uint8_t>(in[i] + up[i]);
+                break;
+            case 3:
+                for (std::size_t i = 0; i < bpp; ++i)
+                    out[i] = static_cast<std::uint8_t>(in[i] + (up[i] >> 1));
+                for (std::size_t i = bpp; i < n; ++i)
+                    out[i] = static_cast<std::uint8_t>(in[i] + ((out[i - bpp] + up[i]) >> 1));
+                break;
+            case 4:
+                for (std::size_t i = 0; i < bpp; ++i)
+                    out[i] = static_cast<std::uint8_t>(in[i] + up[i]);
+                for (std::size_t i = bpp; i < n; ++i) {
+                    const int a = out[i - bpp], b = up[i], c = up[i - bpp];
+                    const int pa = std::abs(b - c), pb = std::abs(a - c),
+                              pc = std::abs(a + b - 2 * c);
+                    const int predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+                    out[i] = static_cast<std::uint8_t>(in[i] + predicted);
+                }
+                break;
+            default: failed_ = true; return;
+        }
+        sink_.row(y, out);
+        std::swap(previous_, current_);
+    }
+    bool failed() const { return failed_; }
+
+  private:
+    PngRowSink& sink_;
+    std::size_t bpp_;
+    std::size_t bytes_ = 0;
+    std::vector<std::uint8_t> previous_;
+    std::vector<std::uint8_t> current_;
+    bool failed_ = false;
+};
+
+// A large plain image (8-bit RGB or RGBA, not interlaced, no colour key)
+// is read past libpng: zlib inflates its data here while another thread
+// undoes the filters, the two halves of decoding that libpng does one
+// after the other on one processor. libpng has read everything up to the
+// first image data. Returns an empty text or what is wrong.
+std::string read_plain_image(ReadState& state, const PngHeader& header, PngRowSink& sink) {
+    const std::size_t pixel_bytes = static_cast<std::size_t>(header.channels);
+    const std::size_t row_bytes = static_cast<std::size_t>(header.width) * pixel_bytes + 1;
+    Unfilterer unfilterer(sink, header.channels);
+    RowRelay relay(unfilterer, 1);
+    relay.begin(header);
+    const auto ended = [&] {
+        return state.read_error != 0
+                   ? "cannot read: " + std::string(std::strerror(state.read_error))
+                   : std::string("the PNG file ends early");
+    };
+    const std::string damaged = "the PNG file is damaged (";
+    z_stream zlib{};
+    if (inflateInit(&zlib) != Z_OK) return "out of memory";
+    std::string error;
+    std::vector<std::uint8_t> input(1 << 16);
+    std::vector<std::uint8_t> row(row_bytes);
+    std::uint32_t remaining = big_endian(state.chunk_header);
+    uLong crc = crc32(0, state.chunk_header + 4, 4);
+    zlib.next_out = row.data();
+    zlib.avail_out = static_cast<uInt>(row_bytes);
+    int y = 0;
+    while (y < header.height && error.empty()) {
+        if (zlib.avail_in == 0) {
+            while (remaining == 0 && error.empty()) {
+                std::uint8_t tail[12];
+                if (!take(state, tail, 12)) {
+                    error = ended();
+                } else if (big_endian(tail) != static_cast<std::uint32_t>(crc)) {
+                    error = damaged + "IDAT: CRC error)";
+                } else if (std::memcmp(tail + 8, "IDAT", 4) != 0) {
+                    error = damaged + "not enough image data)";
+                } else if ((remaining = big_endian(tail + 4)) > PNG_UINT_31_MAX) {
+                    error = damaged + "a chunk's length is out of range)";
+                } else {
+                    crc = crc32(0, tail + 8, 4);
+                }
+            }
+            if (!error.empty()) break;
+            const std::size_t part = std::min<std::size_t>(remaining, input.size());
+            if (!take(state, input.data(), part)) {
+                error = ended();
+                break;
+            }
+            crc = crc32(crc, input.data(), static_cast<uInt>(part));
+            remaining -= static_cast<std::uint32_t>(part);
+            zlib.next_in = input.data();
+            zlib.avail_in = static_cast<uInt>(part);
+        }
+        const int result = inflate(&zlib, Z_NO_FLUSH);
+        if (zlib.avail_out == 0) {
+            relay.row(y++, row.data());
+            zlib.next_out = row.data();
+            zlib.avail_out = static_cast<uInt>(row_bytes);
+        }
+        if (result == Z_STREAM_END && y < header.height) {
+            error = damaged + "not enough image data)";
+        } else if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR) {
+            error = damaged + (zlib.msg ? zlib.msg : "bad compressed data") + ")";
+        }
+    }
+    inflateEnd(&zlib);
+    relay.finish();
+    if (error.empty() && unfilterer.failed()) error = damaged + "bad filter type)";
+    return error;
 }
 
 // Everything that libpng may leave by longjmp lives in `state`.
@@ -194,6 +341,18 @@ bool decode(ReadState& state, PngRowSink& sink) {
                 if (alpha[i] != 255) header.palette_has_transparency = true;
         }
         indices = sink.wants_indices(header);
+    }
+    const int colour_type = png_get_color_type(png, info);
+    if (png_get_interlace_type(png, info) == PNG_INTERLACE_NONE &&
+        png_get_bit_depth(png, info) == 8 &&
+        (colour_type == PNG_COLOR_TYPE_RGB || colour_type == PNG_COLOR_TYPE_RGB_ALPHA) &&
+        png_get_valid(png, info, PNG_INFO_tRNS) == 0 &&
+        static_cast<long long>(width) * height >= RowRelay::smallest_relayed &&
+        std::memcmp(state.chunk_header + 4, "IDAT", 4) == 0) {
+        header.channels = colour_type == PNG_COLOR_TYPE_RGB ? 3 : 4;
+        png_destroy_read_struct(&png, &info, nullptr);
+        state.refusal = read_plain_image(state, header, sink);
+        return state.refusal.empty();
     }
     if (indices) {
         png_set_packing(png);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "convert/colour_mapping.h"
 #include "platform/video_memory.h"
 
 namespace zadiriz {
@@ -69,6 +70,9 @@ void ScreenFitter::begin(const PngHeader& header) {
     for (auto& span : columns_) span = {span.first + placement_.left, span.end + placement_.left};
     for (auto& span : rows_) span = {span.first + placement_.top, span.end + placement_.top};
     channels_ = header.channels;
+    for (int i = 0; i < 256; ++i)
+        linear_[static_cast<std::size_t>(i)] =
+            static_cast<std::uint16_t>(std::lround(65535 * linear_of_channel(i)));
     one_column_each_ = std::all_of(columns_.begin(), columns_.end(),
                                    [](const Span& span) { return span.end == span.first + 1; });
     column_of_.clear();
@@ -80,17 +84,18 @@ template <int channels>
 void ScreenFitter::add_row(Sums* line, const std::uint8_t* pixels) {
     const int width = static_cast<int>(columns_.size());
     // Opaque pixels are summed as they are and weighed by 255 at the end.
-    const auto add = [](Sums& sums, const std::uint8_t* pixel) {
+    const std::uint16_t* const linear = linear_.data();
+    const auto add = [linear](Sums& sums, const std::uint8_t* pixel) {
         if constexpr (channels == 4) {
             const std::uint32_t alpha = pixel[3];
-            sums.red += pixel[0] * alpha;
-            sums.green += pixel[1] * alpha;
-            sums.blue += pixel[2] * alpha;
+            sums.red += linear[pixel[0]] * alpha;
+            sums.green += linear[pixel[1]] * alpha;
+            sums.blue += linear[pixel[2]] * alpha;
             sums.alpha += alpha;
         } else {
-            sums.red += pixel[0];
-            sums.green += pixel[1];
-            sums.blue += pixel[2];
+            sums.red += linear[pixel[0]];
+            sums.green += linear[pixel[1]];
+            sums.blue += linear[pixel[2]];
         }
         ++sums.count;
     };
@@ -123,12 +128,13 @@ ScreenImage ScreenFitter::finish() const {
     for (std::size_t i = 0; i < sums_.size(); ++i) {
         const Sums& sums = sums_[i];
         if (sums.count == 0) continue;
-        const double whole = (channels_ == 4 ? 255.0 : 1.0) * sums.count;
+        const double coverage = (channels_ == 4 ? 255.0 : 1.0) * sums.count;
+        const double whole = 65535.0 * coverage;
         image[i].red = static_cast<float>(static_cast<double>(sums.red) / whole);
         image[i].green = static_cast<float>(static_cast<double>(sums.green) / whole);
         image[i].blue = static_cast<float>(static_cast<double>(sums.blue) / whole);
         image[i].alpha =
-            channels_ == 4 ? static_cast<float>(static_cast<double>(sums.alpha) / whole) : 1.0f;
+            channels_ == 4 ? static_cast<float>(static_cast<double>(sums.alpha) / coverage) : 1.0f;
     }
     return image;
 }

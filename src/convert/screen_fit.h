@@ -5,6 +5,7 @@
 // pixel for pixel.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -12,8 +13,8 @@
 
 namespace zadiriz {
 
-// One screen pixel of the fitted image: the colour premultiplied by its
-// coverage (0..255) and the coverage itself (0..1). The margins around the
+// One screen pixel of the fitted image: the colour in linear light,
+// premultiplied by its coverage (0..1), and the coverage itself (0..1). The margins around the
 // image, and transparent parts of it, have coverage 0: they take the
 // background colour.
 struct CoveredColour {
@@ -37,10 +38,10 @@ struct ScreenPlacement {
 // The largest centred rectangle of the drawing area with the image's shape.
 ScreenPlacement place_on_screen(const PngHeader& header);
 
-// Collects the rows of a PNG into a ScreenImage. Shrinking, each screen
-// pixel is the mean of the image pixels whose centres fall in it, so an
-// image drawn from screen pixels comes back exactly; enlarging, it takes
-// the image pixel under its centre.
+// Collects the rows of a PNG into a ScreenImage, each row read once as it
+// comes. Shrinking, each screen pixel is the mean in light of the image
+// pixels whose centres fall in it, so an image drawn from screen pixels
+// comes back exactly; enlarging, it takes the image pixel under its centre.
 class ScreenFitter final : public PngRowSink {
   public:
     // A run of screen columns or rows, first to one before end.
@@ -52,6 +53,7 @@ class ScreenFitter final : public PngRowSink {
     void begin(const PngHeader& header) override;
     void row(int y, const std::uint8_t* pixels) override;
     ScreenImage finish() const;
+    ScreenPlacement placement() const { return placement_; }
 
   private:
     struct Sums {
@@ -70,6 +72,8 @@ class ScreenFitter final : public PngRowSink {
     std::vector<Span> columns_;
     std::vector<Span> rows_;
     std::vector<Sums> sums_;
+    // Each 8-bit sRGB value in linear light, 0..65535.
+    std::array<std::uint16_t, 256> linear_{};
 };
 
 }  // namespace zadiriz

@@ -37,7 +37,7 @@ void wait_for_any_key(const Services& s) {
     Platform& platform = s.platform;
     platform.set_text_colours(key_prompt_foreground, std::nullopt, std::nullopt);
     (void)platform.tone(970, 5);
-    s.band.print_at(25, 27, "PRESS ANY KEY TO CONTINUE");
+    s.band.print(27, "PRESS ANY KEY TO CONTINUE");
     platform.set_text_colours(listing_foreground, std::nullopt, std::nullopt);
     platform.wait_key();
 }
@@ -53,7 +53,7 @@ void list_drive(const Services& s, char letter) {
     }
     if (files.failure != 0) {
         // Prints the message on this screen and goes on.
-        s.failures.report(files.failure, FailureSite::directory_listing);
+        (void)s.failures.report(files.failure, FailureSite::directory_listing);
         return;
     }
     int rows = 0;
@@ -130,7 +130,7 @@ ResumePoint directory_command(const Services& s) {
     std::string answer;
     do {
         s.band.beep_and_clear();
-        s.band.print_at(25, 1, "DIRECTORY FOR DRIVE ");
+        s.band.print(1, "DIRECTORY FOR DRIVE ");
         answer = s.input.read_status_line(1);
     } while (answer.empty());
     if (is_escape(answer)) {
@@ -138,24 +138,25 @@ ResumePoint directory_command(const Services& s) {
         return ResumePoint::show_readout;
     }
     const char letter = answer[0];
-    s.cursor.toggle();
-    const ScreenState kept = platform.screen();
+    {
+        const CursorHidden hidden(s.cursor);
+        const ScreenState kept = platform.screen();
 
-    platform.set_text_mode();
-    platform.set_text_colours(listing_foreground, listing_background, listing_background);
-    platform.clear_screen();
-    if (platform.check_drive(letter - 'A') == 0) {
-        platform.print(std::string(1, letter) + ":  IS NOT A VALID DRIVE!!");
-        platform.new_line();
-    } else {
-        list_drive(s, letter);
-        show_free_space(s, letter);
+        platform.set_text_mode();
+        platform.set_text_colours(listing_foreground, listing_background, listing_background);
+        platform.clear_screen();
+        if (platform.check_drive(letter - 'A') == 0) {
+            platform.print(std::string(1, letter) + ":  IS NOT A VALID DRIVE!!");
+            platform.new_line();
+        } else {
+            list_drive(s, letter);
+            show_free_space(s, letter);
+        }
+
+        wait_for_any_key(s);
+
+        return_to_graphics(platform, kept);
     }
-
-    wait_for_any_key(s);
-
-    return_to_graphics(platform, kept);
-    s.cursor.toggle();
     s.band.beep_and_reset();
     return ResumePoint::show_readout;
 }

@@ -1,12 +1,21 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "files/picture_file.h"
 
-#include "files/file_names.h"
+#include "formats/colour_tag.h"
 #include "interaction/commands.h"
+#include "interaction/file_names.h"
 
 namespace zadiriz {
 
-using namespace failure_codes;
+namespace {
+
+// A name with a path in it fails as it was typed; what is made of the name
+// afterwards (the next save's offer, a recovery file) holds no path.
+void drop_path_characters(PictureFile& picture) {
+    std::erase_if(picture.name, [](char c) { return c == '/' || c == '\\'; });
+}
+
+}  // namespace
 
 bool save_picture(const Services& s, const std::string& name, const VideoMemory& video,
                   FailureSite site) {
@@ -15,6 +24,7 @@ bool save_picture(const Services& s, const std::string& name, const VideoMemory&
         s.picture.mark_saved(s.platform.video());
         return true;
     }
+    drop_path_characters(s.picture);
     return s.failures.report(failure, site) != FailureOutcome::disk_failed;
 }
 
@@ -24,14 +34,31 @@ bool save_picture(const Services& s, const std::string& name) {
 
 FailureOutcome load_picture(const Services& s, const std::string& name, FailureSite site) {
     const FileRead file = s.platform.read_file(name, picture_file_size);
-    PictureImage decoded = decode_picture(file.bytes);
-    // The host reads the whole file at once; a read that failed midway
-    // still counts up to the bytes it delivered.
-    if (decoded.failure == input_past_end && file.failure != 0) decoded.failure = file.failure;
+    // A read that failed midway still counts up to the bytes it delivered;
+    // the failure rows of both load sites take any code.
+    const PictureImage decoded = decode_picture(file.bytes);
     s.platform.write_video(0, decoded.image);
-    if (decoded.failure != 0) return s.failures.report(decoded.failure, site);
+    if (decoded.failure != 0) {
+        drop_path_characters(s.picture);
+        return s.failures.report(decoded.failure, site);
+    }
+    show_in_tagged_colours(s.platform);
     s.picture.mark_saved(s.platform.video());
     return FailureOutcome::go_on;
+}
+
+void show_in_tagged_colours(Platform& platform) {
+    if (const auto tag = read_colour_tag(platform.video()))
+        platform.set_colours(tag->background, tag->palette);
+}
+
+void keep_colour_tag_current(Platform& platform) {
+    if (!read_colour_tag(platform.video())) return;
+    VideoMemory video = platform.video();
+    const ScreenState& screen = platform.screen();
+    write_colour_tag(video, {screen.palette, screen.background_colour});
+    platform.write_video(colour_tag_offset,
+                         std::span(video).subspan(colour_tag_offset, colour_tag_size));
 }
 
 bool rename_dialog(const Services& s) {
@@ -39,7 +66,7 @@ bool rename_dialog(const Services& s) {
         s.band.beep_and_clear();
         const std::string& name = s.picture.name;
         const std::string stem = name.substr(0, name.find('.'));
-        s.band.print_at(25, 1, "[" + stem + "] - RENAME FILE <Y/N> ");
+        s.band.print(1, "[" + stem + "] - RENAME FILE <Y/N> ");
         const std::string answer = s.input.read_status_line(1);
         if (is_escape(answer)) {
             s.cursor.toggle();
@@ -48,7 +75,7 @@ bool rename_dialog(const Services& s) {
         }
         if (answer == "N") return true;
         s.band.beep_and_clear();
-        s.band.print_at(25, 1, "FILE NAME ");
+        s.band.print(1, "FILE NAME ");
         const FileNameAnswer file_name = parse_file_name(s.input);
         if (file_name.outcome != FileNameAnswer::Outcome::accepted) continue;
         s.picture.name = file_name.base_name + ".PIC";
@@ -63,14 +90,15 @@ ResumePoint load_command(const Services& s) {
             return ResumePoint::show_readout;
         }
         s.band.beep_and_clear();
-        s.band.print_at(25, 1, "FILE NAME ");
+        s.band.print(1, "FILE NAME ");
         const FileNameAnswer name = parse_file_name(s.input);
         if (name.outcome != FileNameAnswer::Outcome::accepted) continue;
         // Kept even when the load fails, so a later save goes to this name.
         s.picture.name = name.base_name + ".PIC";
-        s.cursor.toggle();
-        const FailureOutcome outcome = load_picture(s, s.picture.name, FailureSite::picture_load);
-        s.cursor.toggle();
+        const FailureOutcome outcome = [&] {
+            const CursorHidden hidden(s.cursor);
+            return load_picture(s, s.picture.name, FailureSite::picture_load);
+        }();
         // The handler has shown ".PIC FILE NOT FOUND!"; the question again.
         if (outcome == FailureOutcome::ask_again) continue;
         s.band.show_palette_legend();

@@ -1,30 +1,19 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The commands that save and load whole pictures, and the picture being
-// worked on; the file format itself is formats/picture_format.h.
+// The commands that save and load whole pictures; the file format itself is
+// formats/picture_format.h, the picture's name interaction/picture_file_state.h.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "formats/picture_format.h"
 #include "interaction/failure_handler.h"
+#include "interaction/picture_file_state.h"
+#include "platform/platform.h"
 #include "platform/video_memory.h"
 
 namespace zadiriz {
 
 struct Services;
-
-// The picture's file name, and the picture as it stood when it was last
-// saved or loaded (to tell whether closing the window would lose anything).
-struct PictureFile {
-    std::string name = "DEFAULT.PIC";
-    // The name Enter gives at the setup dialog's first question, without
-    // extension: DEFAULT, or the picture the program was started with.
-    std::string start_name = "DEFAULT";
-    std::vector<std::uint8_t> saved_drawing;
-    void mark_saved(const VideoMemory& video) { saved_drawing.assign(video.begin(), video.end()); }
-};
 
 // Writes `video` to the named file, replacing an old one only when the new
 // one is whole. A failure goes to the failure handler at `site`; on success
@@ -35,12 +24,22 @@ bool save_picture(const Services& s, const std::string& name, const VideoMemory&
 // The whole display memory as it stands.
 bool save_picture(const Services& s, const std::string& name);
 
-// Reads the named picture file into display memory as decode_picture says.
+// Reads the named picture file into display memory as decode_picture says;
+// a whole picture with a colour tag also sets its colours.
 // A file without the marker fails with 54 before anything changes; a file
-// that ends early fails with 62 (or the host's read failure) and leaves the
-// bytes read so far on the screen. Failures go to the failure handler at
+// that ends early, or whose reading failed midway, fails with 62 and leaves
+// the bytes read so far on the screen. Failures go to the failure handler at
 // `site`, whose outcome is returned (go_on after a load).
 FailureOutcome load_picture(const Services& s, const std::string& name, FailureSite site);
+
+// A picture that carries a colour tag (formats/colour_tag.h) is shown in
+// its colours: after a load, the palette and background are the tag's. An
+// untagged picture leaves them as they are.
+void show_in_tagged_colours(Platform& platform);
+// While a tagged picture is in display memory, its tag follows the colours
+// shown (F8, Alt+C), so that a save keeps them. Display memory without a
+// tag is left byte for byte as it is.
+void keep_colour_tag_current(Platform& platform);
 
 // Asks whether the picture's name is to be changed before a save. False when
 // the user pressed Esc: the caller's command is abandoned (the cursor has

@@ -3,7 +3,7 @@
 // in pixels and a glyph written in the drawing-command language. A record is
 // two items, the advance and the glyph string, on one line with a comma
 // between them or on two lines. Pure over bytes; the program's loaded font
-// and its drawing on the screen are text/fonts.h.
+// and its drawing on the screen are interaction/fonts.h.
 #pragma once
 
 #include <array>

@@ -56,25 +56,32 @@ void show_body_line(const Services& s, int row, std::string_view line) {
     }
 }
 
-enum class PageOutcome { shown, disk_failed };
+enum class PageOutcome { shown, disk_failed, leave_help };
+
+PageOutcome page_failed(FailureOutcome outcome) {
+    return outcome == FailureOutcome::leave_help ? PageOutcome::leave_help
+                                                 : PageOutcome::disk_failed;
+}
 
 // Reads the page's file and shows it. A file that cannot be opened or
 // whose title and subtitle cannot be read goes to the failure handler,
 // which either reports a disk failure (and the page is tried again) or
-// shows its own screen and unwinds to the viewer's exit.
+// shows its own screen, after which the viewer is left.
 PageOutcome show_page(const Services& s, int page) {
     Platform& platform = s.platform;
     // Far more than a screen's worth; a bigger file is cut.
     constexpr std::size_t max_help_file_bytes = 64 * 1024;
     const FileRead file = platform.read_data_file(help_file_name(page), max_help_file_bytes);
-    if (file.failure != 0) {
-        s.failures.report(file.failure, FailureSite::help_open);
-        return PageOutcome::disk_failed;
-    }
+    if (file.failure != 0)
+        return page_failed(s.failures.report(file.failure, FailureSite::help_open));
     ItemReader reader(file.bytes);
     std::string title, subtitle;
-    s.failures.check(reader.read_text(title), FailureSite::help_open);
-    s.failures.check(reader.read_text(subtitle), FailureSite::help_open);
+    for (std::string* text : {&title, &subtitle}) {
+        const FailureOutcome outcome =
+            s.failures.check(reader.read_text(*text), FailureSite::help_open);
+        // A field the reader refused that the handler let go on is shown as read.
+        if (outcome == FailureOutcome::leave_help) return PageOutcome::leave_help;
+    }
 
     platform.print(fitted(title));
     platform.new_line();
@@ -126,25 +133,31 @@ void show_help(const Services& s, int first_page) {
     platform.set_text_mode();
     platform.set_text_colours(colour::title, colour::background, std::nullopt);
     blank_page(s);
-    try {
-        int failures = 0;
-        for (;;) {
-            if (show_page(s, page) == PageOutcome::shown) {
-                failures = 0;
-                if (!page_keys(s, page)) break;
-            } else if (++failures == disk_attempts) {
-                // Reported on the help screen like any unreadable file; this
-                // ends at the viewer's exit below.
-                s.failures.report(failure_codes::file_not_found, FailureSite::help_open);
-            }
-            blank_page(s);
+    int failures = 0;
+    for (;;) {
+        const PageOutcome outcome = show_page(s, page);
+        if (outcome == PageOutcome::leave_help) break;
+        if (outcome == PageOutcome::shown) {
+            failures = 0;
+            if (!page_keys(s, page)) break;
+        } else if (++failures == disk_attempts) {
+            // Reported on the help screen like any unreadable file, after
+            // which the viewer is left.
+            if (s.failures.report(failure_codes::file_not_found, FailureSite::help_open) ==
+                FailureOutcome::leave_help)
+                break;
         }
-    } catch (const CommandUnwind& unwind) {
-        if (unwind.to != FailureResume::help_exit) throw;
+        blank_page(s);
     }
 
     return_to_graphics(platform, kept);
-    s.band.click();
+    s.sounds.click();
+}
+
+void show_help_over_undo(const Services& s, int first_page) {
+    const CursorHidden hidden(s.cursor);
+    s.history.mark();
+    show_help(s, first_page);
 }
 
 ResumePoint help_command(const Services& s) {

@@ -7,24 +7,52 @@
 #include <filesystem>
 #include <string_view>
 
+#include "host/backends.h"
 #include "platform/drives.h"
 
 namespace zadiriz {
 
+namespace {
+
+// One line of --help: the option with its value, then what it does.
+std::string usage_line(std::string_view option, std::string_view meaning) {
+    std::string line = "  ";
+    line += option;
+    line.append(option.size() < 19 ? 19 - option.size() : 1, ' ');
+    line += meaning;
+    return line + '\n';
+}
+
+std::string backend_usage(bool choosing) {
+    std::string text;
+    for (const BackendEntry* entry : registered_backends()) {
+        for (const BackendOption& option : entry->options) {
+            if (option.chooses != choosing) continue;
+            std::string left(option.name);
+            if (!option.value_name.empty()) left += ' ' + std::string(option.value_name);
+            text += usage_line(left, option.meaning);
+        }
+    }
+    return text;
+}
+
+// The conversions make their PNG the window's --scale times 320 by 240;
+// every other back-end option is for a program run only.
+constexpr std::string_view conversion_shares = "--scale";
+
+}  // namespace
+
+// The options that choose a back-end come first, then the host's own, then
+// those that tune a back-end.
 std::string usage_text() {
-    return "usage: zadiriz [options]\n"
-           "  --keys FILE        take the keys from a key script (- for standard input), headless\n"
-           "  --headless         no window; the run ends at the first key wait\n"
+    return "usage: zadiriz [options]\n" + backend_usage(true) +
            "  --drive L=DIR      mount the folder DIR as drive letter L (may be repeated)\n"
            "  --mono             answer the adapter query as a monochrome display\n"
            "  --dump-pic FILE    at the end, write the video memory as a picture file\n"
            "  --dump-png FILE    at the end, write the screen as shown as PNG\n"
            "  --dump-text FILE   at the end, write the screen's characters as text\n"
-           "  --tone-log FILE    append FREQUENCY TICKS for every tone started\n"
-           "  --scale N          first window size, N times 320 by 240\n"
-           "  --fullscreen       start in full screen\n"
-           "  --mute             no sound\n"
-           "  --no-grab          leave the desktop its keyboard shortcuts\n"
+           "  --tone-log FILE    append FREQUENCY TICKS for every tone started\n" +
+           backend_usage(false) +
            "  --help, --version  print this text or the version\n"
            "  FILE.PIC           start with that picture: its folder is drive C\n"
            "\n"
@@ -58,9 +86,11 @@ std::string check_conversion(const CommandLine& options, bool conversion_options
                    ? "--palette, --background and --dither go with --convert or --thumbnail"
                    : "";
     }
-    if (options.keys_file || options.headless || !options.drives.empty() || options.monochrome ||
-        options.dump_pic || options.dump_png || options.dump_text || options.tone_log ||
-        options.fullscreen || options.mute || options.no_grab || options.picture_file)
+    const bool backend_options =
+        std::any_of(options.backend_settings.begin(), options.backend_settings.end(),
+                    [](const auto& setting) { return setting.first != conversion_shares; });
+    if (backend_options || !options.drives.empty() || options.monochrome || options.dump_pic ||
+        options.dump_png || options.dump_text || options.tone_log || options.picture_file)
         return "--convert and --thumbnail run alone, without the options of a program run";
     return "";
 }
@@ -128,10 +158,15 @@ CommandLineResult parse_command_line(const std::vector<std::string>& arguments) 
             }
             target = true;
         };
-        if (name == "--keys") {
-            options.keys_file = value();
-        } else if (name == "--headless") {
-            flag(options.headless);
+        if (const BackendOption* own = backend_option(name).second) {
+            if (own->value_name.empty()) {
+                bool given = false;
+                flag(given);
+                if (given) options.backend_settings[name] = "";
+            } else if (const auto text = value()) {
+                if (own->check) result.error = own->check(*text);
+                if (result.error.empty()) options.backend_settings[name] = *text;
+            }
         } else if (name == "--drive") {
             const auto drive = value();
             if (!drive) break;
@@ -164,24 +199,6 @@ CommandLineResult parse_command_line(const std::vector<std::string>& arguments) 
             options.dump_text = value();
         } else if (name == "--tone-log") {
             options.tone_log = value();
-        } else if (name == "--scale") {
-            const auto text = value();
-            if (!text) break;
-            int scale = 0;
-            const auto [end, error] =
-                std::from_chars(text->data(), text->data() + text->size(), scale);
-            if (error != std::errc() || end != text->data() + text->size() || scale < 1 ||
-                scale > 16) {
-                result.error = "--scale wants a whole number from 1 to 16 (not '" + *text + "')";
-                break;
-            }
-            options.scale = scale;
-        } else if (name == "--fullscreen") {
-            flag(options.fullscreen);
-        } else if (name == "--mute") {
-            flag(options.mute);
-        } else if (name == "--no-grab") {
-            flag(options.no_grab);
         } else if (name == "--convert") {
             const auto input = value();
             const auto output = input ? value() : std::nullopt;
@@ -251,7 +268,9 @@ CommandLineResult parse_command_line(const std::vector<std::string>& arguments) 
         options.conversion->palette = palette;
         options.conversion->background = background;
         options.conversion->dither = dither;
-        options.conversion->scale = options.scale;
+        if (const auto scale = options.backend_settings.find(conversion_shares);
+            scale != options.backend_settings.end())
+            options.conversion->scale = whole_number(scale->second, 1, 16).value_or(0);
     }
     return result;
 }

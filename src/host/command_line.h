@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The host's command line. The program itself asks everything in dialogue;
-// these options only choose the back-end, the drives and the dumps.
+// these options only choose the back-end, the drives and the dumps. The
+// back-ends' own options are theirs (host/backends.h).
 #pragma once
 
 #include <optional>
@@ -9,22 +10,19 @@
 #include <vector>
 
 #include "convert/conversion.h"
+#include "platform/backend_entry.h"
 
 namespace zadiriz {
 
 struct CommandLine {
-    std::optional<std::string> keys_file;  // "-" for standard input
-    bool headless = false;
+    // The options of the back-ends (host/backends.h): --keys, --scale...
+    BackendSettings backend_settings;
     std::vector<std::pair<char, std::string>> drives;
     bool monochrome = false;
     std::optional<std::string> dump_pic;
     std::optional<std::string> dump_png;
     std::optional<std::string> dump_text;
     std::optional<std::string> tone_log;
-    int scale = 0;
-    bool fullscreen = false;
-    bool mute = false;
-    bool no_grab = false;
     // --convert IN OUT and --thumbnail IN OUT SIZE, with the options that
     // go with them; then nothing else runs.
     std::optional<ConversionRequest> conversion;

@@ -6,6 +6,16 @@
 
 #include <cstdlib>
 
+#if !defined(__EMSCRIPTEN__)
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#endif
+
 namespace zadiriz {
 
 #if defined(__EMSCRIPTEN__)
@@ -18,26 +28,48 @@ void EndingSignals::end_by(int signal) { std::_Exit(128 + signal); }
 
 namespace {
 
-// SIGUSR2 only stops the watcher when the program ends without a signal.
-sigset_t watched_signals() {
+sigset_t ending_signals() {
     sigset_t set;
     sigemptyset(&set);
-    for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGUSR2}) sigaddset(&set, signal);
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) sigaddset(&set, signal);
     return set;
 }
 
 }  // namespace
 
 EndingSignals::EndingSignals() {
-    const sigset_t set = watched_signals();
+    // The user signals mean nothing to the program; their default would end
+    // it with the drawing lost. Ignored, they change nothing.
+    ::signal(SIGUSR1, SIG_IGN);
+    ::signal(SIGUSR2, SIG_IGN);
+    const sigset_t set = ending_signals();
+    // Only the watcher's own descriptor stops it, so that no signal from
+    // outside can.
+    stop_fd_ = ::eventfd(0, EFD_CLOEXEC);
+    signal_fd_ = ::signalfd(-1, &set, SFD_CLOEXEC);
+    if (stop_fd_ < 0 || signal_fd_ < 0) {
+        // Without them the signals keep their usual effect: the program
+        // ends at once, as it would were nobody watching.
+        if (stop_fd_ >= 0) ::close(stop_fd_);
+        if (signal_fd_ >= 0) ::close(signal_fd_);
+        stop_fd_ = signal_fd_ = -1;
+        return;
+    }
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
-    watcher_ = std::thread([this, set] {
+    watcher_ = std::thread([this] {
         for (;;) {
-            int signal = 0;
-            if (sigwait(&set, &signal) != 0) continue;
-            if (signal == SIGUSR2) return;
+            pollfd watched[] = {{signal_fd_, POLLIN, 0}, {stop_fd_, POLLIN, 0}};
+            if (::poll(watched, 2, -1) < 0) {
+                if (errno == EINTR) continue;
+                return;
+            }
+            if (watched[1].revents != 0) return;
+            if ((watched[0].revents & POLLIN) == 0) continue;
+            signalfd_siginfo info{};
+            if (::read(signal_fd_, &info, sizeof info) != static_cast<ssize_t>(sizeof info))
+                continue;
             int none = 0;
-            received_.compare_exchange_strong(none, signal);
+            received_.compare_exchange_strong(none, static_cast<int>(info.ssi_signo));
             const std::lock_guard lock(wake_mutex_);
             if (wake_) wake_();
         }
@@ -45,8 +77,14 @@ EndingSignals::EndingSignals() {
 }
 
 EndingSignals::~EndingSignals() {
-    pthread_kill(watcher_.native_handle(), SIGUSR2);
+    if (!watcher_.joinable()) return;
+    const std::uint64_t stop = 1;
+    ssize_t written;
+    do written = ::write(stop_fd_, &stop, sizeof stop);
+    while (written < 0 && errno == EINTR);
     watcher_.join();
+    ::close(stop_fd_);
+    ::close(signal_fd_);
 }
 
 void EndingSignals::set_wake(std::function<void()> wake) {

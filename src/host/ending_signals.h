@@ -2,7 +2,10 @@
 // SIGTERM, SIGHUP and SIGINT (a kill, a logout, a closed terminal) end the
 // program, but only once it has kept what would be lost. They are taken on
 // a thread of their own, never inside the program's code: the program sees
-// the signal's number at its next key wait or pause and unwinds from there.
+// the signal's number at its next key wait or pause and unwinds from there,
+// through the back-end's finish() and destructors, before the signal ends
+// the process (end_by). SIGUSR1 and SIGUSR2 are ignored; the watcher is
+// stopped only by a descriptor of its own.
 #pragma once
 
 #include <atomic>
@@ -17,6 +20,8 @@ class EndingSignals {
     // Blocks the three signals in the calling thread and so in every thread
     // it starts later: make it first in main, before any other thread.
     EndingSignals();
+    // Stops the watcher; the three signals stay blocked, so one that comes
+    // later waits for end_by or the process's exit.
     ~EndingSignals();
     EndingSignals(const EndingSignals&) = delete;
     EndingSignals& operator=(const EndingSignals&) = delete;
@@ -34,6 +39,11 @@ class EndingSignals {
     std::atomic<int> received_{0};
     std::mutex wake_mutex_;
     std::function<void()> wake_;
+#if !defined(__EMSCRIPTEN__)
+    // The signals as they come, and the watcher's stop order.
+    int signal_fd_ = -1;
+    int stop_fd_ = -1;
+#endif
     std::thread watcher_;
 };
 

@@ -6,13 +6,14 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstring>
+#include <span>
 #include <string>
 
 #include "files/picture_file.h"
-#include "host/window_loader.h"
+#include "host/backends.h"
+#include "platform/file_replacing.h"
 #include "platform/frame.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/headless/key_script_file.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
 #include "platform/text_dump.h"
@@ -25,43 +26,51 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool write_text_file(const std::string& path, const std::string& text) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    return ::close(fd) == 0 && done == text.size();
-}
-
+// One line for each dump that cannot be written; 1 when there was one.
 int write_dumps(const CommandLine& options, const ScreenState& screen, TextOut& errors) {
     int status = 0;
-    if (options.dump_pic) {
-        const auto bytes = picture_file_bytes(screen.video);
-        if (!write_text_file(*options.dump_pic, std::string(bytes.begin(), bytes.end()))) {
-            errors << "zadiriz: cannot write the picture dump " << *options.dump_pic << '\n';
-            status = 1;
-        }
-    }
+    const auto write = [&](const std::string& what, const std::string& path,
+                           std::span<const std::uint8_t> bytes) {
+        const std::string why = write_output_file(path, bytes);
+        if (why.empty()) return;
+        errors << "zadiriz: cannot write the " << what << ' ' << printable_name(path) << ": " << why
+               << '\n';
+        status = 1;
+    };
+    if (options.dump_pic)
+        write("picture dump", *options.dump_pic, picture_file_bytes(screen.video));
     if (options.dump_png) {
         IndexedFrame frame;
         render_frame(screen, BlinkPhase{}, frame);
         std::string error;
         if (!write_indexed_png(*options.dump_png, frame, error)) {
-            errors << "zadiriz: cannot write the PNG dump " << *options.dump_png << ": " << error
-                   << '\n';
+            errors << "zadiriz: cannot write the PNG dump " << printable_name(*options.dump_png)
+                   << ": " << error << '\n';
             status = 1;
         }
     }
-    if (options.dump_text && !write_text_file(*options.dump_text, screen_text_utf8(screen))) {
-        errors << "zadiriz: cannot write the text dump " << *options.dump_text << '\n';
-        status = 1;
+    if (options.dump_text) {
+        const std::string text = screen_text_utf8(screen);
+        write("text dump", *options.dump_text,
+              std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     }
     return status;
+}
+
+// The end of a run: the tone log's last lines and the dumps. A log that
+// lost a line is reported as a dump that cannot be written is.
+int finish_run(const CommandLine& options, const ScreenState& screen,
+               std::optional<TextOut>& tone_log, TextOut& errors) {
+    int status = 0;
+    if (tone_log) {
+        tone_log->flush();
+        if (const int error = tone_log->error()) {
+            errors << "zadiriz: cannot write the tone log " << printable_name(*options.tone_log)
+                   << ": " << std::strerror(error) << '\n';
+            status = 1;
+        }
+    }
+    return write_dumps(options, screen, errors) | status;
 }
 
 }  // namespace
@@ -88,42 +97,13 @@ void mount_drives(const CommandLine& options, Drives& drives) {
 
 std::unique_ptr<Backend> open_backend(const CommandLine& options, const Drives& drives,
                                       TextOut& errors, int& status) {
-    if (options.keys_file || options.headless) {
-        std::vector<ScriptItem> script;
-        if (options.keys_file) {
-            std::string why;
-            const std::optional<std::string> text = read_key_script_file(*options.keys_file, why);
-            if (!text) {
-                errors << "zadiriz: cannot read the key script " << *options.keys_file << ": "
-                       << why << '\n';
-                status = 2;
-                return nullptr;
-            }
-            try {
-                script = parse_key_script(
-                    *text, *options.keys_file == "-" ? "<stdin>" : *options.keys_file);
-            } catch (const KeyScriptError& error) {
-                errors << "zadiriz: " << error.what() << '\n';
-                status = 2;
-                return nullptr;
-            }
-        }
-        return std::make_unique<HeadlessBackend>(std::move(script));
+    BackendOpening opening =
+        chosen_backend(options.backend_settings).open(options.backend_settings, drives);
+    if (!opening.backend) {
+        errors << "zadiriz: " << opening.error << '\n';
+        status = opening.status;
     }
-    WindowOptions window;
-    window.scale = options.scale;
-    window.fullscreen = options.fullscreen;
-    window.mute = options.mute;
-    window.no_grab = options.no_grab;
-    window.screenshot_folder =
-        drives.folder_of(drives.current_drive()).value_or(fs::current_path());
-    std::string error;
-    auto backend = open_window_backend(window, error);
-    if (!backend) {
-        errors << "zadiriz: " << error << '\n';
-        status = 1;
-    }
-    return backend;
+    return std::move(opening.backend);
 }
 
 void show_start_failure(Backend& backend, Drives& drives, const std::string& why,
@@ -165,10 +145,11 @@ int run_program(const CommandLine& options, Backend& backend, Drives& drives, Te
     platform_options.monochrome = options.monochrome;
     platform_options.ending_signal = ending_signal;
     if (options.tone_log) {
-        const int fd =
-            ::open(options.tone_log->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+        std::string why;
+        const int fd = open_output_in_place(*options.tone_log, true, why);
         if (fd < 0) {
-            errors << "zadiriz: cannot open the tone log " << *options.tone_log << '\n';
+            errors << "zadiriz: cannot open the tone log " << printable_name(*options.tone_log)
+                   << ": " << why << '\n';
             return 1;
         }
         platform_options.tone_log = &tone_log.emplace(fd, true);
@@ -186,20 +167,30 @@ int run_program(const CommandLine& options, Backend& backend, Drives& drives, Te
     try {
         program.run();
     } catch (const ProgramSignalled&) {
-        if (const auto kept = keep_unsaved_drawing(program)) {
+        const auto kept = keep_unsaved_drawing(program, user_state_folder());
+        // The run was cut short before the program could finish with the
+        // back-end itself; finished, a terminal is sane again for the report.
+        platform.set_close_request_handler(nullptr);
+        platform.finish();
+        if (kept) {
             const char drive = kept->drive;
             const auto folder = drives.folder_of(drive);
             if (kept->failure != 0)
                 errors << "zadiriz: the unsaved drawing is lost: no file could be written in "
-                       << (folder ? folder->string() : std::string(1, drive) + ":") << '\n';
+                       << printable_name(folder ? folder->string() : std::string(1, drive) + ":")
+                       << '\n';
+            else if (!kept->outside_folder.empty())
+                errors << "zadiriz: the unsaved drawing is kept in "
+                       << printable_name((kept->outside_folder / kept->name).string()) << '\n';
             else
                 errors << "zadiriz: the unsaved drawing is kept in "
-                       << (folder ? (*folder / kept->name).string() : kept->name) << '\n';
+                       << printable_name(folder ? (*folder / kept->name).string() : kept->name)
+                       << '\n';
         }
-        write_dumps(options, platform.screen(), errors);
+        finish_run(options, platform.screen(), tone_log, errors);
         throw;
     }
-    return write_dumps(options, platform.screen(), errors);
+    return finish_run(options, platform.screen(), tone_log, errors);
 }
 
 }  // namespace zadiriz

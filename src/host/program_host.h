@@ -28,9 +28,9 @@ std::filesystem::path find_data_folder();
 // the data folder.
 void mount_drives(const CommandLine& options, Drives& drives);
 
-// The back-end the command line asks for: headless on its key script, or
-// the window. Returns nullptr after one line on `errors`, with the exit
-// status in `status` (2 for a bad key script).
+// The back-end the command line asks for (host/backends.h). Returns nullptr
+// after one line on `errors`, with the exit status in `status` (2 for a bad
+// key script).
 std::unique_ptr<Backend> open_backend(const CommandLine& options, const Drives& drives,
                                       TextOut& errors, int& status);
 
@@ -45,8 +45,10 @@ void show_start_failure(Backend& backend, Drives& drives, const std::string& why
 // before it starts (a host's hooks into it). Returns the exit status.
 // `ending_signal`, when given, is the number of a signal that is to end the
 // program (0 until one comes): the unsaved drawing is then kept in a
-// recovery file, named on `errors`, the dumps are written, and
-// ProgramSignalled is thrown on for the caller to end as the signal does.
+// recovery file (on a drive, else in user_state_folder()), the back-end is
+// finished, the file is named on `errors`, the dumps are written, and
+// ProgramSignalled is thrown on for the caller to end as the signal does,
+// once it has let go of the back-end.
 int run_program(const CommandLine& options, Backend& backend, Drives& drives, TextOut& errors,
                 const std::function<void(Program&)>& attach = {},
                 const std::atomic<int>* ending_signal = nullptr);

@@ -3,7 +3,11 @@
 
 #include <dlfcn.h>
 
+#include <array>
+#include <charconv>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -34,7 +38,44 @@ std::vector<fs::path> module_places() {
             (folder / ZADIRIZ_MODULE_DIR_FROM_BIN / window_module_file).lexically_normal()};
 }
 
+std::optional<int> window_scale(std::string_view text) {
+    int scale = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
+    if (error != std::errc() || end != text.data() + text.size() || scale < 1 || scale > 16)
+        return std::nullopt;
+    return scale;
+}
+
+std::string check_scale(std::string_view text) {
+    if (window_scale(text)) return "";
+    return "--scale wants a whole number from 1 to 16 (not '" + std::string(text) + "')";
+}
+
+constexpr std::array window_options = {
+    BackendOption{"--scale", "N", "first window size, N times 320 by 240", false, check_scale},
+    BackendOption{"--fullscreen", "", "start in full screen"},
+    BackendOption{"--mute", "", "no sound"},
+    BackendOption{"--no-grab", "", "leave the desktop its keyboard shortcuts"},
+};
+
+BackendOpening open_window(const BackendSettings& settings, const Drives& drives) {
+    WindowOptions window;
+    if (const auto scale = settings.find("--scale"); scale != settings.end())
+        window.scale = window_scale(scale->second).value_or(0);
+    window.fullscreen = settings.contains("--fullscreen");
+    window.mute = settings.contains("--mute");
+    window.no_grab = settings.contains("--no-grab");
+    window.screenshot_folder =
+        drives.folder_of(drives.current_drive()).value_or(fs::current_path());
+    BackendOpening opening;
+    opening.backend = open_window_backend(window, opening.error);
+    if (!opening.backend) opening.status = 1;
+    return opening;
+}
+
 }  // namespace
+
+const BackendEntry window_backend_entry{"window", window_options, true, open_window};
 
 std::unique_ptr<Backend> open_window_backend(const WindowOptions& options, std::string& error) {
     std::error_code ignored;

@@ -2,22 +2,19 @@
 // The one-pixel cursor: where it stands in the drawing area, how far an
 // arrow key moves it, and its mark, which is XORed into the picture. Whether
 // the mark shows is followed, so that the picture under it can be told from
-// it: callers pair their toggle() calls, and F1 alone leaves it hidden.
+// it: callers pair their toggle() calls (CursorHidden pairs them for a
+// scope), and F1 alone leaves it hidden.
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <vector>
 
+#include "interaction/point.h"
 #include "platform/platform.h"
 
 namespace zadiriz {
-
-struct Point {
-    int x = 0;
-    int y = 0;
-    friend bool operator==(const Point&, const Point&) = default;
-};
 
 inline constexpr int drawing_area_bottom = 191;
 
@@ -58,6 +55,30 @@ class Cursor {
     Platform& platform_;
     // Where the mark was last XORed in, while it shows there.
     std::optional<Point> mark_;
+};
+
+// Takes the cursor's mark off the picture for a scope and puts it back, where
+// the cursor then stands, when the scope ends. The end of the program or of
+// the key script, which unwinds through it, leaves the mark off: the final
+// screen dump takes the screen as the program left it.
+class CursorHidden {
+  public:
+    explicit CursorHidden(Cursor& cursor)
+        : cursor_(cursor), unwinding_(std::uncaught_exceptions()) {
+        cursor_.toggle();
+    }
+    ~CursorHidden() {
+        if (std::uncaught_exceptions() == unwinding_) cursor_.toggle();
+    }
+    // A failure that ends the command at once leaves the mark off, as the
+    // command loop expects after a failure.
+    void leave_hidden() { unwinding_ = -1; }
+    CursorHidden(const CursorHidden&) = delete;
+    CursorHidden& operator=(const CursorHidden&) = delete;
+
+  private:
+    Cursor& cursor_;
+    int unwinding_;
 };
 
 }  // namespace zadiriz

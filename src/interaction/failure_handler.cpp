@@ -7,26 +7,22 @@
 #include <optional>
 #include <string>
 
+#include "interaction/screen_text.h"
+
 namespace zadiriz {
 
 namespace {
 
 using namespace failure_codes;
 
-// How a row ends: go on with the next step (reporting a disk failure or
-// not), or unwind to a resume point.
-struct RowOutcome {
-    std::optional<FailureResume> resume;
-    FailureOutcome outcome = FailureOutcome::go_on;
-};
-
 // What a row may use.
 struct RowContext {
     Platform& platform;
     StatusBand& band;
+    Sounds& sounds;
 };
 
-using RowAction = RowOutcome (*)(const RowContext&);
+using RowAction = FailureOutcome (*)(const RowContext&);
 
 struct FailureRow {
     // Empty means any code / any site.
@@ -42,14 +38,14 @@ void status_message(const RowContext& c, std::string_view text) {
     // A text screen (help, the directory) has no status band; its last row
     // stands in for it, cleared so the message is not read as part of it.
     if (c.platform.screen().mode == ScreenMode::text)
-        c.band.print_at(25, 1, std::string(text_columns, ' '));
-    c.band.print_at(25, 1, text);
+        c.band.print(1, std::string(text_columns, ' '));
+    c.band.print(1, text);
 }
 
-RowOutcome disk_row(const RowContext& c, std::string_view message) {
+FailureOutcome disk_row(const RowContext& c, std::string_view message) {
     status_message(c, message);
     c.platform.message_pause();
-    return {std::nullopt, FailureOutcome::disk_failed};
+    return FailureOutcome::disk_failed;
 }
 
 // The standard numeric print: a blank for the sign, the digits, a blank.
@@ -57,14 +53,23 @@ std::string numeric_print(int value) {
     return (value < 0 ? "-" : " ") + std::to_string(value < 0 ? -value : value) + " ";
 }
 
-const std::array<FailureRow, 13> failure_table = {{
+const std::array<FailureRow, 14> failure_table = {{
     // 1: the directory finds no matching file.
     {{},
      FailureSite::directory_listing,
      [](const RowContext& p) {
          p.platform.print("NO  [Picture  or  Pattern]  FILES FOUND!!");
          p.platform.new_line();
-         return RowOutcome{};
+         return FailureOutcome::go_on;
+     }},
+    // A glyph string the interpreter refuses: the text goes on, with what
+    // was drawn of the glyph kept.
+    {{illegal_function_call, 0},
+     FailureSite::glyph_draw,
+     [](const RowContext& p) {
+         status_message(p, "ERROR IN FONT FILE !");
+         p.platform.message_pause();
+         return FailureOutcome::go_on;
      }},
     // 2: an image placed where it does not fit, and every other code 5.
     {{illegal_function_call, 0},
@@ -74,7 +79,7 @@ const std::array<FailureRow, 13> failure_table = {{
          p.platform.message_pause();
          p.band.beep_and_reset();
          p.band.show_cursor_readout();
-         return RowOutcome{FailureResume::pattern_stamp_end};
+         return FailureOutcome::end_at_key_wait;
      }},
     // 3: the start-up load; back to the setup dialog without a message.
     {{},
@@ -83,8 +88,8 @@ const std::array<FailureRow, 13> failure_table = {{
          p.platform.set_text_mode();
          p.platform.set_text_colours(14, 1, 1);
          p.platform.clear_screen();
-         p.band.click();
-         return RowOutcome{std::nullopt, FailureOutcome::restart_setup};
+         p.sounds.click();
+         return FailureOutcome::restart_setup;
      }},
     // 4: the load command.
     {{},
@@ -92,7 +97,7 @@ const std::array<FailureRow, 13> failure_table = {{
      [](const RowContext& p) {
          status_message(p, ".PIC FILE NOT FOUND!");
          p.platform.message_pause();
-         return RowOutcome{std::nullopt, FailureOutcome::ask_again};
+         return FailureOutcome::ask_again;
      }},
     // 5 to 9: disk failures a user can mend; the command is told so.
     {{disk_full, 0}, std::nullopt, [](const RowContext& p) { return disk_row(p, "DISK FULL!!"); }},
@@ -112,13 +117,13 @@ const std::array<FailureRow, 13> failure_table = {{
     {{},
      FailureSite::help_open,
      [](const RowContext& p) {
-         p.band.print_at(12, 1, "HELP FILE NOT FOUND!");
+         print_at(p.platform, 12, 1, "HELP FILE NOT FOUND!");
          p.platform.new_line();
-         p.band.click();
-         p.band.print_at(14, 1, "HELP FILES MUST BE ON DEFAULT DRIVE!!");
-         p.band.print_at(18, 1, "PRESS ANY KEY TO RESUME");
+         p.sounds.click();
+         print_at(p.platform, 14, 1, "HELP FILES MUST BE ON DEFAULT DRIVE!!");
+         print_at(p.platform, 18, 1, "PRESS ANY KEY TO RESUME");
          p.platform.wait_key();
-         return RowOutcome{FailureResume::help_exit};
+         return FailureOutcome::leave_help;
      }},
     // 11: a pattern file that cannot be read.
     {{},
@@ -127,7 +132,7 @@ const std::array<FailureRow, 13> failure_table = {{
          status_message(p, "PATTERN NOT FOUND!");
          p.platform.message_pause();
          p.band.beep_and_reset();
-         return RowOutcome{std::nullopt, FailureOutcome::end_command};
+         return FailureOutcome::end_command;
      }},
     // 12: a missing font file.
     {{file_not_found, 0},
@@ -135,7 +140,7 @@ const std::array<FailureRow, 13> failure_table = {{
      [](const RowContext& p) {
          status_message(p, "FONT FILE NOT FOUND!");
          p.platform.message_pause();
-         return RowOutcome{std::nullopt, FailureOutcome::ask_again};
+         return FailureOutcome::ask_again;
      }},
     // 13: a font file with too few entries (the width or the glyph read).
     {{input_past_end, 0},
@@ -143,7 +148,7 @@ const std::array<FailureRow, 13> failure_table = {{
      [](const RowContext& p) {
          status_message(p, "ERROR IN FONT FILE !");
          p.platform.message_pause();
-         return RowOutcome{std::nullopt, FailureOutcome::ask_again};
+         return FailureOutcome::ask_again;
      },
      FailureSite::font_glyph_read},
 }};
@@ -158,12 +163,10 @@ bool row_matches(const FailureRow& row, int code, FailureSite site) {
 
 FailureOutcome FailureHandler::report(int code, FailureSite site) {
     if (!installed_) fatal_exit(code, site);
-    const RowContext context{platform_, band_};
+    const RowContext context{platform_, band_, sounds_};
     for (const FailureRow& row : failure_table) {
         if (!row_matches(row, code, site)) continue;
-        const RowOutcome outcome = row.act(context);
-        if (outcome.resume) throw CommandUnwind{*outcome.resume};
-        return outcome.outcome;
+        return row.act(context);
     }
     // Row 14: anything else.
     fatal_exit(code, site);
@@ -173,10 +176,10 @@ void FailureHandler::fatal_exit(int code, FailureSite site) {
     platform_.set_text_mode();
     platform_.set_text_colours(14, 1, 0);
     platform_.clear_screen();
-    band_.print_at(12, 1,
-                   "ERROR" + numeric_print(code) + " IN LINE" + numeric_print(site_number(site)));
+    print_at(platform_, 12, 1,
+             "ERROR" + numeric_print(code) + " IN LINE" + numeric_print(site_number(site)));
     platform_.new_line();
-    band_.print_at(15, 24, "PRESS ANY KEY TO RETURN TO SYSTEM");
+    print_at(platform_, 15, 24, "PRESS ANY KEY TO RETURN TO SYSTEM");
     platform_.new_line();
     platform_.wait_key();
     platform_.clear_screen();

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The one failure handler, every failure site and the points a failure can
-// resume at. The handler's rows are one table in failure_handler.cpp.
+// The one failure handler, every failure site and the outcomes a failure
+// can end in. The handler's rows are one table in failure_handler.cpp.
 #pragma once
 
 #include "interaction/status_band.h"
@@ -24,6 +24,7 @@ enum class FailureSite : int {
     font_open = 1500,
     font_width_read = 1510,
     font_glyph_read = 1520,
+    glyph_draw = 1530,
 
     picture_save = 2000,
     close_save = 2010,
@@ -31,49 +32,38 @@ enum class FailureSite : int {
     pattern_stamp = 3100,
     pattern_capture = 3200,
     arc_draw = 6000,
-    tone = 6100,
 };
 
 inline int site_number(FailureSite site) { return static_cast<int>(site); }
 
-// Where the failure handler sends the program across the routines between
-// the failed step and the point, by throwing CommandUnwind. Each is caught
-// by the routine that owns the point; the command loop catches whatever
-// reaches it.
-enum class FailureResume {
-    help_exit,          // back to the picture, then to the help's caller
-    pattern_stamp_end,  // click, then the command loop's key wait
-};
-
-// Thrown by the failure handler to reach a resume point.
-struct CommandUnwind {
-    FailureResume to;
-};
-
-// How a failure that did not unwind ended: what the failed step's caller
-// does next.
+// How a reported failure ended: what the failed step's caller does next.
+// A caller that does not own an outcome returns it to its own caller, up to
+// the routine that does; nothing unwinds.
 enum class FailureOutcome {
     go_on,          // nothing more to do: the next step follows
     disk_failed,    // a disk failure the user can mend was reported
     ask_again,      // the load command's or the text tool's question again
     restart_setup,  // the setup dialog from its re-do point
     end_command,    // the command ends; the loop shows the readout
+    leave_help,     // back to the picture, then to the help's caller
+    // The command ends at once, its change neither asked about nor taken
+    // back; a click, then the command loop's key wait.
+    end_at_key_wait,
 };
 
 class FailureHandler {
   public:
-    FailureHandler(Platform& platform, StatusBand& band) : platform_(platform), band_(band) {}
+    FailureHandler(Platform& platform, StatusBand& band, Sounds& sounds)
+        : platform_(platform), band_(band), sounds_(sounds) {}
 
     // Until the setup dialog installs the handler, every failure is fatal.
     void install() { installed_ = true; }
 
     // Hands a failure to the handler's table and returns what its row says
-    // the failed step's caller does next. The rows whose point lies several
-    // routines away (help's exit, the end of a stamp) throw CommandUnwind
-    // instead; the last resort ends the program.
-    FailureOutcome report(int code, FailureSite site);
+    // the failed step's caller does next; the last resort ends the program.
+    [[nodiscard]] FailureOutcome report(int code, FailureSite site);
     // report() for a platform operation's result when it failed.
-    FailureOutcome check(int code, FailureSite site) {
+    [[nodiscard]] FailureOutcome check(int code, FailureSite site) {
         return code == 0 ? FailureOutcome::go_on : report(code, site);
     }
     [[noreturn]] void fatal_exit(int code, FailureSite site);
@@ -81,6 +71,7 @@ class FailureHandler {
   private:
     Platform& platform_;
     StatusBand& band_;
+    Sounds& sounds_;
     bool installed_ = false;
 };
 

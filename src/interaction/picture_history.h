@@ -3,9 +3,11 @@
 //
 // - A tool's own undo: one snapshot of the shown picture, which the answer N
 //   (or Esc) to the tool's closing question puts back. Tools reach it through
-//   the commit point, commit_change() below; the
-//   few tools whose change spans several steps (the text tool, dot graphics,
-//   the erasure of a part, the block outline) mark and take back directly.
+//   the commit point, commit_change() below, or commit_drawing()
+//   (interaction/tool_steps.h) for the text tool and dot graphics, which
+//   draw while the cursor shows. Two previews take back what they drew
+//   directly: the outline of the block, and that of the erasure of a part,
+//   which is taken back before the erasure is shown for its question.
 //
 // - The seam for the picture's history across commands. The command loop
 //   runs every command as a transaction: begin_command() before the command
@@ -16,9 +18,10 @@
 //   the tools confirmed with Y, the stamps, the text tool, dot graphics, the
 //   colour change and the inversions, the grid, a picture loaded. A save, a
 //   refused tool, help and the directory leave the drawing area as it was,
-//   so they pass nothing. The pixels under the cursor before and after the
-//   command hold its mark, not drawing: a command that only moves the cursor
-//   passes nothing, and a change of those two pixels alone is not seen.
+//   so they pass nothing. The two pictures are compared with the cursor's
+//   mark taken out where it showed: a command that only moves the cursor
+//   passes nothing, and one that changes only the pixel under the cursor
+//   (a dot, a two-pixel line) is a change like any other.
 //
 // Behind keep_change() lie the steps of undo and redo (UndoHistory). A step
 // is the difference of the drawing area before and after, each with the
@@ -30,9 +33,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 
-#include "interaction/cursor.h"
+#include "interaction/failure_handler.h"
+#include "interaction/point.h"
 #include "interaction/undo_history.h"
 #include "platform/platform.h"
 
@@ -61,11 +66,12 @@ class PictureHistory {
     void take_back();
 
     // ---- Across commands ------------------------------------------------
-    // The command loop calls these with the cursor as it shows it: before a
+    // The command loop calls these with the cursor as it shows it (where
+    // it stands, whether its mark shows, the mark's image): before a
     // command runs, and once the command has returned and the loop has
     // drawn the cursor again.
-    void begin_command(const Cursor& cursor);
-    void end_command(const Cursor& cursor);
+    void begin_command(Point cursor, bool mark_shown, std::span<const std::uint8_t> mark);
+    void end_command(Point cursor, bool mark_shown);
     // The drawing area as the latest command began, drawing_area() of the
     // video memory then.
     const VideoMemory& command_start() const { return change_.before; }
@@ -92,8 +98,9 @@ class PictureHistory {
     // The cursor's mark, to take it out of the pictures a step compares.
     std::vector<std::uint8_t> cursor_sprite_;
     UndoHistory steps_;
-    // The one entry of every kept change to the drawing area: change_.
-    void keep_change();
+    // The one entry of every kept change to the drawing area: change_,
+    // with the cursor's marks taken out. False when it was no change.
+    bool keep_change();
     void write_drawing_area(const VideoMemory& picture);
 };
 
@@ -101,12 +108,6 @@ class PictureHistory {
 VideoMemory drawing_area(const VideoMemory& video);
 // The same, written over `area`.
 void copy_drawing_area(const VideoMemory& video, VideoMemory& area);
-// Whether drawing_area(video) equals `area`, itself a drawing_area(), once
-// the pixels at `left_out` are blank in both; told without copies, since it
-// runs after every command, each cursor move included.
-bool drawing_area_is(const VideoMemory& video, const VideoMemory& area,
-                     std::span<const Point> left_out = {});
-
 class TypedInput;
 
 // The commit point of a change that ends with a yes/no question: takes the
@@ -121,5 +122,13 @@ bool commit_change(PictureHistory& history, TypedInput& input, std::string_view 
 // and after a yes `draw_result` draws the result once on it.
 bool commit_change(PictureHistory& history, TypedInput& input, std::string_view question,
                    const std::function<void()>& act, const std::function<void()>& draw_result);
+// Either of the above for an `act` (and a `draw_result`) that can fail. A
+// failure, an outcome other than go_on, ends the change at once, neither
+// asked about nor put back (the failure handler has shown why), and is
+// returned; go_on once the question has been answered.
+FailureOutcome commit_failable_change(PictureHistory& history, TypedInput& input,
+                                      std::string_view question,
+                                      const std::function<FailureOutcome()>& act,
+                                      const std::function<FailureOutcome()>& draw_result = {});
 
 }  // namespace zadiriz

@@ -6,15 +6,16 @@
 // interaction/commands.def, which declares it too.
 #pragma once
 
-#include "files/picture_file.h"
 #include "interaction/cursor.h"
 #include "interaction/failure_handler.h"
+#include "interaction/fonts.h"
+#include "interaction/pattern_state.h"
+#include "interaction/picture_file_state.h"
 #include "interaction/picture_history.h"
+#include "interaction/sounds.h"
 #include "interaction/status_band.h"
 #include "interaction/typed_input.h"
-#include "patterns/patterns.h"
 #include "platform/platform.h"
-#include "text/fonts.h"
 
 namespace zadiriz {
 
@@ -28,6 +29,7 @@ enum class ResumePoint {
 struct Services {
     Platform& platform;
     Cursor& cursor;
+    Sounds& sounds;
     StatusBand& band;
     TypedInput& input;
     FailureHandler& failures;

@@ -4,24 +4,19 @@
 #include <cstdio>
 #include <string>
 
+#include "interaction/screen_text.h"
+
 namespace zadiriz {
 
-void StatusBand::beep() { (void)platform_.tone(870, 5); }
-
-void StatusBand::click() { (void)platform_.tone(870, 1); }
-
-void StatusBand::print_at(int row, int column, std::string_view text) {
-    platform_.locate(row, column, false);
-    platform_.print(text);
-}
+void StatusBand::print(int column, std::string_view text) { print_at(platform_, 25, column, text); }
 
 void StatusBand::beep_and_clear_prompt_field() {
-    beep();
-    print_at(25, 23, std::string(16, ' '));
+    sounds_.beep();
+    print(23, std::string(16, ' '));
 }
 
 void StatusBand::beep_and_clear() {
-    beep();
+    sounds_.beep();
     platform_.fill_box(0, 192, 319, 199, 0);
 }
 
@@ -31,13 +26,13 @@ void StatusBand::beep_and_reset() {
 }
 
 void StatusBand::show_palette_legend() {
-    print_at(25, 1, legend_texts[platform_.screen().palette == 0 ? 0 : 1]);
+    print(1, legend_texts[platform_.screen().palette == 0 ? 0 : 1]);
 }
 
 void StatusBand::show_cursor_readout() {
     char readout[32];
     std::snprintf(readout, sizeof readout, "X%3d Y%3d |%2d", cursor_.x, cursor_.y, cursor_.step);
-    print_at(25, 26, readout);
+    print(26, readout);
 }
 
 }  // namespace zadiriz

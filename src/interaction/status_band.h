@@ -1,27 +1,26 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The status band, row 25 of the graphics screen: the palette legend in
 // columns 1 to 25, the cursor readout in 26 to 38, the prompt field in 23
-// to 38; and the two sounds every command makes. The clearing routines beep,
-// and say so in their names.
+// to 38. The clearing routines beep, and say so in their names.
 #pragma once
 
 #include <array>
 #include <string_view>
 
 #include "interaction/cursor.h"
+#include "interaction/sounds.h"
 #include "platform/platform.h"
 
 namespace zadiriz {
 
 class StatusBand {
   public:
-    StatusBand(Platform& platform, const Cursor& cursor) : platform_(platform), cursor_(cursor) {}
+    StatusBand(Platform& platform, Sounds& sounds, const Cursor& cursor)
+        : platform_(platform), sounds_(sounds), cursor_(cursor) {}
 
-    void beep();   // 870 Hz, 5 ticks
-    void click();  // 870 Hz, 1 tick
-    // Hides the text cursor, sets the position and writes the text (on
-    // either screen; the band is row 25).
-    void print_at(int row, int column, std::string_view text);
+    // Hides the text cursor and writes the text in the band from `column`
+    // (from 1). On the text screen, row 25 stands in for the band.
+    void print(int column, std::string_view text);
 
     // Beeps, then blanks columns 23 to 38.
     void beep_and_clear_prompt_field();
@@ -38,6 +37,7 @@ class StatusBand {
 
   private:
     Platform& platform_;
+    Sounds& sounds_;
     const Cursor& cursor_;
 };
 

@@ -1,25 +1,26 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // F7: the number of pixels an arrow key moves the cursor; and the keys a
 // tool hands on while the cursor spans its figure.
-#include "interaction/services.h"
+#include "interaction/tool_steps.h"
 
 namespace zadiriz {
 
 void step_rate_command(const Services& s) {
-    for (;;) {
+    const auto ask = [&s] {
         s.band.beep_and_clear_prompt_field();
-        s.band.print_at(25, 26, "STEP RATE ");
-        const std::string answer = s.input.read_status_line(2);
-        if (is_escape(answer)) break;
-        const double value = numeric_value(answer);
-        // A negative step would run the arrow moves against their edge
-        // tests and out of the drawing area, so it is refused like 0.
-        if (value == 0 || value < 0) continue;
-        s.cursor.step = round_to_whole(value);
-        break;
-    }
+        s.band.print(26, "STEP RATE ");
+    };
+    const std::optional<int> step =
+        ask_until_taken(s, ask, 2, [](const std::string& answer) -> std::optional<int> {
+            const double value = numeric_value(answer);
+            // A negative step would run the arrow moves against their edge
+            // tests and out of the drawing area, so it is refused like 0.
+            if (value == 0 || value < 0) return std::nullopt;
+            return round_to_whole(value);
+        });
+    if (step) s.cursor.step = *step;
     s.band.show_cursor_readout();
-    s.band.click();
+    s.sounds.click();
 }
 
 bool follow_cursor_key(const Services& s, int code) {

@@ -61,7 +61,7 @@ std::string TypedInput::read_colour_digit() {
 
 bool TypedInput::confirmed(std::string_view question) {
     band_.beep_and_clear();
-    band_.print_at(25, 1, question);
+    band_.print(1, question);
     const std::string answer = read_status_line(1);
     return !is_escape(answer) && answer != "N";
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "interaction/commands.h"
+#include "interaction/tool_steps.h"
 
 namespace zadiriz {
 
@@ -31,34 +32,26 @@ void set_block(const Services& s, Point a) {
 
 ResumePoint block_tool(const Services& s) {
     const Point anchor = s.cursor.position();
-    s.band.print_at(25, 1, legend_blanks);
-    s.band.beep();
-    s.band.print_at(25, 1, "DEFINE BLOCK");
-    s.cursor.toggle();
+    s.band.print(1, legend_blanks);
+    s.sounds.beep();
+    s.band.print(1, "DEFINE BLOCK");
+    const CursorHidden hidden(s.cursor);
     s.history.mark();
-    for (;;) {
-        const Key key = s.platform.wait_key_or_pointer();
-        if (key.extended()) {
-            draw_outline(s, anchor, 0);
-            // Every key leads back to the same redraw.
-            (void)follow_cursor_key(s, key.code);
-            draw_outline(s, anchor, 3);
-            s.band.show_cursor_readout();
-        } else if (key.character == chars::enter) {
-            s.history.take_back();
-            set_block(s, anchor);
-            s.band.print_at(25, 1, legend_blanks);
-            s.band.click();
-            s.band.print_at(25, 1, "BLOCK HAS BEEN SET!!");
-            s.platform.message_pause();
-            break;
-        } else if (key.character == chars::escape) {
-            s.history.take_back();
-            break;
-        }
+    // Every key leads back to the same redraw.
+    const LoopEnd end = follow_cursor_until_enter(s, {[&] { draw_outline(s, anchor, 0); },
+                                                      [&](bool) {
+                                                          draw_outline(s, anchor, 3);
+                                                          s.band.show_cursor_readout();
+                                                      }});
+    s.history.take_back();
+    if (end == LoopEnd::enter) {
+        set_block(s, anchor);
+        s.band.print(1, legend_blanks);
+        s.sounds.click();
+        s.band.print(1, "BLOCK HAS BEEN SET!!");
+        s.platform.message_pause();
     }
     s.band.beep_and_reset();
-    s.cursor.toggle();
     return ResumePoint::show_readout;
 }
 

@@ -10,34 +10,38 @@ namespace zadiriz {
 namespace {
 
 void show_selection_status(const Services& s) {
-    s.band.print_at(25, 1, "DEFINE PATTERN");
+    s.band.print(1, "DEFINE PATTERN");
     s.band.show_cursor_readout();
 }
 
-// False when the rectangle is too large; the selection then goes on.
-bool capture(const Services& s, Point anchor) {
+enum class Capture { too_large, set, failed };
+
+// The selection goes on after too_large; failed ends the command at once.
+Capture capture(const Services& s, Point anchor) {
     const Point cursor = s.cursor.position();
     if (pattern_size_estimate(anchor, cursor) > pattern_estimate_limit) {
         (void)s.platform.tone(870, 10);
-        s.band.print_at(25, 1, "PATTERN TOO LARGE!");
+        s.band.print(1, "PATTERN TOO LARGE!");
         s.platform.message_pause();
         s.band.beep_and_clear();
         show_selection_status(s);
-        return false;
+        return Capture::too_large;
     }
-    s.cursor.toggle();
+    CursorHidden hidden(s.cursor);
     std::vector<std::uint8_t> image;
-    s.failures.check(
-        s.platform.get_block(anchor.x, anchor.y, cursor.x, cursor.y, pattern_buffer_bytes, image),
-        FailureSite::pattern_capture);
+    if (s.failures.check(s.platform.get_block(anchor.x, anchor.y, cursor.x, cursor.y,
+                                              pattern_buffer_bytes, image),
+                         FailureSite::pattern_capture) != FailureOutcome::go_on) {
+        hidden.leave_hidden();
+        return Capture::failed;
+    }
     // Only the new image's bytes change: what lies after it in the buffer
     // is kept, and is saved with the buffer.
     store_pattern_bytes(s.patterns, image);
-    s.band.beep();
-    s.band.print_at(25, 1, "PATTERN HAS BEEN SET!");
+    s.sounds.beep();
+    s.band.print(1, "PATTERN HAS BEEN SET!");
     s.platform.message_pause();
-    s.cursor.toggle();
-    return true;
+    return Capture::set;
 }
 
 }  // namespace
@@ -46,19 +50,17 @@ ResumePoint pattern_tool(const Services& s) {
     const Point anchor = s.cursor.position();
     s.band.beep_and_clear();
     show_selection_status(s);
-    for (;;) {
-        const Key key = s.platform.wait_key_or_pointer();
-        if (key.extended()) {
-            s.cursor.toggle();
-            // Every key leads back to the same redraw.
-            (void)follow_cursor_key(s, key.code);
-            s.cursor.toggle();
-            s.band.show_cursor_readout();
-        } else if (key.character == chars::enter) {
-            if (capture(s, anchor)) break;
-        } else if (key.character == chars::escape) {
-            break;
-        }
+    // Every key leads back to the same redraw.
+    Capture captured = Capture::too_large;
+    FollowSteps steps = cursor_only_steps(s);
+    steps.enter_taken = [&] {
+        captured = capture(s, anchor);
+        return captured != Capture::too_large;
+    };
+    (void)follow_cursor_until_enter(s, steps);
+    if (captured == Capture::failed) {
+        s.sounds.click();
+        return ResumePoint::wait_key;
     }
     s.cursor.toggle();
     return finish_at_anchor(s, anchor);

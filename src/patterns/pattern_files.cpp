@@ -1,30 +1,22 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Ctrl+F4 and Ctrl+F3: the whole pattern buffer, 4000 two-byte records, to
 // and from a .PTN file.
-#include "files/file_names.h"
 #include "formats/pattern_format.h"
 #include "interaction/commands.h"
+#include "interaction/tool_steps.h"
 #include "patterns/patterns.h"
 
 namespace zadiriz {
 
 namespace {
 
-using Outcome = FileNameAnswer::Outcome;
-
 // Asks with `prompt` until a name is accepted or escaped; the name then
 // becomes the pattern file's name.
 bool ask_pattern_file_name(const Services& s, std::string_view prompt) {
-    for (;;) {
-        s.band.beep_and_clear();
-        s.band.print_at(25, 1, prompt);
-        const FileNameAnswer answer = parse_file_name(s.input);
-        if (answer.outcome == Outcome::escaped) return false;
-        if (answer.outcome == Outcome::accepted) {
-            s.patterns.file_name = answer.base_name + ".PTN";
-            return true;
-        }
-    }
+    const std::optional<std::string> name = ask_file_name(s, prompt);
+    if (!name) return false;
+    s.patterns.file_name = *name + ".PTN";
+    return true;
 }
 
 }  // namespace
@@ -42,9 +34,12 @@ FailureOutcome store_pattern_records(const Services& s, const FileRead& file) {
 // no pattern file comes near.
 constexpr std::size_t max_kept_pattern_file = 1024 * 1024;
 
-// The records overwrite the file in place: a longer old file keeps its bytes
-// after the first 8000. The new contents are written beside the old file and
-// replace it whole, so a save that fails leaves the old file as it was.
+// The records overwrite the old file's first 8000 bytes: a longer old file
+// keeps its bytes after them. They are not written into the old file record
+// by record, though, which on a full disk would leave it torn, the records
+// written so far new and the rest old: the new contents are written beside
+// it and replace it whole, so a save that fails leaves the old file as it
+// was and no part of a new one.
 ResumePoint save_pattern_command(const Services& s) {
     for (;;) {
         if (!ask_pattern_file_name(s, "SAVE PATTERN [Name] ")) break;
@@ -55,7 +50,7 @@ ResumePoint save_pattern_command(const Services& s) {
             old = {};
         } else if (old.failure != 0) {
             // The failure handler has reported a disk it could not use.
-            s.failures.report(old.failure, FailureSite::pattern_save);
+            (void)s.failures.report(old.failure, FailureSite::pattern_save);
             continue;
         }
         const std::vector<std::uint8_t> bytes =

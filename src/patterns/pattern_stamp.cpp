@@ -19,31 +19,29 @@ bool holds_no_pixels(std::span<const std::uint8_t> image) {
 
 // The whole buffer is handed over, so a header that promises more than its
 // 8000 bytes hold is refused like a pattern that sticks out of the screen.
-void place_pattern(const Services& s, std::span<const std::uint8_t> image, BlockAction action) {
-    s.failures.check(s.platform.put_block(s.cursor.x, s.cursor.y, image, action),
-                     FailureSite::pattern_stamp);
+FailureOutcome place_pattern(const Services& s, std::span<const std::uint8_t> image,
+                             BlockAction action) {
+    return s.failures.check(s.platform.put_block(s.cursor.x, s.cursor.y, image, action),
+                            FailureSite::pattern_stamp);
 }
 
 // The failure handler has shown its message, the legend and the readout; the
 // command ends as an XOR stamp does.
 ResumePoint stamp_refused(const Services& s) {
-    s.band.click();
+    s.sounds.click();
     return ResumePoint::wait_key;
 }
 
 ResumePoint confirmed_stamp(const Services& s, BlockAction action) {
     const std::span<const std::uint8_t> image(s.patterns.buffer);
     if (holds_no_pixels(image)) return stamp_refused(s);
-    s.cursor.toggle();
-    try {
-        commit_change(s.history, s.input, "PATTERN OK  (Y/N) ",
-                      [&] { place_pattern(s, image, action); });
-    } catch (const CommandUnwind& unwind) {
-        if (unwind.to != FailureResume::pattern_stamp_end) throw;
-        s.cursor.toggle();
-        return stamp_refused(s);
+    FailureOutcome outcome = FailureOutcome::go_on;
+    {
+        const CursorHidden hidden(s.cursor);
+        outcome = commit_failable_change(s.history, s.input, "PATTERN OK  (Y/N) ",
+                                         [&] { return place_pattern(s, image, action); });
     }
-    s.cursor.toggle();
+    if (outcome != FailureOutcome::go_on) return stamp_refused(s);
     s.band.beep_and_reset();
     return ResumePoint::show_readout;
 }
@@ -61,14 +59,9 @@ ResumePoint stamp_pattern_or(const Services& s) {
 // The cursor is XORed too, so it need not be hidden first.
 ResumePoint stamp_pattern_xor(const Services& s) {
     const std::span<const std::uint8_t> image(s.patterns.buffer);
-    if (!holds_no_pixels(image)) {
-        try {
-            place_pattern(s, image, BlockAction::exclusive_or);
-        } catch (const CommandUnwind& unwind) {
-            if (unwind.to != FailureResume::pattern_stamp_end) throw;
-        }
-    }
-    s.band.click();
+    // A pattern that does not fit ends the same way, after its message.
+    if (!holds_no_pixels(image)) (void)place_pattern(s, image, BlockAction::exclusive_or);
+    s.sounds.click();
     return ResumePoint::wait_key;
 }
 

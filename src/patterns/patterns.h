@@ -1,44 +1,20 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The pattern buffer and the block, which belong to the pattern commands
-// and the tools that work inside the block; the size check of a capture and
-// the reading of a pattern file's records.
+// The size check of a capture and the reading of a pattern file's records
+// into the pattern buffer (interaction/pattern_state.h).
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
-#include <vector>
 
-#include "formats/pattern_format.h"
-#include "interaction/cursor.h"
 #include "interaction/failure_handler.h"
+#include "interaction/pattern_state.h"
+#include "interaction/point.h"
 #include "platform/drives.h"
 
 namespace zadiriz {
 
 struct Services;
-
-// The block, set only by the block tool: the smaller and the larger corner
-// coordinates, and their differences (not pixel counts).
-struct Block {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    int width = 0;
-    int height = 0;
-};
-
-struct Patterns {
-    // The image get_block made (its header words low byte first), then
-    // whatever earlier captures and loads left after it.
-    std::array<std::uint8_t, pattern_buffer_bytes> buffer{};
-    // The name of the last pattern file asked for, with its extension.
-    std::string file_name;
-    Block block;
-};
 
 // A capture whose estimate lies above this is refused.
 inline constexpr int pattern_estimate_limit = 4000;

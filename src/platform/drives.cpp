@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/file_replacing.h"
+#include "platform/new_file.h"
 #include "platform/short_names.h"
 
 namespace zadiriz {
@@ -295,25 +296,26 @@ int Drives::write_in_folder(int folder_fd, const fs::path& folder, const fs::pat
                             std::span<const std::uint8_t> bytes, FileOperation& step) const {
     const SaveTarget save = save_target(folder_fd, folder, target.filename().string());
     if (save.failure != 0) return save.failure;
-    // The program is not set-id, so the real ids that faccessat checks are
-    // the ones the save runs with.
-    if (save.exists && ::faccessat(folder_fd, save.leaf.c_str(), W_OK, 0) != 0)
-        return failure_from_errno(errno, false);
+    if (save.exists && !may_replace(folder_fd, save.leaf, save.info))
+        return failure_codes::write_protected;
+    const auto operation = [](ReplaceStep replace_step) {
+        switch (replace_step) {
+            case ReplaceStep::create: return FileOperation::open_write;
+            case ReplaceStep::unnamed: return FileOperation::open_unnamed;
+            case ReplaceStep::write: return FileOperation::write;
+            case ReplaceStep::sync: return FileOperation::sync_file;
+            case ReplaceStep::close: return FileOperation::close;
+            case ReplaceStep::rename: break;
+        }
+        return FileOperation::rename;
+    };
     ReplaceOptions options;
     options.replaced = save.exists ? &save.info : nullptr;
     options.fault = [&](ReplaceStep replace_step) {
-        return injected(replace_step == ReplaceStep::write   ? FileOperation::write
-                        : replace_step == ReplaceStep::close ? FileOperation::close
-                                                             : FileOperation::rename,
-                        target);
+        return injected(operation(replace_step), target);
     };
     const ReplaceOutcome replaced = replace_file_in_folder(folder_fd, save.leaf, bytes, options);
-    switch (replaced.failed_at) {
-        case ReplaceStep::create: break;
-        case ReplaceStep::write: step = FileOperation::write; break;
-        case ReplaceStep::close: step = FileOperation::close; break;
-        case ReplaceStep::rename: step = FileOperation::rename; break;
-    }
+    step = operation(replaced.failed_at);
     if (replaced.error != 0) return failure_from_errno(replaced.error, false);
     // The new file is in place; the folder's own record of the rename is
     // what a power cut could still lose.
@@ -323,6 +325,28 @@ int Drives::write_in_folder(int folder_fd, const fs::path& folder, const fs::pat
         errno != ENOTSUP)
         error = errno;
     return error == 0 ? 0 : failure_from_errno(error, false);
+}
+
+FileCreated Drives::create_file(std::string_view name, std::span<const std::uint8_t> bytes) const {
+    const Resolved resolved = resolve(name, false);
+    if (resolved.failure != 0) return {resolved.failure, false};
+    const fs::path& target = resolved.path;
+    const fs::path folder = target.parent_path();
+    if (const int error = injected(FileOperation::open_write, target))
+        return {failure_from_errno(error, false), false};
+    const int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_fd < 0) return {failure_from_errno(errno, false), false};
+    const NewFileOutcome created =
+        create_new_file(folder_fd, target.filename().string(), bytes, [&](ReplaceStep step) {
+            return step == ReplaceStep::write ? injected(FileOperation::write, target) : 0;
+        });
+    int error = created.error;
+    if (error == 0 && ::fsync(folder_fd) != 0 && errno != EINVAL && errno != EROFS &&
+        errno != ENOTSUP)
+        error = errno;
+    ::close(folder_fd);
+    if (created.taken) return {failure_codes::path_not_found, true};
+    return {error == 0 ? 0 : failure_from_errno(error, false), false};
 }
 
 FileList Drives::list_files(char letter, std::string_view extension) const {

@@ -27,8 +27,9 @@
 // caller can use. Links are read wherever they lead, but a save follows a
 // link only to a file in the same drive folder (any other link there is
 // "path not found"), and replaces that file, not the link. A file the user
-// may not write is "disk write protected"; a replaced file keeps its
-// permission bits. Where several names differ only in case, the first in
+// may not write, or whose owner has made it read-only (even to root), is
+// "disk write protected"; a replaced file keeps its permission bits and,
+// where the host lets it, its owner. Where several names differ only in case, the first in
 // byte order (the upper-case spelling, when there is one) is the file that
 // is read and replaced, and the listing shows the name once.
 #pragma once
@@ -50,13 +51,18 @@ namespace zadiriz {
 
 // Which host file operation a fault is injected into. `list` is every scan
 // of a drive's folder (the listing, and the look-up of a name in any case);
-// `free_space` is the query of a drive's free space; `sync_folder` makes a
-// save's rename last, after the rename.
+// `free_space` is the query of a drive's free space. A save opens its new
+// file (`open_write`, after `open_unnamed`, the try for a file without a
+// name, whose failure only takes the other way), writes it, flushes it to
+// the disk (`sync_file`), closes and renames it, and makes the rename last
+// (`sync_folder`).
 enum class FileOperation {
     open_read,
     read,
     open_write,
+    open_unnamed,
     write,
+    sync_file,
     close,
     rename,
     list,
@@ -70,6 +76,13 @@ struct FileRead {
     int failure = 0;
     // The file holds more than the bytes asked for.
     bool more_follows = false;
+};
+
+struct FileCreated {
+    int failure = 0;
+    // The name is had by something already (failure 76, path not found):
+    // another name may still be free.
+    bool taken = false;
 };
 
 struct FileList {
@@ -115,6 +128,11 @@ class Drives {
     // begun.
     int write_file(std::string_view name, std::span<const std::uint8_t> bytes,
                    FileOperation* failed_at = nullptr) const;
+    // Writes a new file only where nothing in the folder has the name in any
+    // case: a file, a folder, a pipe, a link (even to nowhere) is left as it
+    // is, never opened or followed, and the name is `taken`. The file gets
+    // its name only once whole and synced; a failure leaves no file.
+    FileCreated create_file(std::string_view name, std::span<const std::uint8_t> bytes) const;
     // Names of the regular files in the drive's folder (letter 0 = current)
     // that the program can open (8.3 names and aliases), in upper case,
     // whose extension matches `extension` ("PIC"); sorted. No match is

@@ -194,16 +194,16 @@ void Platform::end_if_signalled() const {
         throw ProgramSignalled{signal};
 }
 
-std::optional<HostEvent> Platform::next_event(bool wait) {
+Key Platform::wait_key() {
     for (;;) {
         end_if_signalled();
-        auto event = backend_.next_event(handed_out(), wait);
+        auto event = backend_.next_event(handed_out(), true);
         end_if_signalled();
-        if (!event) return std::nullopt;
-        if (event->kind == HostEvent::Kind::key) return event;
+        if (!event) continue;
+        if (event->kind == HostEvent::Kind::key) return event->key;
         if (event->kind == HostEvent::Kind::pointer && pointer_wanted_) {
             pointer_target_ = {event->x, event->y};
-            return HostEvent{HostEvent::Kind::key, Key::extended_code(key_codes::pointer)};
+            return Key::extended_code(key_codes::pointer);
         }
         if (event->kind == HostEvent::Kind::close_requested && close_handler_) {
             // The close question reads its own keys; the mouse has no say.
@@ -212,19 +212,6 @@ std::optional<HostEvent> Platform::next_event(bool wait) {
             close_handler_();
             pointer_wanted_ = wanted;
         }
-        if (!wait) return std::nullopt;
-    }
-}
-
-std::optional<Key> Platform::read_key() {
-    const auto event = next_event(false);
-    if (!event) return std::nullopt;
-    return event->key;
-}
-
-Key Platform::wait_key() {
-    for (;;) {
-        if (const auto event = next_event(true)) return event->key;
     }
 }
 

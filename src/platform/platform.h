@@ -112,9 +112,6 @@ class Platform {
     int current_column() const { return screen_.column; }
 
     // ---- Keyboard --------------------------------------------------------
-    // Does not wait: nothing, a character, or an extended key. The program
-    // itself always waits; tests poll the back-end with it.
-    std::optional<Key> read_key();
     // Waits for a key.
     Key wait_key();
     // Waits for a key where the cursor keys move the drawing cursor: the
@@ -159,6 +156,11 @@ class Platform {
                                  FileOperation* failed_at = nullptr) const {
         return drives_.write_file(name, bytes, failed_at);
     }
+    // A new file where nothing has the name; see Drives::create_file.
+    [[nodiscard]] FileCreated create_file(std::string_view name,
+                                          std::span<const std::uint8_t> bytes) const {
+        return drives_.create_file(name, bytes);
+    }
     FileList list_files(char letter, std::string_view extension) const {
         return drives_.list_files(letter, extension);
     }
@@ -171,6 +173,18 @@ class Platform {
 
     // Ends the program: throws ProgramEnded.
     [[noreturn]] void terminate();
+
+    // ---- The open picture, for the host ------------------------------
+    // The program tells which picture is open (its name as the program
+    // names it) and whether it has changed since it was last saved or
+    // loaded, each time it waits for a command; the window shows it in its
+    // title. Nothing is kept here: the back-end shows it or ignores it.
+    void show_document(std::string_view name, bool changed) {
+        backend_.show_document(name, changed);
+    }
+    // False where nothing is shown (headless): the program then spares
+    // itself working out whether the picture has changed.
+    bool shows_document() const { return backend_.shows_screen(); }
 
     // ---- For the host and for tests -----------------------------------
     const ScreenState& screen() const { return screen_; }
@@ -190,7 +204,6 @@ class Platform {
     const ScreenState& handed_out();
     void put_character(std::uint8_t character);
     void scroll_up();
-    std::optional<HostEvent> next_event(bool wait);
     // Whether the key wait in progress takes pointer keys.
     bool pointer_wanted_ = false;
     std::pair<int, int> pointer_target_{0, 0};

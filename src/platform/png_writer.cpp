@@ -99,7 +99,7 @@ bool write_indexed_png(const std::filesystem::path& path, const IndexedFrame& fr
         error = "cannot write the PNG data";
         return false;
     }
-    error = replace_file(path, bytes);
+    error = write_output_file(path, bytes);
     return error.empty();
 }
 

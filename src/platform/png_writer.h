@@ -41,8 +41,9 @@ struct PngPicture {
 std::vector<std::uint8_t> encode_png(const PngPicture& picture);
 
 // Writes the frame as an 8-bit indexed PNG with its palette and pixel shape,
-// beside the named file and then over it. On failure returns false with
-// the reason in `error`, and the named file is as it was.
+// as write_output_file writes an output: a file beside the named one and
+// then over it, a stream in place. On failure returns false with the
+// reason in `error`, and a named file is as it was.
 bool write_indexed_png(const std::filesystem::path& path, const IndexedFrame& frame,
                        std::string& error);
 

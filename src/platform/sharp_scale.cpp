@@ -32,13 +32,56 @@ PictureRect picture_rect(int output_width, int output_height) {
     return rect;
 }
 
+namespace {
+
+constexpr int picture_width = 320;
+constexpr int picture_height = 240;
+
+// The width of the largest 4:3 size within width by height, a multiple of 4
+// so that its height is whole; never below the picture's own.
+int largest_width_within(int width, int height) {
+    return std::max(picture_width, std::min(width, height * 4 / 3) / 4 * 4);
+}
+
+}  // namespace
+
+std::pair<int, int> first_window_size(int scale, std::pair<int, int> screen,
+                                      std::pair<int, int> room) {
+    const int room_fit = largest_width_within(room.first, room.second);
+    int width = room_fit;
+    if (scale > 0) {
+        // A larger one would put the status band, where every question is
+        // asked, off the screen.
+        if (scale <= room_fit / picture_width && picture_height * scale <= room.second)
+            width = picture_width * scale;
+        return {width, width * 3 / 4};
+    }
+    const int screen_fit = largest_width_within(screen.first, screen.second);
+    for (int whole = screen_fit * 9 / 10 / 640 * 640; whole >= 640; whole -= 640) {
+        if (whole * 10 < screen_fit * 7) break;
+        if (whole <= room_fit) return {whole, whole * 3 / 4};
+    }
+    width = largest_width_within(room.first * 4 / 5, room.second * 4 / 5);
+    return {width, width * 3 / 4};
+}
+
 std::vector<SharpScaler::Tap> SharpScaler::taps(int source_size, int output_size) {
+    std::vector<Tap> taps(static_cast<std::size_t>(output_size));
+    if (output_size > source_size && output_size < 2 * source_size) {
+        // A whole factor of 1 would leave all of the enlargement to the
+        // smoothing: every pixel would be blurred. Instead each source pixel
+        // is drawn one or two whole output pixels wide, spread evenly.
+        for (int i = 0; i < output_size; ++i) {
+            const auto first = static_cast<int>((2L * i + 1) * source_size / (2L * output_size));
+            taps[static_cast<std::size_t>(i)] = Tap{first, first, 0};
+        }
+        return taps;
+    }
     // The frame enlarged by the whole factor, then sampled linearly at the
     // centre of each output pixel: only samples that fall within half an
     // enlarged pixel of an edge mix two source pixels.
     const int factor = std::max(1, output_size / source_size);
     const int enlarged = source_size * factor;
-    std::vector<Tap> taps(static_cast<std::size_t>(output_size));
     for (int i = 0; i < output_size; ++i) {
         const double at = (i + 0.5) * enlarged / output_size - 0.5;
         const double below = std::floor(at);

@@ -4,10 +4,14 @@
 // direction is first enlarged by the largest whole factor that fits, then
 // only the last fraction is smoothed ("sharp bilinear"), so a pixel's edge
 // blends over at most one screen pixel and lines of one pixel stay even.
+// Where the whole factor would be 1 (between one and two screen pixels a
+// pixel: the 640 pixels of the text screen in a window under 1280 wide),
+// the pixels are drawn whole instead, one or two screen pixels each.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/frame.h"
@@ -23,6 +27,16 @@ struct PictureRect {
     int height = 0;
 };
 PictureRect picture_rect(int output_width, int output_height);
+
+// The window's first size in pixels, 4:3, on a screen of `screen` (width,
+// height) of which `room` is free for the window. With `scale` above 0,
+// that multiple of 320 by 240, or the largest size that fits when it does
+// not. Otherwise a size whose width is a whole multiple of 640 (the text
+// screen's width: its pixels all stay whole) where one fits between 70%
+// and 90% of the largest 4:3 size on the screen, else the largest 4:3 size
+// within 80% of the room.
+std::pair<int, int> first_window_size(int scale, std::pair<int, int> screen,
+                                      std::pair<int, int> room);
 
 class SharpScaler {
   public:

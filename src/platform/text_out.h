@@ -37,12 +37,21 @@ class TextOut {
 
     // Writes out what waits for the end of its line.
     void flush();
+    // The errno of the first write that failed (what it held is lost); 0
+    // while every write has gone out.
+    int error() const { return error_; }
 
   private:
     int fd_ = -1;
     bool owned_ = false;
     std::string* text_ = nullptr;
     std::string pending_;
+    int error_ = 0;
 };
+
+// A name (of a file, an option, a key script) as a message may show it: its
+// control characters, and bytes that are not UTF-8, written as \xHH, so
+// that a name holding an escape sequence cannot drive the terminal.
+std::string printable_name(std::string_view name);
 
 }  // namespace zadiriz

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "files/picture_file.h"
 #include "interaction/commands.h"
 #include "shell/program.h"
 
@@ -39,8 +40,9 @@ ResumePoint step_rate(const Services& s) {
 // Both legends are 25 characters long and cover each other.
 ResumePoint switch_palette(const Services& s) {
     s.platform.set_colours(std::nullopt, 1 - s.platform.screen().palette);
+    keep_colour_tag_current(s.platform);
     s.band.show_palette_legend();
-    s.band.click();
+    s.sounds.click();
     return ResumePoint::wait_key;
 }
 
@@ -49,26 +51,27 @@ ResumePoint switch_palette(const Services& s) {
 ResumePoint undo_command(const Services& s) {
     s.history.drop_command();
     if (!s.history.undo()) {
-        s.band.beep();
+        s.sounds.beep();
         return ResumePoint::wait_key;
     }
-    s.band.click();
+    s.sounds.click();
     return ResumePoint::show_readout;
 }
 
 ResumePoint redo_command(const Services& s) {
     s.history.drop_command();
     if (!s.history.redo()) {
-        s.band.beep();
+        s.sounds.beep();
         return ResumePoint::wait_key;
     }
-    s.band.click();
+    s.sounds.click();
     return ResumePoint::show_readout;
 }
 
 ResumePoint next_background(const Services& s) {
-    s.band.click();
+    s.sounds.click();
     s.platform.set_colours((s.platform.screen().background_colour + 1) % 16, std::nullopt);
+    keep_colour_tag_current(s.platform);
     return ResumePoint::show_readout;
 }
 
@@ -143,11 +146,13 @@ const CommandKey* find_character_command(int character) {
 void Program::command_loop(ResumePoint entry) {
     ResumePoint point = entry;
     for (;;) {
-        try {
+        {
             if (point == ResumePoint::show_cursor) cursor.toggle();
             if (point != ResumePoint::wait_key) band.show_cursor_readout();
             // A command's change is whole once the loop shows the cursor again.
-            history.end_command(cursor);
+            history.end_command(cursor.position(), cursor.shown());
+            if (platform.shows_document())
+                platform.show_document(picture.name, drawing_changed_since_saved());
             if (after_command) after_command(*this);
             const CommandKey* command = nullptr;
             while (!command) {
@@ -158,15 +163,6 @@ void Program::command_loop(ResumePoint entry) {
             begin_command();
             point = command->run(services);
             end_command();
-        } catch (const CommandUnwind& unwind) {
-            // A failure ended the command.
-            end_command();
-            if (unwind.to == FailureResume::pattern_stamp_end) {
-                band.click();
-                point = ResumePoint::wait_key;
-            } else {
-                point = ResumePoint::show_readout;
-            }
         }
     }
 }

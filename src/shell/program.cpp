@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "files/picture_file.h"
+#include "interaction/screen_text.h"
 #include "shell/close_question.h"
 #include "shell/setup_dialog.h"
 
@@ -33,12 +35,14 @@ std::string repeated(std::uint8_t character, int count) {
 Program::Program(Platform& platform_)
     : platform(platform_),
       cursor(platform_),
-      band(platform_, cursor),
+      sounds(platform_),
+      band(platform_, sounds, cursor),
       input(platform_, band),
-      failures(platform_, band),
+      failures(platform_, band, sounds),
       history(platform_),
       fonts(platform_, failures),
-      services{platform_, cursor, band, input, failures, history, picture, patterns, fonts} {}
+      services{platform_, cursor,  sounds,  band,     input,
+               failures,  history, picture, patterns, fonts} {}
 
 void Program::run() {
     platform.set_close_request_handler([this] { on_close_requested(); });
@@ -55,8 +59,8 @@ void Program::start_up() {
     if (!platform.has_colour_adapter()) {
         platform.set_text_colours(14, 1, 0);
         platform.clear_screen();
-        band.print_at(12, 17, "This Program Requires the COLOR GRAPHICS CARD!");
-        band.print_at(15, 24, "PRESS ANY KEY TO RETURN TO SYSTEM");
+        print_at(platform, 12, 17, "This Program Requires the COLOR GRAPHICS CARD!");
+        print_at(platform, 15, 24, "PRESS ANY KEY TO RETURN TO SYSTEM");
         platform.wait_key();
         platform.clear_screen();
         platform.terminate();
@@ -69,18 +73,18 @@ void Program::start_up() {
     cursor.sprite = {2, 0, 1, 0, 0xC0};
 
     for (int row = 1; row <= 23; ++row) {
-        band.print_at(row, 1, repeated(176, 1));
-        band.print_at(row, 78, repeated(176, 1));
+        print_at(platform, row, 1, repeated(176, 1));
+        print_at(platform, row, 78, repeated(176, 1));
     }
-    for (const int row : {1, 23}) band.print_at(row, 2, repeated(178, 76));
-    for (const int row : {4, 7, 11, 16}) band.print_at(row, 2, repeated(177, 76));
+    for (const int row : {1, 23}) print_at(platform, row, 2, repeated(178, 76));
+    for (const int row : {4, 7, 11, 16}) print_at(platform, row, 2, repeated(177, 76));
     for (const TitleText& text : title_texts) {
         platform.set_text_colours(text.colour, std::nullopt, std::nullopt);
-        band.print_at(text.row, text.column, text.text);
+        print_at(platform, text.row, text.column, text.text);
     }
     platform.set_text_colours(31, std::nullopt, std::nullopt);
-    band.print_at(25, 24, "PRESS  ANY  KEY  TO  CONTINUE");
-    band.click();
+    band.print(24, "PRESS  ANY  KEY  TO  CONTINUE");
+    sounds.click();
     platform.set_text_colours(15, std::nullopt, std::nullopt);
     platform.wait_key();
 
@@ -113,7 +117,7 @@ void Program::begin_command() {
     state.command_running = true;
     state.command_start_cursor = cursor.position();
     state.command_start_cursor_shown = cursor.shown();
-    history.begin_command(cursor);
+    history.begin_command(cursor.position(), cursor.shown(), cursor.sprite);
 }
 
 void Program::end_command() { state.command_running = false; }
@@ -123,12 +127,11 @@ bool Program::drawing_changed_since_saved() const {
     VideoMemory saved{};
     std::copy_n(picture.saved_drawing.begin(),
                 std::min<std::size_t>(picture.saved_drawing.size(), saved.size()), saved.begin());
+    // The cursor's mark is out of the picture kept, so the pixel under it
+    // counts like every other: a dot at the cursor is a change.
     const VideoMemory kept = picture_to_keep();
-    const Point where = kept_cursor();
     for (int y = 0; y <= drawing_area_bottom; ++y) {
         for (int x = 0; x < screen_width; ++x) {
-            // The cursor may have been hidden with F1; its pixel is not drawing.
-            if (x == where.x && y == where.y) continue;
             if (zadiriz::read_pixel(kept, x, y) != zadiriz::read_pixel(saved, x, y)) return true;
         }
     }
@@ -136,11 +139,23 @@ bool Program::drawing_changed_since_saved() const {
 }
 
 void Program::on_close_requested() {
-    // A second close while the first one's save is being reported ends it.
-    if (state.close_dialog_open || !drawing_changed_since_saved()) platform.terminate();
-    state.close_dialog_open = true;
-    const CloseChoice choice = ask_close_question(platform, picture.name);
-    state.close_dialog_open = false;
+    // A repeated click or Alt+F4 while the question stands changes nothing:
+    // only its answer closes. A close while the save's failure is being
+    // reported ends the program, as asked twice.
+    if (state.close_question_up) return;
+    if (state.close_save_running || !drawing_changed_since_saved()) platform.terminate();
+    // Set while `flag`'s step runs, however it ends.
+    struct Raised {
+        explicit Raised(bool& flag) : flag_(flag) { flag_ = true; }
+        ~Raised() { flag_ = false; }
+        Raised(const Raised&) = delete;
+        Raised& operator=(const Raised&) = delete;
+        bool& flag_;
+    };
+    const CloseChoice choice = [&] {
+        const Raised asking(state.close_question_up);
+        return ask_close_question(platform, picture.name);
+    }();
     switch (choice) {
         case CloseChoice::go_back: return;
         case CloseChoice::discard: platform.terminate();
@@ -150,10 +165,11 @@ void Program::on_close_requested() {
             // a text screen (help, the directory) the message stood on its
             // last row.
             const ScreenState shown = platform.screen();
-            state.close_dialog_open = true;
-            const bool saved =
-                save_picture(services, picture.name, picture_to_keep(), FailureSite::close_save);
-            state.close_dialog_open = false;
+            const bool saved = [&] {
+                const Raised saving(state.close_save_running);
+                return save_picture(services, picture.name, picture_to_keep(),
+                                    FailureSite::close_save);
+            }();
             if (!saved) {
                 platform.restore_screen(shown);
                 return;

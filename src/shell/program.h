@@ -20,7 +20,11 @@ struct ProgramState {
     // what the command has drawn since is not yet in the picture.
     bool drawing_started = false;
     bool command_running = false;
-    bool close_dialog_open = false;
+    // The close question stands: a repeated close asks nothing more.
+    bool close_question_up = false;
+    // The close's save is being written or its failure reported: a close
+    // now is the user's insistence, and ends the program.
+    bool close_save_running = false;
     Point command_start_cursor;
     bool command_start_cursor_shown = false;
 };
@@ -38,6 +42,7 @@ class Program {
     Platform& platform;
     ProgramState state;
     Cursor cursor;
+    Sounds sounds;
     StatusBand band;
     TypedInput input;
     FailureHandler failures;

@@ -16,7 +16,7 @@ ResumePoint save_command(const Services& s) {
         return ResumePoint::show_cursor;
     }
     s.band.beep_and_clear();
-    s.band.print_at(25, 1, "RESTART PROGRAM  <Y / N> ? ");
+    s.band.print(1, "RESTART PROGRAM  <Y / N> ? ");
     if (s.input.read_status_line(1) == "N") end_program(s.platform);
     s.band.beep_and_reset();
     return ResumePoint::show_cursor;

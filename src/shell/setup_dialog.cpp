@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "shell/setup_dialog.h"
 
-#include <optional>
 #include <string>
 
-#include "files/file_names.h"
 #include "files/picture_file.h"
 #include "help/help_viewer.h"
+#include "interaction/file_names.h"
+#include "interaction/screen_text.h"
 #include "interaction/services.h"
 
 namespace zadiriz {
@@ -45,45 +45,38 @@ char read_one_key(const Services& s, char enter_means) {
 // Accepted text of a file-name prompt, asked until a name is accepted.
 std::string ask_name(const Services& s, int row, const std::string& prompt) {
     for (;;) {
-        s.band.print_at(row, 1, prompt);
+        print_at(s.platform, row, 1, prompt);
         const FileNameAnswer name = parse_file_name(s.input);
         if (name.outcome == FileNameAnswer::Outcome::accepted) return name.base_name;
-        s.band.click();
+        s.sounds.click();
     }
 }
 
 // The questions on the text screen, from the re-do point to the answer of
 // the last line. Esc there asks everything again; X ends the program.
-// `not_loaded` names the picture whose load just failed: a newcomer who
-// pressed Enter at every question (DEFAULT.PIC not made yet) is told why the
-// questions come again.
-SetupAnswers ask_questions(const Services& s, const std::optional<std::string>& not_loaded) {
+SetupAnswers ask_questions(const Services& s) {
     Platform& platform = s.platform;
     for (;;) {
         platform.clear_screen();
-        s.band.click();
-        if (not_loaded)
-            s.band.print_at(3, 1,
-                            "COULD NOT LOAD " + *not_loaded +
-                                ". FOR A NEW DRAWING ANSWER N TO THE LOAD QUESTION.");
-        s.band.print_at(5, 1, "FILE NAME TO LOAD/SAVE DRAWING.");
+        s.sounds.click();
+        print_at(s.platform, 5, 1, "FILE NAME TO LOAD/SAVE DRAWING.");
         platform.new_line();
 
         SetupAnswers answers;
         const std::string prompt = load_prompt(s.picture.start_name);
         const std::string typed = ask_name(s, 6, prompt);
         answers.load_name = typed.empty() ? s.picture.start_name : typed;
-        s.band.print_at(6, 1, prompt + answers.load_name);
+        print_at(s.platform, 6, 1, prompt + answers.load_name);
         platform.new_line();
         answers.load_name += ".PIC";
-        s.band.click();
+        s.sounds.click();
 
-        s.band.print_at(8, 1, load_question);
+        print_at(s.platform, 8, 1, load_question);
         const char load_answer = read_one_key(s, 'Y');
         answers.load_now = load_answer == 'Y' || load_answer == 'y';
-        s.band.click();
+        s.sounds.click();
 
-        s.band.print_at(12, 1, save_question_1);
+        print_at(s.platform, 12, 1, save_question_1);
         platform.new_line();
         platform.print(save_question_2);
         const char save_answer = read_one_key(s, 'N');
@@ -92,22 +85,22 @@ SetupAnswers ask_questions(const Services& s, const std::optional<std::string>& 
         } else {
             std::string saved;
             for (;;) {
-                s.band.click();
-                s.band.print_at(14, 1, save_prompt);
+                s.sounds.click();
+                print_at(s.platform, 14, 1, save_prompt);
                 const FileNameAnswer name = parse_file_name(s.input);
                 if (name.outcome == FileNameAnswer::Outcome::accepted) {
                     saved = name.base_name;
                     break;
                 }
-                s.band.click();
+                s.sounds.click();
             }
             s.picture.name = saved.empty() ? answers.load_name : saved + ".PIC";
-            s.band.print_at(14, 1, save_prompt + s.picture.name);
+            print_at(s.platform, 14, 1, save_prompt + s.picture.name);
             platform.new_line();
         }
 
-        s.band.click();
-        s.band.print_at(25, 20, continue_line);
+        s.sounds.click();
+        s.band.print(20, continue_line);
         const std::string last = s.input.read_status_line(1);
         if (is_escape(last)) continue;
         if (last == "X") {
@@ -122,20 +115,17 @@ SetupAnswers ask_questions(const Services& s, const std::optional<std::string>& 
 
 void setup_dialog(const Services& s) {
     Platform& platform = s.platform;
-    std::optional<std::string> not_loaded;
     for (;;) {
-        const SetupAnswers answers = ask_questions(s, not_loaded);
+        const SetupAnswers answers = ask_questions(s);
         platform.clear_screen();
         platform.set_graphics_mode();
         platform.set_colours(0, 0);
         s.failures.install();
         // After a failed load the handler has put the dialog's text screen
-        // back up.
+        // back up, with no message: the questions come again.
         if (answers.load_now && load_picture(s, answers.load_name, FailureSite::startup_load) ==
-                                    FailureOutcome::restart_setup) {
-            not_loaded = answers.load_name;
+                                    FailureOutcome::restart_setup)
             continue;
-        }
         break;
     }
     s.picture.mark_saved(platform.video());
@@ -145,7 +135,7 @@ void setup_dialog(const Services& s) {
     s.patterns.file_name.clear();
     s.band.show_palette_legend();
     show_help(s, 1);
-    s.band.click();
+    s.sounds.click();
 }
 
 }  // namespace zadiriz

@@ -6,8 +6,8 @@
 
 #include "help/help_viewer.h"
 #include "interaction/commands.h"
+#include "interaction/fonts.h"
 #include "interaction/tool_steps.h"
-#include "text/fonts.h"
 #include "text/plain_letters.h"
 
 namespace zadiriz {
@@ -27,8 +27,7 @@ enum class TextStep {
 };
 
 void show_text_status(const Services& s) {
-    s.band.print_at(25, 1,
-                    "INSERT TEXT [" + s.fonts.number + "] [" +
+    s.band.print(1, "INSERT TEXT [" + s.fonts.number + "] [" +
                         std::to_string(s.fonts.letter_colour).substr(0, 1) + "]");
 }
 
@@ -38,24 +37,23 @@ void place_pen(const Services& s) {
     s.fonts.pen.pen_y = static_cast<std::int16_t>(s.cursor.y);
 }
 
-// A glyph string the interpreter refuses is the font's fault; the text goes
-// on, with what was drawn of the glyph kept.
-void report_refused_glyph(const Services& s) {
-    s.band.beep_and_clear();
-    s.band.print_at(25, 1, "ERROR IN FONT FILE !");
-    s.platform.message_pause();
+// A glyph string the interpreter refuses is the font's fault; the failure
+// handler says so and the text goes on, with what was drawn of the glyph
+// kept.
+void report_refused_glyph(const Services& s, int failure) {
+    (void)s.failures.report(failure, FailureSite::glyph_draw);
 }
 
+// Each font question starts the change anew: a refusal takes back only
+// what was written since.
 TextStep select_font(const Services& s) {
-    s.cursor.toggle();
-    s.history.mark();
-    s.cursor.toggle();
+    mark_without_cursor(s);
     s.band.beep_and_clear();
-    s.band.print_at(25, 1, "ENTER FONT <1 - 8> ");
+    s.band.print(1, "ENTER FONT <1 - 8> ");
     const std::string answer = s.input.read_status_line(1);
     if (is_escape(answer)) return TextStep::confirmation;
     if (answer.empty() && !s.fonts.number.empty()) {
-        s.band.click();
+        s.sounds.click();
         return TextStep::text_status;
     }
     s.fonts.number = answer;
@@ -66,7 +64,7 @@ TextStep select_font(const Services& s) {
 
 void ask_letter_colour(const Services& s) {
     s.band.beep_and_reset();
-    s.band.print_at(25, 23, "LETTER COLOR? ");
+    s.band.print(23, "LETTER COLOR? ");
     const std::string answer = s.input.read_colour_digit();
     if (!is_escape(answer)) s.fonts.letter_colour = colour_of(answer);
 }
@@ -96,28 +94,31 @@ void type_character(const Services& s, int character) {
     const int index = glyph_index(character);
     // Codes beyond the table are refused like characters without a glyph.
     if (index < 0) {
-        s.band.click();
+        s.sounds.click();
         return;
     }
     s.fonts.last_glyph = index;
-    s.cursor.toggle();
-    place_pen(s);
-    if (s.fonts.glyph(index).empty()) {
-        s.cursor.toggle();
-        s.band.click();
-        return;
+    enum class Glyph { none, refused, drawn } glyph = Glyph::drawn;
+    int failure = 0;
+    {
+        const CursorHidden hidden(s.cursor);
+        place_pen(s);
+        if (s.fonts.glyph(index).empty()) {
+            glyph = Glyph::none;
+        } else if ((failure = s.fonts.draw_glyph(index, s.fonts.letter_colour)) != 0) {
+            glyph = Glyph::refused;
+        } else {
+            advance_cursor(s, s.fonts.advance(index));
+            s.band.show_cursor_readout();
+        }
     }
-    if (s.fonts.draw_glyph(index, s.fonts.letter_colour) != 0) {
-        s.cursor.toggle();
-        report_refused_glyph(s);
+    if (glyph == Glyph::none) s.sounds.click();
+    if (glyph == Glyph::refused) {
+        report_refused_glyph(s, failure);
         s.band.beep_and_clear();
         show_text_status(s);
         s.band.show_cursor_readout();
-        return;
     }
-    advance_cursor(s, s.fonts.advance(index));
-    s.band.show_cursor_readout();
-    s.cursor.toggle();
 }
 
 // Steps back by the last character's advance, refusing to pass an edge of
@@ -126,7 +127,7 @@ bool step_back(const Services& s, int advance) {
     int& x = s.cursor.x;
     int& y = s.cursor.y;
     const auto refuse = [&s](int& coordinate, int edge) {
-        s.band.click();
+        s.sounds.click();
         coordinate = edge;
         return false;
     };
@@ -149,54 +150,35 @@ bool step_back(const Services& s, int advance) {
 void eraser(const Services& s) {
     const int remembered = s.fonts.letter_colour;
     s.band.beep_and_reset();
-    s.band.print_at(25, 23, "ERASER COLOR? ");
+    s.band.print(23, "ERASER COLOR? ");
     const std::string answer = s.input.read_colour_digit();
     if (!is_escape(answer)) {
         s.fonts.letter_colour = colour_of(answer);
-        s.cursor.toggle();
+        const CursorHidden hidden(s.cursor);
         if (step_back(s, s.fonts.advance(s.fonts.last_glyph))) {
             place_pen(s);
-            if (s.fonts.draw_glyph(s.fonts.last_glyph, s.fonts.letter_colour) != 0)
-                report_refused_glyph(s);
+            if (const int failure = s.fonts.draw_glyph(s.fonts.last_glyph, s.fonts.letter_colour))
+                report_refused_glyph(s, failure);
         }
         s.fonts.letter_colour = remembered;
-        s.cursor.toggle();
     }
     s.band.beep_and_clear();
     s.band.show_cursor_readout();
     show_text_status(s);
 }
 
-// "N" or Esc takes back everything since the latest snapshot.
-void confirm(const Services& s) {
-    if (!s.input.confirmed("TEXT OK  (Y/N) ")) {
-        s.history.take_back();
-        s.cursor.toggle();
-    }
-    s.band.beep_and_reset();
-}
-
 TextStep on_key(const Services& s, const Key& key) {
     if (key.extended()) {
         if (Cursor::is_move(key.code)) {
-            s.cursor.toggle();
+            const CursorHidden hidden(s.cursor);
             s.cursor.move(key.code);
-            s.cursor.toggle();
             return TextStep::readout;
         }
         switch (key.code) {
             case key_codes::f7: step_rate_command(s); return TextStep::key_wait;
             case alt_letter_code('F'): return TextStep::font_question;
             case alt_letter_code('L'): return TextStep::letter_colour;
-            case alt_letter_code('H'):
-                // Help overwrites the tool's undo: "N" later brings back the
-                // picture as help found it, marked without the cursor in it
-                // so that the picture comes back clean.
-                s.cursor.toggle();
-                s.history.mark();
-                show_help(s, 7);
-                s.cursor.toggle();
-                return TextStep::key_wait;
+            case alt_letter_code('H'): show_help_over_undo(s, 7); return TextStep::key_wait;
             default: return TextStep::key_wait;
         }
     }
@@ -206,7 +188,7 @@ TextStep on_key(const Services& s, const Key& key) {
         default: break;
     }
     if (key.character < ' ')
-        s.band.click();  // Enter and Tab too: there is no new line
+        s.sounds.click();  // Enter and Tab too: there is no new line
     else
         for (const char letter : plain_letters(key.character, s.fonts.number == "7"))
             type_character(s, static_cast<unsigned char>(letter));
@@ -233,7 +215,7 @@ void text_loop(const Services& s, TextStep step) {
                 step = TextStep::key_wait;
                 break;
             case TextStep::key_wait: step = on_key(s, s.platform.wait_key()); break;
-            case TextStep::confirmation: confirm(s); return;
+            case TextStep::confirmation: return;
         }
     }
 }
@@ -241,7 +223,9 @@ void text_loop(const Services& s, TextStep step) {
 }  // namespace
 
 ResumePoint text_tool(const Services& s) {
-    text_loop(s, TextStep::font_question);
+    // "N" or Esc takes back everything since the latest snapshot.
+    (void)commit_drawing(s, "TEXT OK  (Y/N) ", [&] { text_loop(s, TextStep::font_question); });
+    s.band.beep_and_reset();
     return ResumePoint::show_readout;
 }
 

@@ -15,7 +15,7 @@ ResumePoint box_tool(const Services& s) {
         return ResumePoint::show_readout;
     }
     s.band.beep_and_clear();
-    s.band.print_at(25, 1, "B O X !");
+    s.band.print(1, "B O X !");
     s.band.show_cursor_readout();
     s.cursor.toggle();
     const auto draw = [&](int figure_colour) {
@@ -23,7 +23,16 @@ ResumePoint box_tool(const Services& s) {
     };
     commit_change(
         s.history, s.input, "BOX OK  (Y/N) ",
-        [&] { run_rubber_band(s, draw, *colour, RedrawAfter::moves); }, [&] { draw(*colour); });
+        [&] {
+            (void)run_rubber_band(
+                s,
+                [&](int figure_colour) {
+                    draw(figure_colour);
+                    return FailureOutcome::go_on;
+                },
+                *colour, RedrawAfter::moves);
+        },
+        [&] { draw(*colour); });
     return finish_at_anchor(s, anchor);
 }
 

@@ -23,38 +23,21 @@ constexpr float angle_limit = 6.281F;
 
 // Asks one of the two angle questions until it is answered within
 // -6.281..6.281; nothing on Esc.
-template <typename Ask>
-std::optional<double> read_angle(const Services& s, Ask ask) {
-    for (;;) {
-        ask();
-        const std::string answer = s.input.read_status_line(6);
-        if (is_escape(answer)) return std::nullopt;
+std::optional<double> read_angle(const Services& s, const std::function<void()>& ask) {
+    return ask_until_taken(s, ask, 6, [](const std::string& answer) -> std::optional<double> {
         const double value = numeric_value(answer);
-        if (within(value, -angle_limit, angle_limit)) return value;
-    }
+        if (!within(value, -angle_limit, angle_limit)) return std::nullopt;
+        return value;
+    });
 }
 
-// The radius stage; false on Esc. The cursor shows throughout.
+// The radius stage; false on Esc. The cursor shows throughout: moves, the
+// step rate and every other key alike come back to it.
 bool define_radius(const Services& s) {
     s.band.beep_and_clear();
-    s.band.print_at(25, 1, "DEFINE RADIUS");
+    s.band.print(1, "DEFINE RADIUS");
     s.band.show_cursor_readout();
-    for (;;) {
-        const Key key = s.platform.wait_key_or_pointer();
-        if (!key.extended()) {
-            if (key.character == chars::enter) break;
-            if (key.character == chars::escape) {
-                return false;
-            }
-            continue;
-        }
-        // Moves, the step rate and every other key alike come back here.
-        s.cursor.toggle();
-        (void)follow_cursor_key(s, key.code);
-        s.cursor.toggle();
-        s.band.show_cursor_readout();
-    }
-    return true;
+    return follow_cursor_until_enter(s, cursor_only_steps(s)) == LoopEnd::enter;
 }
 
 struct CircleAnswers {
@@ -66,7 +49,7 @@ struct CircleAnswers {
 
 std::optional<CircleAnswers> ask_circle_questions(const Services& s) {
     s.band.beep_and_reset();
-    s.band.print_at(25, 23, "CIRCLE COLOR? ");
+    s.band.print(23, "CIRCLE COLOR? ");
     const std::string colour = s.input.read_colour_digit();
     if (is_escape(colour)) return std::nullopt;
 
@@ -74,33 +57,28 @@ std::optional<CircleAnswers> ask_circle_questions(const Services& s) {
     answers.colour = colour_of(colour);
     const auto start = read_angle(s, [&] {
         s.band.beep_and_clear();
-        s.band.print_at(25, 1, "START POSITION <-6.28 to 6.28> ");
+        s.band.print(1, "START POSITION <-6.28 to 6.28> ");
     });
     if (!start) return std::nullopt;
     answers.start = *start;
     const auto stop = read_angle(s, [&] {
-        s.failures.check(s.platform.tone(870, 10), FailureSite::tone);
-        s.band.print_at(25, 1, "STOP POSITION  <-6.28 to 6.28> ");
+        (void)s.platform.tone(870, 10);  // always within the speaker's range
+        s.band.print(1, "STOP POSITION  <-6.28 to 6.28> ");
     });
     if (!stop) return std::nullopt;
     // A stop at 0 would make no figure; it means the whole way round.
     answers.stop = *stop == 0 ? 6.28 : *stop;
 
-    for (;;) {
-        s.band.beep_and_clear();
-        s.band.print_at(25, 1, "ASPECT   <.001 to 180> ");
-        const std::string answer = s.input.read_status_line(4);
-        if (is_escape(answer)) return std::nullopt;
-        if (answer.empty()) {
-            answers.aspect = 5.0 / 6.0;
-            break;
-        }
-        const double value = numeric_value(answer);
-        if (within(value, 0.0011F, 181.0F)) {
-            answers.aspect = value;
-            break;
-        }
-    }
+    const auto aspect = ask_until_taken(s, on_cleared_band(s, "ASPECT   <.001 to 180> "), 4,
+                                        [](const std::string& answer) -> std::optional<double> {
+                                            if (answer.empty()) return 5.0 / 6.0;
+                                            const double value = numeric_value(answer);
+                                            if (!within(value, 0.0011F, 181.0F))
+                                                return std::nullopt;
+                                            return value;
+                                        });
+    if (!aspect) return std::nullopt;
+    answers.aspect = *aspect;
     return answers;
 }
 
@@ -114,14 +92,17 @@ ResumePoint circle_tool(const Services& s) {
         const int radius = s.cursor.x == centre.x ? std::abs(s.cursor.y - centre.y)
                                                   : std::abs(s.cursor.x - centre.x);
         if (const auto answers = ask_circle_questions(s)) {
-            s.cursor.toggle();
-            commit_change(s.history, s.input, "CIRCLE OK  (Y/N) ", [&] {
-                s.failures.check(
-                    s.platform.draw_arc(centre.x, centre.y, radius, answers->colour, answers->start,
-                                        answers->stop, answers->aspect),
-                    FailureSite::arc_draw);
-            });
-            s.cursor.toggle();
+            CursorHidden hidden(s.cursor);
+            if (commit_failable_change(s.history, s.input, "CIRCLE OK  (Y/N) ", [&] {
+                    return s.failures.check(
+                        s.platform.draw_arc(centre.x, centre.y, radius, answers->colour,
+                                            answers->start, answers->stop, answers->aspect),
+                        FailureSite::arc_draw);
+                }) != FailureOutcome::go_on) {
+                hidden.leave_hidden();
+                s.sounds.click();
+                return ResumePoint::wait_key;
+            }
         }
     }
     s.band.beep_and_reset();

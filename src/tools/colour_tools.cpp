@@ -25,50 +25,51 @@ void for_each_block_pixel(const Services& s, Change change) {
 
 ResumePoint colour_change_command(const Services& s) {
     s.band.beep_and_clear();
-    s.band.print_at(25, 1, "CHANGE FROM ");
+    s.band.print(1, "CHANGE FROM ");
     const std::string from = s.input.read_colour_digit();
     if (is_escape(from)) {
         s.band.beep_and_reset();
         return ResumePoint::show_readout;
     }
-    s.band.click();
-    s.band.print_at(25, 14, " TO ");
+    s.sounds.click();
+    s.band.print(14, " TO ");
     const std::string to = s.input.read_colour_digit();
     if (is_escape(to)) {
         s.band.beep_and_reset();
         return ResumePoint::show_readout;
     }
     s.band.beep_and_reset();
-    s.cursor.toggle();
+    const CursorHidden hidden(s.cursor);
     const int from_colour = colour_of(from), to_colour = colour_of(to);
     Platform& platform = s.platform;
     for_each_block_pixel(s, [&](int x, int y) {
         if (platform.read_pixel(x, y) == from_colour) platform.set_pixel(x, y, to_colour);
     });
-    s.cursor.toggle();
     return ResumePoint::show_readout;
 }
 
 ResumePoint invert_block_command(const Services& s) {
-    s.cursor.toggle();
-    Platform& platform = s.platform;
-    for_each_block_pixel(s, [&](int x, int y) {
-        platform.set_pixel(x, y, invert_colour(platform.read_pixel(x, y)));
-    });
-    s.cursor.toggle();
-    s.band.click();
+    {
+        const CursorHidden hidden(s.cursor);
+        Platform& platform = s.platform;
+        for_each_block_pixel(s, [&](int x, int y) {
+            platform.set_pixel(x, y, invert_colour(platform.read_pixel(x, y)));
+        });
+    }
+    s.sounds.click();
     return ResumePoint::wait_key;
 }
 
 // The status band is left alone.
 ResumePoint invert_picture_command(const Services& s) {
-    s.cursor.toggle();
-    Platform& platform = s.platform;
-    for (int y = 0; y <= drawing_area_bottom; ++y)
-        for (int x = 0; x < screen_width; ++x)
-            platform.set_pixel(x, y, invert_colour(platform.read_pixel(x, y)));
-    s.cursor.toggle();
-    s.band.click();
+    {
+        const CursorHidden hidden(s.cursor);
+        Platform& platform = s.platform;
+        for (int y = 0; y <= drawing_area_bottom; ++y)
+            for (int x = 0; x < screen_width; ++x)
+                platform.set_pixel(x, y, invert_colour(platform.read_pixel(x, y)));
+    }
+    s.sounds.click();
     return ResumePoint::wait_key;
 }
 

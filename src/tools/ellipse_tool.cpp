@@ -38,24 +38,28 @@ ResumePoint ellipse_tool(const Services& s) {
     const Point anchor = s.cursor.position();
     if (const std::optional<int> colour = ask_colour(s, "ELLIPSE COLOR? ")) {
         s.band.beep_and_clear();
-        s.band.print_at(25, 1, "E L L I P S E !");
+        s.band.print(1, "E L L I P S E !");
         s.band.show_cursor_readout();
-        s.cursor.toggle();
+        CursorHidden hidden(s.cursor);
         const auto draw = [&](int figure_colour) {
             const EllipseShape shape = ellipse_shape(anchor, s.cursor.position());
-            s.failures.check(s.platform.draw_arc(anchor.x, anchor.y, shape.radius, figure_colour, 0,
-                                                 6.28, shape.aspect),
-                             FailureSite::arc_draw);
+            return s.failures.check(s.platform.draw_arc(anchor.x, anchor.y, shape.radius,
+                                                        figure_colour, 0, 6.28, shape.aspect),
+                                    FailureSite::arc_draw);
         };
-        commit_change(
-            s.history, s.input, "ELLIPSE OK  (Y/N) ",
-            [&] {
-                s.band.click();
-                run_rubber_band(s, draw, *colour, RedrawAfter::every_key);
-            },
-            [&] { draw(*colour); });
+        if (commit_failable_change(
+                s.history, s.input, "ELLIPSE OK  (Y/N) ",
+                [&] {
+                    s.sounds.click();
+                    return run_rubber_band(s, draw, *colour, RedrawAfter::every_key);
+                },
+                [&] { return draw(*colour); }) != FailureOutcome::go_on) {
+            hidden.leave_hidden();
+            s.sounds.click();
+            return ResumePoint::wait_key;
+        }
+        // Shown again at the centre.
         s.cursor.place(anchor);
-        s.cursor.toggle();
     }
     s.band.beep_and_reset();
     return ResumePoint::show_readout;

@@ -10,15 +10,11 @@ namespace {
 
 enum class EraseMode { escaped, all, part };
 
+// Enter alone is a part.
 EraseMode ask_mode(const Services& s) {
-    for (;;) {
-        s.band.beep_and_clear();
-        s.band.print_at(25, 1, "ERASE (A)ll (P)art ");
-        const std::string answer = s.input.read_status_line(1);
-        if (is_escape(answer)) return EraseMode::escaped;
-        if (answer == "A") return EraseMode::all;
-        if (answer.empty() || answer == "P") return EraseMode::part;
-    }
+    const auto found = ask_choice(s, "ERASE (A)ll (P)art ", "PA");
+    if (!found) return EraseMode::escaped;
+    return *found == 0 ? EraseMode::part : EraseMode::all;
 }
 
 // The rectangle between the anchor and the cursor, with an outline in
@@ -26,25 +22,18 @@ EraseMode ask_mode(const Services& s) {
 // Runs after the snapshot is taken, which repairs what the previews crossed.
 void erase_part(const Services& s, Point anchor) {
     Platform& platform = s.platform;
-    for (;;) {
-        const Key key = platform.wait_key_or_pointer();
-        if (key.character == chars::enter) {
-            s.history.take_back();
-            platform.fill_box(s.cursor.x, s.cursor.y, anchor.x, anchor.y, 0);
-            return;
-        }
-        if (key.character == chars::escape) {
-            s.history.take_back();
-            return;
-        }
-        if (!key.extended()) continue;
-        platform.draw_box(s.cursor.x, s.cursor.y, anchor.x, anchor.y, 0);
-        // Moves, F7 and every other extended key alike go on at the redraw.
-        (void)follow_cursor_key(s, key.code);
-        platform.draw_box(s.cursor.x, s.cursor.y, anchor.x, anchor.y, 3);
-        s.band.show_cursor_readout();
-        s.cursor.toggle();
-    }
+    const auto outline = [&](int colour) {
+        platform.draw_box(s.cursor.x, s.cursor.y, anchor.x, anchor.y, colour);
+    };
+    // Moves, F7 and every other extended key alike go on at the redraw.
+    const LoopEnd end = follow_cursor_until_enter(s, {[&] { outline(0); },
+                                                      [&](bool) {
+                                                          outline(3);
+                                                          s.band.show_cursor_readout();
+                                                          s.cursor.toggle();
+                                                      }});
+    s.history.take_back();
+    if (end == LoopEnd::enter) platform.fill_box(s.cursor.x, s.cursor.y, anchor.x, anchor.y, 0);
 }
 
 }  // namespace
@@ -59,7 +48,7 @@ ResumePoint erase_tool(const Services& s) {
     }
     if (mode == EraseMode::part) {
         s.band.beep_and_clear();
-        s.band.print_at(25, 1, "E  R  A  S  E  !");
+        s.band.print(1, "E  R  A  S  E  !");
         s.band.show_cursor_readout();
     }
     s.cursor.toggle();

@@ -31,29 +31,20 @@ void draw_grid(const Services& s, int colour, int spacing, GridMode mode) {
 
 // 0 when escaped.
 int ask_spacing(const Services& s) {
-    for (;;) {
-        s.band.beep_and_clear();
-        s.band.print_at(25, 1, "GRID SPACE (1 to 99) ");
-        const std::string answer = s.input.read_status_line(2);
-        if (is_escape(answer)) return 0;
-        const double value = numeric_value(answer);
-        if (value >= 1) return round_to_whole(value);
-    }
+    return ask_until_taken(s, on_cleared_band(s, "GRID SPACE (1 to 99) "), 2,
+                           [](const std::string& answer) -> std::optional<int> {
+                               const double value = numeric_value(answer);
+                               if (value < 1) return std::nullopt;
+                               return round_to_whole(value);
+                           })
+        .value_or(0);
 }
 
 bool ask_mode(const Services& s, GridMode& mode) {
-    constexpr std::string_view letters = "HVB";
-    for (;;) {
-        s.band.beep_and_clear();
-        s.band.print_at(25, 1, "GRID (H)orz. (V)ert. (B)oth ");
-        const std::string answer = s.input.read_status_line(1);
-        if (is_escape(answer)) return false;
-        const std::size_t found = answer.empty() ? 0 : letters.find(answer[0]);
-        if (found != std::string_view::npos) {
-            mode = static_cast<GridMode>(found);
-            return true;
-        }
-    }
+    const auto found = ask_choice(s, "GRID (H)orz. (V)ert. (B)oth ", "HVB");
+    if (!found) return false;
+    mode = static_cast<GridMode>(*found);
+    return true;
 }
 
 }  // namespace

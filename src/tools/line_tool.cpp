@@ -8,21 +8,29 @@ namespace zadiriz {
 
 ResumePoint line_tool(const Services& s) {
     const Point anchor = s.cursor.position();
-    s.cursor.toggle();
+    // Shown again at the free end of the line.
+    const CursorHidden hidden(s.cursor);
     if (const std::optional<int> colour = ask_colour(s, "LINE COLOR? ")) {
         s.band.beep_and_clear();
-        s.band.print_at(25, 1, "L I N E ! ");
+        s.band.print(1, "L I N E ! ");
         s.band.show_cursor_readout();
         const auto draw = [&](int figure_colour) {
             s.platform.draw_line(s.cursor.x, s.cursor.y, anchor.x, anchor.y, figure_colour);
         };
         commit_change(
             s.history, s.input, "LINE OK  (Y/N) ",
-            [&] { run_rubber_band(s, draw, *colour, RedrawAfter::moves); }, [&] { draw(*colour); });
+            [&] {
+                (void)run_rubber_band(
+                    s,
+                    [&](int figure_colour) {
+                        draw(figure_colour);
+                        return FailureOutcome::go_on;
+                    },
+                    *colour, RedrawAfter::moves);
+            },
+            [&] { draw(*colour); });
     }
     s.band.beep_and_reset();
-    // The cursor stays at the free end of the line.
-    s.cursor.toggle();
     return ResumePoint::show_readout;
 }
 

@@ -11,10 +11,9 @@ ResumePoint paint_tool(const Services& s) {
     if (const std::optional<int> colour = ask_colour(s, "PAINT COLOR? ")) {
         if (const std::optional<int> border = ask_colour(s, "BORDER COLOR? ")) {
             // Hidden first, so that the fill starts from the picture's own pixel.
-            s.cursor.toggle();
+            const CursorHidden hidden(s.cursor);
             commit_change(s.history, s.input, "PAINT JOB OK  (Y/N) ",
                           [&] { s.platform.flood_fill(s.cursor.x, s.cursor.y, *colour, *border); });
-            s.cursor.toggle();
         }
     }
     s.band.beep_and_reset();

@@ -15,7 +15,7 @@ ResumePoint print_command(const Services& s) {
     Platform& platform = s.platform;
     for (;;) {
         s.band.beep_and_clear();
-        s.band.print_at(25, 1, "Alt H>HELP  Esc>ABORT  Enter>continue");
+        s.band.print(1, "Alt H>HELP  Esc>ABORT  Enter>continue");
         const Key key = platform.wait_key();
         if (key.extended() && key.code == alt_letter_code('H')) {
             show_help(s, print_help_page);
@@ -23,23 +23,21 @@ ResumePoint print_command(const Services& s) {
         }
         if (!key.extended() && key.character == chars::escape) break;
 
-        s.cursor.toggle();
+        // The dump is taken during the last wait, without the cursor.
+        const CursorHidden hidden(s.cursor);
         s.band.beep_and_clear();
-        s.band.print_at(25, 1, "READY PRINTER AND PRESS <Enter>");
+        s.band.print(1, "READY PRINTER AND PRESS <Enter>");
         const Key ready = platform.wait_key();
-        if (!ready.extended() && ready.character == chars::escape) {
-            s.cursor.toggle();
-            break;
+        if (ready.extended() || ready.character != chars::escape) {
+            s.band.beep_and_clear();
+            s.sounds.click();
+            platform.wait_key();
         }
-        s.band.beep_and_clear();
-        s.band.click();
-        platform.wait_key();
-        s.cursor.toggle();
         break;
     }
     s.band.beep_and_reset();
     s.band.show_cursor_readout();
-    s.band.click();
+    s.sounds.click();
     return ResumePoint::wait_key;
 }
 

@@ -105,22 +105,17 @@ ResumePoint spray_tool(const Services& s) {
     const std::optional<int> border = ask_colour(s, "BORDER COLOR? ");
     if (!border) return end();
 
-    int spacing = 0;
-    while (spacing == 0) {
-        s.band.beep_and_clear();
-        s.band.print_at(25, 1, "SPRAY (L)t. (M)ed. (D)k. ");
-        const std::string density = s.input.read_status_line(1);
-        if (is_escape(density)) return end();
-        // Enter alone counts as the first letter.
-        const std::size_t at = density.empty() ? 0 : density_letters.find(density[0]);
-        if (at != std::string_view::npos) spacing = density_spacings[at];
-    }
+    const std::optional<std::size_t> density =
+        ask_choice(s, "SPRAY (L)t. (M)ed. (D)k. ", density_letters);
+    if (!density) return end();
+    const int spacing = density_spacings[*density];
 
-    s.cursor.toggle();
-    commit_change(s.history, s.input, "SPRAY JOB OK  (Y/N) ", [&] {
-        spray_walk(s.platform, s.cursor.x, s.cursor.y, *colour, *border, spacing);
-    });
-    s.cursor.toggle();
+    {
+        const CursorHidden hidden(s.cursor);
+        commit_change(s.history, s.input, "SPRAY JOB OK  (Y/N) ", [&] {
+            spray_walk(s.platform, s.cursor.x, s.cursor.y, *colour, *border, spacing);
+        });
+    }
     return end();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/backend_entry.h"
 #include "platform/headless/key_script.h"
 
 namespace zadiriz {
@@ -39,5 +40,8 @@ class HeadlessBackend final : public Backend {
     std::condition_variable wake_;
     bool woken_ = false;
 };
+
+// Chosen by --keys FILE or --headless.
+extern const BackendEntry headless_backend_entry;
 
 }  // namespace zadiriz

@@ -28,6 +28,7 @@
 #include "platform/frame.h"
 #include "platform/png_writer.h"
 #include "platform/sharp_scale.h"
+#include "platform/text_out.h"
 #include "platform/typed_text.h"
 #include "platform/window/quiet_stderr.h"
 #include "platform/window/sdl_keys.h"
@@ -121,6 +122,7 @@ class WindowBackend final : public Backend {
     bool tones_take_time() const override { return tones_ != nullptr; }
     double message_pause_seconds() const override { return 1.5; }
     void finish(const ScreenState& screen) override { draw_if_needed(screen, true); }
+    void show_document(std::string_view name, bool changed) override;
 
   private:
     void draw_if_needed(const ScreenState& screen, bool at_once);
@@ -175,6 +177,11 @@ class WindowBackend final : public Backend {
     void destroy_textures();
     // The size in pixels of what the window shows.
     std::pair<int, int> output_size();
+    // Where the picture stands in the output: as large as fits, centred;
+    // within the part on the screen where the window is larger than the
+    // screen (resized so by the user), so that the status band, where every
+    // question is asked, stays in sight.
+    PictureRect picture_place(int output_width, int output_height);
     SharpScaler scaler_;
     std::unique_ptr<TonePlayer> tones_;
     // Full screen made by hand, and the window's place and size before it.
@@ -188,8 +195,10 @@ class WindowBackend final : public Backend {
     std::atomic<Uint32> wake_event_{0};
     // When the mouse pointer hides; negative when it is hidden.
     double pointer_hides_at_ = -1;
-    // When the title goes back to the program's name; negative when it is.
+    // When the title goes back from Print Screen's note; negative when it
+    // shows the picture (or only the program's name, before there is one).
     double title_back_at_ = -1;
+    std::string document_title_ = window_title;
 
     std::deque<HostEvent> events_;
     AltNumber alt_number_;
@@ -258,9 +267,12 @@ bool WindowBackend::open(std::string& error) {
     // as it is.
     const bool renderer_asked = set_in_environment("SDL_RENDER_DRIVER") != nullptr;
     if (!renderer_asked) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Rect usable{0, 0, 1024, 768};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-    const auto [width, height] = first_window_size(options_.scale, usable.w, usable.h);
+    SDL_Rect screen{0, 0, 1024, 768};
+    SDL_GetDisplayBounds(0, &screen);
+    SDL_Rect usable = screen;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = screen;
+    const auto [width, height] =
+        first_window_size(options_.scale, {screen.w, screen.h}, {usable.w, usable.h});
     window_ = SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return fail(SDL_GetError());
@@ -308,6 +320,42 @@ std::pair<int, int> WindowBackend::output_size() {
     return {std::max(1, width), std::max(1, height)};
 }
 
+PictureRect WindowBackend::picture_place(int output_width, int output_height) {
+    int left = 0;
+    int top = 0;
+    int width = output_width;
+    int height = output_height;
+    SDL_Rect usable{0, 0, 0, 0};
+    if (!filled_by_hand_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) &&
+        SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable) == 0) {
+        int x = 0;
+        int y = 0;
+        int points_width = 0;
+        int points_height = 0;
+        SDL_GetWindowPosition(window_, &x, &y);
+        SDL_GetWindowSize(window_, &points_width, &points_height);
+        if (const auto real = x11_window_size(window_))
+            std::tie(points_width, points_height) = *real;
+        // One direction: the span of the output on the screen, in output
+        // pixels, where the window is larger than the screen.
+        const auto on_screen = [](int at, int size, int screen_at, int screen_size, int output,
+                                  int& start, int& length) {
+            if (size <= screen_size || size <= 0) return;
+            const int from = std::clamp(screen_at - at, 0, size);
+            const int to = std::clamp(screen_at + screen_size - at, 0, size);
+            if (to - from < size / 4) return;
+            start = static_cast<int>(static_cast<long>(from) * output / size);
+            length = static_cast<int>(static_cast<long>(to) * output / size) - start;
+        };
+        on_screen(x, points_width, usable.x, usable.w, output_width, left, width);
+        on_screen(y, points_height, usable.y, usable.h, output_height, top, height);
+    }
+    PictureRect rect = picture_rect(width, height);
+    rect.x += left;
+    rect.y += top;
+    return rect;
+}
+
 void WindowBackend::set_keyboard_grab(bool on) {
     if (options_.no_grab) return;
     SDL_SetWindowKeyboardGrab(window_, on ? SDL_TRUE : SDL_FALSE);
@@ -331,7 +379,7 @@ void WindowBackend::draw(const ScreenState& screen, const Blink& blink) {
         picture = &text_pictures_[(text_shown ? 2 : 0) + (cursor_shown ? 1 : 0)];
     }
     const auto [output_width, output_height] = output_size();
-    const PictureRect target = picture_rect(output_width, output_height);
+    const PictureRect target = picture_place(output_width, output_height);
     if (picture->width != target.width || picture->height != target.height) {
         if (picture->texture) SDL_DestroyTexture(picture->texture);
         *picture =
@@ -393,17 +441,18 @@ void WindowBackend::fit_frame_on_screen() {
         return;
     frame_fitted_ = true;
     const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
-    SDL_Rect usable{0, 0, 0, 0};
-    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 &&
-        SDL_GetDisplayBounds(display, &usable) != 0)
-        return;
+    SDL_Rect screen{0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(display, &screen) != 0) return;
+    SDL_Rect usable = screen;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = screen;
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window_, &width, &height);
     const int room_width = usable.w - left - right;
     const int room_height = usable.h - top - bottom;
     if (width <= room_width && height <= room_height) return;
-    std::tie(width, height) = first_window_size(options_.scale, room_width, room_height);
+    std::tie(width, height) =
+        first_window_size(options_.scale, {screen.w, screen.h}, {room_width, room_height});
     SDL_SetWindowSize(window_, width, height);
     SDL_SetWindowPosition(window_, usable.x + left + std::max(0, room_width - width) / 2,
                           usable.y + top + std::max(0, room_height - height) / 2);
@@ -426,7 +475,10 @@ void WindowBackend::handle(const SDL_Event& event, const ScreenState& screen) {
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED: must_draw_ = true; break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                // Where the window is larger than the screen, the picture
+                // keeps to the part on it.
+                case SDL_WINDOWEVENT_MOVED: must_draw_ = true; break;
                 // The keyboard let go for Alt+Tab is taken again.
                 case SDL_WINDOWEVENT_FOCUS_GAINED: set_keyboard_grab(true); break;
                 default: break;
@@ -525,7 +577,7 @@ void WindowBackend::write_screenshot(const ScreenState& screen) {
     title_back_at_ = now_seconds() + screenshot_title_seconds;
     if (!written)
         std::cerr << "zadiriz: cannot write the screen picture in "
-                  << options_.screenshot_folder.string() << ": " << error << '\n';
+                  << printable_name(options_.screenshot_folder.string()) << ": " << error << '\n';
 }
 
 void WindowBackend::toggle_fullscreen() {
@@ -596,7 +648,7 @@ void WindowBackend::point_at(int window_x, int window_y, const ScreenState& scre
     int points_width = 0;
     int points_height = 0;
     SDL_GetWindowSize(window_, &points_width, &points_height);
-    const PictureRect rect = picture_rect(output_width, output_height);
+    const PictureRect rect = picture_place(output_width, output_height);
     // Window points to output pixels (more of them on a dense display).
     const double x = window_x * static_cast<double>(output_width) / std::max(1, points_width);
     const double y = window_y * static_cast<double>(output_height) / std::max(1, points_height);
@@ -620,7 +672,15 @@ void WindowBackend::put_title_back_if_due() {
     }
     if (title_back_at_ < 0 || now_seconds() < title_back_at_) return;
     title_back_at_ = -1;
-    SDL_SetWindowTitle(window_, window_title);
+    SDL_SetWindowTitle(window_, document_title_.c_str());
+}
+
+void WindowBackend::show_document(std::string_view name, bool changed) {
+    std::string title = std::string(name) + (changed ? "*" : "") + " - " + window_title;
+    if (title == document_title_) return;
+    document_title_ = std::move(title);
+    // Print Screen's note stays its few seconds; the picture's name follows.
+    if (title_back_at_ < 0) SDL_SetWindowTitle(window_, document_title_.c_str());
 }
 
 int WindowBackend::ms_to_wake(const ScreenState& screen) {
@@ -673,20 +733,6 @@ void WindowBackend::pass_time(const ScreenState& screen, double seconds) {
 }
 
 }  // namespace
-
-std::pair<int, int> first_window_size(int scale, int usable_width, int usable_height) {
-    if (scale > 0) {
-        // A larger one would put the status band, where every question is
-        // asked, off the screen.
-        const int fits =
-            std::max(1, std::min(usable_width / picture_width, usable_height / picture_height));
-        scale = std::min(scale, fits);
-        return {picture_width * scale, picture_height * scale};
-    }
-    const int width = std::max(
-        picture_width, std::min(usable_width * 4 / 5, usable_height * 4 / 5 * 4 / 3) / 4 * 4);
-    return {width, width * 3 / 4};
-}
 
 std::unique_ptr<Backend> make_window_backend(const WindowOptions& options, std::string& error) {
     auto backend = std::make_unique<WindowBackend>(options);

@@ -13,7 +13,7 @@ namespace zadiriz {
 
 struct WindowOptions {
     // First size as a multiple of the 320 by 240 (4:3) picture, no larger
-    // than the display; 0 picks the largest that fits in about 80% of it.
+    // than fits the display; 0 picks one (see first_window_size).
     int scale = 0;
     bool fullscreen = false;
     bool mute = false;
@@ -22,10 +22,6 @@ struct WindowOptions {
     // Where Print Screen writes its PNG files (the current drive's folder).
     std::filesystem::path screenshot_folder;
 };
-
-// The window's first size, in pixels, on a display whose usable part is
-// `usable_width` by `usable_height`.
-std::pair<int, int> first_window_size(int scale, int usable_width, int usable_height);
 
 // Opens the window. Returns nullptr with the reason in `error` when there is
 // no display to open it on. A missing sound device is not an error: one

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "text/fonts.h"
+#include "interaction/fonts.h"
 
 namespace zadiriz {
 
@@ -8,14 +8,16 @@ bool Fonts::load() {
     constexpr std::size_t max_font_file_bytes = 64 * 1024;
     const FileRead file = platform_.read_data_file(font_file_name(number), max_font_file_bytes);
     if (file.failure != 0) {
-        failures_.report(file.failure, FailureSite::font_open);
+        // The disk rows go on and the font row asks again: either way the
+        // font is asked for again.
+        (void)failures_.report(file.failure, FailureSite::font_open);
         return false;
     }
     const FontReadResult result = read_font(file.bytes, glyphs, advances);
     if (result.failure != 0) {
-        failures_.report(result.failure, result.item == FontItem::advance
-                                             ? FailureSite::font_width_read
-                                             : FailureSite::font_glyph_read);
+        (void)failures_.report(result.failure, result.item == FontItem::advance
+                                                   ? FailureSite::font_width_read
+                                                   : FailureSite::font_glyph_read);
         return false;
     }
     return true;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "files/file_names.h"
+#include "interaction/file_names.h"
 
 #include "interaction/typed_input.h"
 
