@@ -11,7 +11,7 @@ namespace zadiriz {
 bool write_indexed_png(const std::filesystem::path& path, const IndexedFrame& frame,
                        std::string& error) {
     const std::vector<std::uint8_t> png = encode_indexed_png(frame);
-    error = replace_file(path, png);
+    error = write_output_file(path, png);
     return error.empty();
 }
 
