@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // A PNG converted into a picture as --convert does, each way of dithering
 // and with the colours found, then the picture back to PNG and that read
-// again: it must give the same drawing.
+// again: it must give the same picture. The colours are found without
+// dithering, the cheapest of the three ways to try all 32 pairs, so that
+// the fuzzer spends its time on the reading.
 //
 // Bytes mutated at random almost never pass a chunk's checksum or inflate,
 // so libpng refuses them before any pixel is decoded. Under libFuzzer the
@@ -59,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace zadiriz;
     const std::span<const std::uint8_t> png(data, size);
     if (too_large_to_gather(png)) return 0;
-    const PngConversion found = png_to_picture(png, std::nullopt, std::nullopt, Dither::diffusion);
-    for (const Dither dither : {Dither::none, Dither::ordered}) {
+    const PngConversion found = png_to_picture(png, std::nullopt, std::nullopt, Dither::none);
+    for (const Dither dither : {Dither::diffusion, Dither::ordered}) {
         const PngConversion given =
             png_to_picture(png, found.colours.palette, found.colours.background, dither);
         if (given.error != found.error) std::abort();

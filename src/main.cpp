@@ -24,6 +24,10 @@ int main(int argc, char** argv) {
     // A file-size limit (ulimit -f) would otherwise kill the program in the
     // middle of a save; ignored, the write fails with EFBIG, a full disk.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Likewise a log or a dump whose reader has gone away (a pipe closed
+    // early): the write fails with EPIPE and is reported, instead of the
+    // program ending at once and losing an unsaved drawing.
+    std::signal(SIGPIPE, SIG_IGN);
     TextOut out(STDOUT_FILENO);
     TextOut errors(STDERR_FILENO);
     const CommandLineResult parsed =

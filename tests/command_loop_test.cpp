@@ -25,6 +25,22 @@ TEST(KeyTable, KeysOutsideTheTableLeaveEverythingAsItWas) {
     }
 }
 
+// The mouse is an event of its own: no key code stands for it, 255 no more
+// than any other code outside the table, also where a tool's figure follows
+// the cursor (the command loop's case is the mouse test's).
+TEST(KeyTable, NoKeyCodeMovesTheCursorLikeTheMouse) {
+    const std::string places[] = {"<Right*5><Down*3><F10>1<Enter>", "<Right*5><Down*3><Ctrl+F7>",
+                                  "<Right*5><Down*3><Alt+G>"};
+    for (const std::string& place : places) {
+        for (const char* key : {"<Code:255>", "<Code:254>", "<Code:200>"}) {
+            const auto after = run_from_loop(place + key);
+            EXPECT_EQ(std::pair(after->program.cursor.x(), after->program.cursor.y()),
+                      std::pair(5, 3))
+                << place << key;
+        }
+    }
+}
+
 TEST(KeyTable, EveryCodeIsListedOnceAndF6IsNotCtrlF6) {
     std::vector<int> codes;
     for (const CommandKey& key : command_keys()) {
@@ -46,8 +62,8 @@ class Moves : public ::testing::TestWithParam<MoveCase> {};
 TEST_P(Moves, FollowTheEdgeRules) {
     const MoveCase& c = GetParam();
     const auto session = run_from_loop(std::string(c.setup) + c.key);
-    EXPECT_EQ(session->program.cursor.x, c.x);
-    EXPECT_EQ(session->program.cursor.y, c.y);
+    EXPECT_EQ(session->program.cursor.x(), c.x);
+    EXPECT_EQ(session->program.cursor.y(), c.y);
     EXPECT_EQ(session->pixel(c.x, c.y), 3) << "the cursor shows at its new place";
 }
 

@@ -288,6 +288,15 @@ TEST(TaggedPicture, KeepsTheColoursShown) {
         for (int x = 0; x < screen_width; ++x)
             if ((x < 8 && y < 8) || y >= 192) set_pixel(shown, x, y, read_pixel(expected, x, y));
     EXPECT_TRUE(same_pixels(expected, shown));
+
+    // Loaded at start-up, the picture passes through the help page, and the
+    // directory listing takes the text screen too: the tag outlasts both.
+    const auto resaved =
+        run("<Space>PHOTO<Enter><Enter><Enter><Enter><Esc><Alt+D>C<Enter><Esc><F2>n<Enter>y<Enter>",
+            again);
+    const std::vector<std::uint8_t> kept = resaved->folder.read("PHOTO.PIC");
+    ASSERT_EQ(kept.size(), static_cast<std::size_t>(picture_file_size));
+    EXPECT_EQ(read_colour_tag(video_of(kept)), (ColourTag{0, 10}));
 }
 
 // A desktop hands over the file's own name: the program opens it under the

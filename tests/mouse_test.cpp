@@ -79,13 +79,15 @@ TEST(Mouse, MovesTheCursorAsTheCursorKeysWouldWhereTheyMoveIt) {
          "<Enter>y<Enter>",
          "<F10>3<Enter><Right*50><Down*50><Enter>y<Enter><Alt+E><Left*40><Up*40><Enter>y<Enter>"},
         {"the block", "<Ctrl+F7>", 30, 40, "", "<Ctrl+F7><Right*30><Down*40>"},
+        // A key code the keyboard never gives is a key, not the mouse.
+        {"a key script's code 255", "<Right*3>", 3, 0, "<Down*2><Code:255>", "<Right*3><Down*2>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const MouseRun mouse(c.before + c.after, {{keys_in(c.before), c.x, c.y}});
         const auto keyboard = run_from_loop(c.keyboard);
-        EXPECT_EQ(std::pair(mouse.program.cursor.x, mouse.program.cursor.y),
-                  std::pair(keyboard->program.cursor.x, keyboard->program.cursor.y));
+        EXPECT_EQ(std::pair(mouse.program.cursor.x(), mouse.program.cursor.y()),
+                  std::pair(keyboard->program.cursor.x(), keyboard->program.cursor.y()));
         EXPECT_TRUE(same_pixels(keyboard->screen().video, mouse.platform.screen().video));
     }
 }
@@ -106,8 +108,8 @@ TEST(Mouse, QuestionsAndOtherScreensDoNotSeeIt) {
         SCOPED_TRACE(c.name);
         const MouseRun mouse(c.before + c.after, {{keys_in(c.before), 200, 100}});
         const auto keyboard = run_from_loop(c.before + c.after);
-        EXPECT_EQ(std::pair(mouse.program.cursor.x, mouse.program.cursor.y),
-                  std::pair(keyboard->program.cursor.x, keyboard->program.cursor.y));
+        EXPECT_EQ(std::pair(mouse.program.cursor.x(), mouse.program.cursor.y()),
+                  std::pair(keyboard->program.cursor.x(), keyboard->program.cursor.y()));
         EXPECT_TRUE(same_pixels(keyboard->screen().video, mouse.platform.screen().video));
     }
 }

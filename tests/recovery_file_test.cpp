@@ -152,21 +152,24 @@ TEST(RecoveryFile, ARefusedNameIsKeptUnderItsSafeForm) {
 // The page has no signals, so nothing below is the page's: its host steps
 // are its own, and it keeps no state folder.
 
-// No drive takes the file (each refuses every write as a read-only disk
-// does): the state folder does, made as the user's own.
+// No drive takes the file (B is read-only, C full once the writing has
+// begun): the state folder does, made as the user's own, and no drive is
+// left with a piece of it.
 TEST(RecoveryFile, WhereNoDriveTakesTheFileTheStateFolderDoes) {
     TempFolder other;
     RunOptions options;
     options.drives = {{'B', other.path()}};
-    options.fault = [](FileOperation op, const fs::path&) {
-        return op == FileOperation::open_write ? EROFS : 0;
+    options.fault = [&other](FileOperation op, const fs::path& path) {
+        if (path.parent_path() == other.path()) return op == FileOperation::open_write ? EROFS : 0;
+        return op == FileOperation::write ? ENOSPC : 0;
     };
     const auto session = run_from_loop(draw_a_pixel, std::move(options));
     TempFolder home;
     const fs::path state = home.path() / "state" / "zadiriz";
     const auto lost = keep_unsaved_drawing(session->program);
     ASSERT_TRUE(lost);
-    EXPECT_EQ(lost->failure, failure_codes::write_protected) << "without a state folder";
+    EXPECT_EQ(lost->failure, failure_codes::disk_full) << "without a state folder";
+    EXPECT_TRUE(fs::is_empty(other.path()) && fs::is_empty(session->folder.path()));
 
     const auto kept = keep_unsaved_drawing(session->program, state);
     ASSERT_TRUE(kept);

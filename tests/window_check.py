@@ -428,16 +428,17 @@ elif command == 'desktop-keys':
     # desktop-keys SECONDS MODIFIER+KEY...: binds the keys on the root
     # window as a desktop does, says "ready", then prints one line for each
     # bound key that reaches it, for SECONDS at most.
-    masks = {'ctrl': 4, 'alt': 8}
+    masks = {'shift': 1, 'ctrl': 4, 'alt': 8, 'super': 64}
     x, display = x_library()
     root = x.XDefaultRootWindow(display)
     for name in sys.argv[3:]:
-        modifier, key = name.split('+')
+        *modifiers, key = name.split('+')
         code = x.XKeysymToKeycode(display, x.XStringToKeysym(key.encode()))
         assert code, 'no key ' + key
+        mask = sum(masks[modifier] for modifier in modifiers)
         # With Num Lock (Mod2) on or off.
         for extra in (0, 16):
-            x.XGrabKey(display, code, masks[modifier] | extra, root, 1, 1, 1)
+            x.XGrabKey(display, code, mask | extra, root, 1, 1, 1)
     x.XSync(display, 0)
     print('ready', flush=True)
     deadline = time.time() + float(sys.argv[2])

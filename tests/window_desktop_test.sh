@@ -6,10 +6,12 @@
 # title for a moment, with a click, or says there that it could not write
 # it; Alt+F4 closes the window; SIGTERM keeps a drawing in a picture file
 # and ends at once; the mouse moves the drawing cursor as the cursor keys
-# would; and under a window manager (openbox) Alt+Tab switches away even
-# while the window holds the keyboard, which it takes again when it has the
-# focus back, a repeated close leaves the close question standing, and a
-# window of --scale N fits on the screen with its frame.
+# would; and under a window manager (openbox) Alt+Tab, quick or slow,
+# switches away even while the window holds the keyboard, which it takes
+# again when it has the focus back; the desktop's other keys (Super+F2,
+# Super+E, Ctrl+Alt+arrows, Alt+Space, Alt+Esc) reach the desktop and no
+# Super key reaches the program; a repeated close leaves the close question
+# standing; and a window of --scale N fits on the screen with its frame.
 #
 # Usage: window_desktop_test.sh PATH/TO/zadiriz
 # Exit status 77 (skipped) when Xvfb, xdotool, python3 or openbox is missing.
@@ -202,7 +204,17 @@ else
 fi
 
 # ---- Alt+Tab under a window manager ---------------------------------------
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
+# Alt+Tab is the desktop's one binding here: the test binds the others
+# itself, to see them arrive.
+cat >"$work/openbox.xml" <<'END'
+<?xml version="1.0"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <keyboard>
+    <keybind key="A-Tab"><action name="NextWindow"/></keybind>
+  </keyboard>
+</openbox_config>
+END
+openbox --sm-disable --config-file "$work/openbox.xml" >"$work/openbox.log" 2>&1 &
 desktop_pid=$!
 sleep 1
 # Another window to switch to, which leaves the desktop its keys.
@@ -229,15 +241,50 @@ active=$(xdotool getactivewindow)
 # reaches it first and is passed on.
 alt_tab
 [ "$(xdotool getactivewindow)" = "$window" ] || fail "Alt+Tab did not switch back"
-python3 "$checker" desktop-keys 5 ctrl+F7 >"$work/desktop" &
+# active_becomes WINDOW: the active window, at most 2 s, in $active.
+active_becomes() {
+    for _ in $(seq 40); do
+        active=$(xdotool getactivewindow 2>/dev/null)
+        [ "$active" = "$1" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+# Quick Alt+Tabs, Alt let go at once: every one switches, to the other
+# window and back to this one, which holds the keyboard again each time.
+for round in $(seq 5); do
+    xdotool key alt+Tab
+    active_becomes "$other" || { fail "quick Alt+Tab $((2 * round - 1)) did not switch away"; break; }
+    sleep 0.1
+    xdotool key alt+Tab
+    active_becomes "$window" || { fail "quick Alt+Tab $((2 * round)) did not switch back"; break; }
+    sleep 0.2
+done
+# The desktop's own keys reach it through the grab, each handed on and the
+# keyboard taken back for the next; the program, still at its title
+# screen, sees none of them, nor a Super key the desktop does not bind.
+# Ctrl+F7, then, is the program's: with the keyboard back, the desktop
+# never sees it.
+desktop_keys='super+F2 super+e ctrl+alt+Left alt+space alt+Escape'
+# shellcheck disable=SC2086
+python3 "$checker" desktop-keys 30 $desktop_keys ctrl+F7 >"$work/desktop" &
 keys_pid=$!
 for _ in $(seq 50); do
     grep -q ready "$work/desktop" && break
     sleep 0.1
 done
+for key in $desktop_keys super+F6; do
+    xdotool key "$key"
+    sleep 0.4
+done
+reference title ""
+folder=$work/tab
+shows title || fail "a desktop key reached the program"
 xdotool key ctrl+F7
-sleep 0.5
-grep -q '^key' "$work/desktop" && fail "with the focus back the window did not hold the keyboard"
+sleep 0.4
+reached=$(grep -c '^key' "$work/desktop")
+[ "$reached" -eq 5 ] ||
+    fail "of the desktop's five keys, $reached reached it: $(grep '^key' "$work/desktop" | tr '\n' ' ')"
 kill "$keys_pid" 2>/dev/null
 wait "$keys_pid" 2>/dev/null
 stop

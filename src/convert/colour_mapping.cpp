@@ -95,23 +95,21 @@ float srgb_distance(const Rgb& a, const Rgb& b) {
 
 // Chooses among the four colours as the eye would, for colours in light.
 struct Chooser {
-    const Tables& t = tables();
-    std::array<Rgb, 4> seen{};
+    const float* srgb = tables().srgb.data();
+    Rgb seen[4];
     explicit Chooser(const FourColours& colours) {
-        for (std::size_t v = 0; v < 4; ++v) seen[v] = encoded(colours[v], t);
+        for (std::size_t v = 0; v < 4; ++v) seen[v] = encoded(colours[v], tables());
     }
+    // Every pixel takes this a score of times: plain arithmetic on plain
+    // arrays.
     int nearest(const Rgb& colour) const {
-        const Rgb looks = encoded(colour, t);
-        int best = 0;
-        float best_distance = srgb_distance(looks, seen[0]);
-        for (int value = 1; value < 4; ++value) {
-            const float distance = srgb_distance(looks, seen[static_cast<std::size_t>(value)]);
-            if (distance < best_distance) {
-                best = value;
-                best_distance = distance;
-            }
-        }
-        return best;
+        const Rgb looks = {srgb[step_of(colour.red)], srgb[step_of(colour.green)],
+                           srgb[step_of(colour.blue)]};
+        const float d0 = srgb_distance(looks, seen[0]), d1 = srgb_distance(looks, seen[1]);
+        const float d2 = srgb_distance(looks, seen[2]), d3 = srgb_distance(looks, seen[3]);
+        const int low = d1 < d0 ? 1 : 0, high = d3 < d2 ? 3 : 2;
+        const float low_distance = d1 < d0 ? d1 : d0, high_distance = d3 < d2 ? d3 : d2;
+        return high_distance < low_distance ? high : low;
     }
 };
 
@@ -149,23 +147,26 @@ std::vector<std::uint8_t> diffuse(std::span<const Rgb> image, int width,
     const Chooser chooser(colours);
     const int height = static_cast<int>(image.size()) / width;
     std::vector<std::uint8_t> values(image.size());
-    std::vector<Rgb> this_row(static_cast<std::size_t>(width) + 2);
-    std::vector<Rgb> next_row(static_cast<std::size_t>(width) + 2);
+    std::vector<Rgb> rows(2 * (static_cast<std::size_t>(width) + 2));
+    Rgb* this_row = rows.data();
+    Rgb* next_row = this_row + width + 2;
+    const Rgb* const source_pixels = image.data();
+    std::uint8_t* const out = values.data();
     for (int y = 0; y < height; ++y) {
         std::swap(this_row, next_row);
-        std::fill(next_row.begin(), next_row.end(), Rgb{});
+        std::fill(next_row, next_row + width + 2, Rgb{});
         const bool leftwards = (y & 1) != 0;
         const int step = leftwards ? -1 : 1;
         for (int i = 0; i < width; ++i) {
             const int x = leftwards ? width - 1 - i : i;
             // Error rows carry one spare entry at each end.
-            const auto at = static_cast<std::size_t>(x + 1);
-            const Rgb& source = image[static_cast<std::size_t>(y * width + x)];
+            const int at = x + 1;
+            const Rgb& source = source_pixels[y * width + x];
             const Rgb wanted =
                 carried({source.red + this_row[at].red, source.green + this_row[at].green,
                          source.blue + this_row[at].blue});
             const int value = chooser.nearest(wanted);
-            values[static_cast<std::size_t>(y * width + x)] = static_cast<std::uint8_t>(value);
+            out[y * width + x] = static_cast<std::uint8_t>(value);
             const Rgb& shown = colours[static_cast<std::size_t>(value)];
             const Rgb error = {wanted.red - shown.red, wanted.green - shown.green,
                                wanted.blue - shown.blue};
@@ -196,10 +197,9 @@ std::vector<std::uint8_t> order(std::span<const Rgb> image, int width, const Fou
     std::stable_sort(by_light.begin(), by_light.end(), [&](std::uint8_t a, std::uint8_t b) {
         return luminance(colours[a]) < luminance(colours[b]);
     });
-    std::vector<std::uint8_t> values(image.size());
-    for (std::size_t i = 0; i < image.size(); ++i) {
-        const Rgb& source = image[i];
-        std::array<int, 4> count{};
+    // How many of the sixteen each value takes for `source`.
+    const auto mix = [&](const Rgb& source, std::array<int, 4>& count) {
+        count = {};
         Rgb error{};
         for (int n = 0; n < 16; ++n) {
             const int value = chooser.nearest(clamped(
@@ -209,6 +209,17 @@ std::vector<std::uint8_t> order(std::span<const Rgb> image, int width, const Fou
             error.red += source.red - shown.red;
             error.green += source.green - shown.green;
             error.blue += source.blue - shown.blue;
+        }
+    };
+    std::vector<std::uint8_t> values(image.size());
+    // A run of one colour (an enlarged image, a flat area) takes its mix once.
+    std::array<int, 4> count{};
+    Rgb mixed{-1, -1, -1};
+    for (std::size_t i = 0; i < image.size(); ++i) {
+        const Rgb& source = image[i];
+        if (source.red != mixed.red || source.green != mixed.green || source.blue != mixed.blue) {
+            mix(source, count);
+            mixed = source;
         }
         const int x = static_cast<int>(i % static_cast<std::size_t>(width));
         const int y = static_cast<int>(i / static_cast<std::size_t>(width));
@@ -242,34 +253,13 @@ struct Extent {
     int height() const { return bottom - top; }
 };
 
-// The [1 2 1] blur across and down, the edges repeated.
-void blur(std::vector<Rgb>& image, int width, int height) {
-    std::vector<Rgb> line(static_cast<std::size_t>(std::max(width, height)));
-    const auto pass = [&](int count, int lines, int along, int across) {
-        for (int l = 0; l < lines; ++l) {
-            Rgb* const first = image.data() + l * across;
-            for (int i = 0; i < count; ++i) {
-                const Rgb& before = first[std::max(i - 1, 0) * along];
-                const Rgb& here = first[i * along];
-                const Rgb& after = first[std::min(i + 1, count - 1) * along];
-                line[static_cast<std::size_t>(i)] = {
-                    (before.red + 2 * here.red + after.red) / 4,
-                    (before.green + 2 * here.green + after.green) / 4,
-                    (before.blue + 2 * here.blue + after.blue) / 4};
-            }
-            for (int i = 0; i < count; ++i) first[i * along] = line[static_cast<std::size_t>(i)];
-        }
-    };
-    pass(width, height, 1, width);
-    pass(height, width, width, 1);
-}
-
 // Content shown within this difference of the background is charged as
 // lost against it, in proportion to how near it is.
-constexpr float visible_difference = 40.0f;
-// Bars around an image count as empty once they are most of the drawing
-// area (a long thin image); a photograph's letterbox leaves its content
-// standing on its own.
+constexpr float visible_difference = 60.0f;
+// Bars around an image are meant to be seen as nothing, black, once they
+// are most of the drawing area (a long thin image): a screen of another
+// colour with a line across it shows a colour the image does not have. A
+// photograph's letterbox is left to the image's own colours.
 constexpr double bars_counted_from = 0.5;
 constexpr double lost_content_weight = 4.0;
 
@@ -280,14 +270,22 @@ constexpr double lost_content_weight = 4.0;
 struct Scoring {
     const Tables& t = tables();
     Extent extent;
+    // The image within its extent, `width` by `height`.
     std::vector<CoveredColour> cut;
+    int width = 0;
+    int height = 0;
     bool all_opaque = true;
     std::vector<Lab> opaque_target;
     double content = 0;
+    std::vector<float> block_alpha;
+    std::vector<float> block_pixels;
     std::array<Lab, 16> backgrounds{};
     double lost_weight = 0;
+    // What the bars cost in each background.
+    std::array<double, 16> bar_cost{};
 
-    Scoring(const ScreenImage& image, const ScreenPlacement& placement) : extent(placement) {
+    Scoring(const ScreenImage& image, const ScreenPlacement& placement)
+        : extent(placement), width(extent.width()), height(extent.height()) {
         if (extent.empty()) return;
         cut.reserve(static_cast<std::size_t>(extent.width() * extent.height()));
         double transparent = 0;
@@ -305,8 +303,44 @@ struct Scoring {
         const double bars = area - double(extent.width()) * extent.height();
         const double bar_share =
             std::max(0.0, bars / area - bars_counted_from) / (1 - bars_counted_from);
-        lost_weight = lost_content_weight * (transparent / area + bar_share);
+        lost_weight = lost_content_weight * transparent / area;
+        for (std::size_t b = 0; b < 16; ++b)
+            bar_cost[b] = bar_share * bars * difference(backgrounds[b], backgrounds[0]);
+        weigh_blocks();
         if (all_opaque) opaque_target = blurred_lab(over(Rgb{}));
+    }
+
+    // The same at half the size, each pixel the mean of four: a first
+    // round to find the few pairs worth dithering in full.
+    Scoring halved() const {
+        Scoring half(*this);
+        half.width = (width + 1) / 2;
+        half.height = (height + 1) / 2;
+        half.cut.assign(static_cast<std::size_t>(half.width * half.height), CoveredColour{});
+        half.content = 0;
+        for (int y = 0; y < half.height; ++y)
+            for (int x = 0; x < half.width; ++x) {
+                CoveredColour sum{};
+                int count = 0;
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx) {
+                        if (2 * y + dy >= height || 2 * x + dx >= width) continue;
+                        const CoveredColour& pixel =
+                            cut[static_cast<std::size_t>((2 * y + dy) * width + 2 * x + dx)];
+                        sum.red += pixel.red;
+                        sum.green += pixel.green;
+                        sum.blue += pixel.blue;
+                        sum.alpha += pixel.alpha;
+                        ++count;
+                    }
+                const float share = 1.0f / static_cast<float>(count);
+                CoveredColour& mean = half.cut[static_cast<std::size_t>(y * half.width + x)];
+                mean = {sum.red * share, sum.green * share, sum.blue * share, sum.alpha * share};
+                half.content += mean.alpha;
+            }
+        half.weigh_blocks();
+        if (all_opaque) half.opaque_target = half.blurred_lab(half.over(Rgb{}));
+        return half;
     }
 
     std::vector<Rgb> over(const Rgb& background) const {
@@ -321,11 +355,46 @@ struct Scoring {
         return composed;
     }
 
-    std::vector<Lab> blurred_lab(std::vector<Rgb> image) const {
-        blur(image, extent.width(), extent.height());
-        std::vector<Lab> lab(image.size());
-        for (std::size_t i = 0; i < image.size(); ++i) lab[i] = lab_of(image[i], t);
+    // The image as the eye sees it from a little way off, where a dither's
+    // finest pattern blends: the mean in light of each 2 by 2 block.
+    std::vector<Lab> blurred_lab(std::span<const Rgb> image) const {
+        const int across = (width + 1) / 2, down = (height + 1) / 2;
+        std::vector<Lab> lab(static_cast<std::size_t>(across * down));
+        const Rgb* const pixels = image.data();
+        Lab* out = lab.data();
+        for (int y = 0; y < height; y += 2) {
+            const Rgb* const upper = pixels + y * width;
+            const Rgb* const lower = y + 1 < height ? upper + width : upper;
+            for (int x = 0; x < width; x += 2) {
+                const int right = x + 1 < width ? x + 1 : x;
+                *out++ = lab_of(
+                    {(upper[x].red + upper[right].red + lower[x].red + lower[right].red) / 4,
+                     (upper[x].green + upper[right].green + lower[x].green + lower[right].green) /
+                         4,
+                     (upper[x].blue + upper[right].blue + lower[x].blue + lower[right].blue) / 4},
+                    t);
+            }
+        }
         return lab;
+    }
+
+    // 1 in full, about 4 at half the size: the bars are counted in full
+    // pixels.
+    double pixels_per_block() const {
+        return static_cast<double>(extent.width()) * extent.height() / (double(width) * height);
+    }
+
+    // How much content and how many pixels each block holds.
+    void weigh_blocks() {
+        const int across = (width + 1) / 2, down = (height + 1) / 2;
+        block_alpha.assign(static_cast<std::size_t>(across * down), 0.0f);
+        block_pixels.assign(static_cast<std::size_t>(across * down), 0.0f);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const auto block = static_cast<std::size_t>((y / 2) * across + x / 2);
+                block_alpha[block] += cut[static_cast<std::size_t>(y * width + x)].alpha;
+                block_pixels[block] += 1;
+            }
     }
 
     // The values for the extent and their cost in `colours`.
@@ -333,7 +402,7 @@ struct Scoring {
                                                      bool score) const {
         const FourColours four = four_colours(colours);
         const std::vector<Rgb> composed = over(four[0]);
-        std::vector<std::uint8_t> values = map_colours(composed, extent.width(), four, dither);
+        std::vector<std::uint8_t> values = map_colours(composed, width, four, dither);
         if (!score) return {std::move(values), 0.0};
         return {values, cost(colours, values, composed)};
     }
@@ -343,19 +412,21 @@ struct Scoring {
         const FourColours four = four_colours(colours);
         std::vector<Rgb> shown(values.size());
         for (std::size_t i = 0; i < values.size(); ++i) shown[i] = four[values[i] & 3];
-        const std::vector<Lab> seen = blurred_lab(std::move(shown));
+        const std::vector<Lab> seen = blurred_lab(shown);
         const std::vector<Lab> target = all_opaque ? std::vector<Lab>{} : blurred_lab(composed);
         const std::vector<Lab>& wanted = all_opaque ? opaque_target : target;
         const Lab& background = backgrounds[static_cast<std::size_t>(colours.background & 15)];
         double sum = 0, lost = 0;
         for (std::size_t i = 0; i < seen.size(); ++i) {
-            sum += difference(seen[i], wanted[i]);
-            if (cut[i].alpha > 1.0f / 255)
-                lost += cut[i].alpha *
+            sum += block_pixels[i] * difference(seen[i], wanted[i]);
+            if (block_alpha[i] > 1.0f / 255)
+                lost += block_alpha[i] *
                         std::max(0.0f, visible_difference - difference(seen[i], background));
         }
         const double per_content = std::max(content, 1.0);
-        return (sum + lost_weight * lost) / per_content;
+        return (sum + lost_weight * lost +
+                bar_cost[static_cast<std::size_t>(colours.background & 15)] / pixels_per_block()) /
+               per_content;
     }
 };
 
@@ -429,35 +500,53 @@ MappedScreen map_to_screen(const ScreenImage& image, const ScreenPlacement& plac
     if (scoring.extent.empty()) return mapped;
 
     // Each pair is dithered and scored on its own, so they share the work
-    // of the processors there are.
+    // of the processors there are. The pairs are first tried at half the
+    // size, and the few best of them again in full.
     const bool score = candidates.size() > 1;
     std::vector<std::pair<std::vector<std::uint8_t>, double>> results(candidates.size());
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> failed{false};
-    const auto work = [&] {
-        try {
-            for (std::size_t i = next++; i < candidates.size(); i = next++)
-                results[i] = scoring.map(candidates[i], dither, score);
-        } catch (const std::exception&) {
-            failed = true;
+    const auto on_each = [&](const Scoring& scoring_with, const std::vector<std::size_t>& which) {
+        std::atomic<std::size_t> next{0};
+        std::atomic<bool> failed{false};
+        const auto work = [&] {
+            try {
+                for (std::size_t i = next++; i < which.size(); i = next++)
+                    results[which[i]] = scoring_with.map(candidates[which[i]], dither, score);
+            } catch (const std::exception&) {
+                failed = true;
+            }
+        };
+        const unsigned helpers = which.size() > 1
+                                     ? std::min({std::max(std::thread::hardware_concurrency(), 1u),
+                                                 8u, static_cast<unsigned>(which.size())}) -
+                                           1
+                                     : 0;
+        std::vector<std::thread> threads;
+        for (unsigned i = 0; i < helpers; ++i) {
+            try {
+                threads.emplace_back(work);
+            } catch (const std::exception&) {
+                break;  // the work is done with fewer threads
+            }
         }
+        work();
+        for (std::thread& thread : threads) thread.join();
+        if (failed) throw std::bad_alloc();
     };
-    const unsigned helpers =
-        score ? std::min(std::max(std::thread::hardware_concurrency(), 1u), 8u) - 1 : 0;
-    std::vector<std::thread> threads;
-    for (unsigned i = 0; i < helpers; ++i) {
-        try {
-            threads.emplace_back(work);
-        } catch (const std::exception&) {
-            break;  // the work is done with fewer threads
-        }
+    std::vector<std::size_t> tried(candidates.size());
+    for (std::size_t i = 0; i < tried.size(); ++i) tried[i] = i;
+    constexpr std::size_t tried_in_full = 6;
+    if (tried.size() > tried_in_full && scoring.width >= 16 && scoring.height >= 16) {
+        on_each(scoring.halved(), tried);
+        std::stable_sort(tried.begin(), tried.end(), [&](std::size_t a, std::size_t b) {
+            return results[a].second < results[b].second;
+        });
+        tried.resize(tried_in_full);
+        std::sort(tried.begin(), tried.end());
     }
-    work();
-    for (std::thread& thread : threads) thread.join();
-    if (failed) throw std::bad_alloc();
+    on_each(scoring, tried);
 
-    std::size_t best = 0;
-    for (std::size_t i = 1; i < candidates.size(); ++i)
+    std::size_t best = tried.front();
+    for (const std::size_t i : tried)
         if (results[i].second < results[best].second) best = i;
     mapped.colours = candidates[best];
     const Extent& extent = scoring.extent;

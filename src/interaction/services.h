@@ -45,9 +45,9 @@ using Command = ResumePoint (*)(const Services&);
 void step_rate_command(const Services& s);
 
 // The keys a tool hands on while the cursor spans its figure: an arrow key
-// moves the cursor, F7 asks the step rate. True for those two, after which
-// the figure follows the cursor; false for every other key, which does
-// nothing.
-bool follow_cursor_key(const Services& s, int code);
+// or the mouse moves the cursor, F7 asks the step rate. True for those,
+// after which the figure follows the cursor; false for every other key,
+// which does nothing.
+bool follow_cursor_key(const Services& s, const CursorInput& input);
 
 }  // namespace zadiriz

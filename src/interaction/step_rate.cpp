@@ -18,17 +18,17 @@ void step_rate_command(const Services& s) {
             if (value == 0 || value < 0) return std::nullopt;
             return round_to_whole(value);
         });
-    if (step) s.cursor.step = *step;
+    if (step) s.cursor.set_step(*step);
     s.band.show_cursor_readout();
     s.sounds.click();
 }
 
-bool follow_cursor_key(const Services& s, int code) {
-    if (Cursor::is_move(code)) {
-        s.cursor.move(code);
+bool follow_cursor_key(const Services& s, const CursorInput& input) {
+    if (Cursor::is_move(input)) {
+        s.cursor.move(input);
         return true;
     }
-    if (code == key_codes::f7) {
+    if (std::get<Key>(input) == Key::extended_code(key_codes::f7)) {
         step_rate_command(s);
         return true;
     }

@@ -43,15 +43,16 @@ std::optional<int> ask_colour(const Services& s, std::string_view question) {
 
 LoopEnd follow_cursor_until_enter(const Services& s, const FollowSteps& steps) {
     for (;;) {
-        const Key key = s.platform.wait_key_or_pointer();
-        if (key.extended()) {
+        const CursorInput input = s.platform.wait_key_or_pointer();
+        const Key* key = std::get_if<Key>(&input);
+        if (key == nullptr || key->extended()) {
             steps.before();
             if (steps.failed()) return LoopEnd::failed;
-            steps.after(follow_cursor_key(s, key.code));
+            steps.after(follow_cursor_key(s, input));
             if (steps.failed()) return LoopEnd::failed;
-        } else if (key.character == chars::enter) {
+        } else if (key->character == chars::enter) {
             if (steps.enter_taken()) return LoopEnd::enter;
-        } else if (key.character == chars::escape) {
+        } else if (key->character == chars::escape) {
             return LoopEnd::escape;
         }
     }

@@ -38,7 +38,9 @@ struct InputExhausted : std::runtime_error {
 // Every ending of the program, by its own choice, a used-up key script or
 // an ending signal, calls finish() once and then destroys the back-end,
 // before the process exits; none leaves it by exit() or a signal's default
-// action while a back-end lives.
+// action while a back-end lives. The other methods are called on the
+// program's thread (wake_up on any) between the back-end's making and
+// finish(), never after it.
 class Backend {
   public:
     // Last of all, after finish() and after every wake_up() caller has let

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <variant>
 
 namespace zadiriz {
 
@@ -211,9 +212,19 @@ inline constexpr int ctrl_page_down = ctrl_code("pgdn");
 inline constexpr int ctrl_home = ctrl_code("home");
 inline constexpr int ctrl_page_up = ctrl_code("pgup");
 inline constexpr int alt_1 = pc_keyboard::typing_key('1')->alt->code;  // Alt+1..Alt+0 follow on
-// No key of the PC's: the window's mouse put the drawing cursor on
-// Platform::pointer_target(). Given only to a wait that takes cursor moves.
-inline constexpr int pointer = 255;
 }  // namespace key_codes
+
+// The mouse asking for the drawing cursor on pixel (x, y) of the drawing
+// area. No key of the PC's, and no key code: it comes only to a wait that
+// takes cursor moves, so that every key, <Code:255> of a key script
+// included, stays a key.
+struct PointerMove {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const PointerMove&, const PointerMove&) = default;
+};
+
+// What a wait that takes cursor moves gives: a key or the mouse's move.
+using CursorInput = std::variant<Key, PointerMove>;
 
 }  // namespace zadiriz

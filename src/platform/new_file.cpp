@@ -57,7 +57,11 @@ NewFileOutcome create_new_file(int folder_fd, const std::string& leaf,
     if (unnamed >= 0) {
         int error = injected(ReplaceStep::write);
         if (error == 0) error = write_whole(unnamed, bytes);
-        if (error == 0) error = injected(ReplaceStep::rename);
+        if (error != 0) {
+            ::close(unnamed);
+            return NewFileOutcome{error, false};
+        }
+        error = injected(ReplaceStep::rename);
         if (error == 0) error = link_unnamed(unnamed, folder_fd, leaf);
         ::close(unnamed);
         // Linked, taken or failing for a reason of the disk's: that is the

@@ -195,16 +195,19 @@ void Platform::end_if_signalled() const {
 }
 
 Key Platform::wait_key() {
+    // Without pointer_wanted_ only keys come.
+    return std::get<Key>(wait_input());
+}
+
+CursorInput Platform::wait_input() {
     for (;;) {
         end_if_signalled();
         auto event = backend_.next_event(handed_out(), true);
         end_if_signalled();
         if (!event) continue;
         if (event->kind == HostEvent::Kind::key) return event->key;
-        if (event->kind == HostEvent::Kind::pointer && pointer_wanted_) {
-            pointer_target_ = {event->x, event->y};
-            return Key::extended_code(key_codes::pointer);
-        }
+        if (event->kind == HostEvent::Kind::pointer && pointer_wanted_)
+            return PointerMove{event->x, event->y};
         if (event->kind == HostEvent::Kind::close_requested && close_handler_) {
             // The close question reads its own keys; the mouse has no say.
             const bool wanted = pointer_wanted_;
@@ -215,12 +218,12 @@ Key Platform::wait_key() {
     }
 }
 
-Key Platform::wait_key_or_pointer() {
+CursorInput Platform::wait_key_or_pointer() {
     pointer_wanted_ = true;
     try {
-        const Key key = wait_key();
+        const CursorInput input = wait_input();
         pointer_wanted_ = false;
-        return key;
+        return input;
     } catch (...) {
         pointer_wanted_ = false;
         throw;

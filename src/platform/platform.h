@@ -115,10 +115,8 @@ class Platform {
     // Waits for a key.
     Key wait_key();
     // Waits for a key where the cursor keys move the drawing cursor: the
-    // mouse's moves come as key_codes::pointer too (see pointer_target).
-    Key wait_key_or_pointer();
-    // Where the last pointer key puts the drawing cursor.
-    std::pair<int, int> pointer_target() const { return pointer_target_; }
+    // mouse's moves come too, as what they are.
+    CursorInput wait_key_or_pointer();
     // Waits for one key; an extended key gives 0, its code dropped.
     std::uint8_t read_char();
     // Num Lock stands for nothing on the host: the keypad always gives the
@@ -204,9 +202,10 @@ class Platform {
     const ScreenState& handed_out();
     void put_character(std::uint8_t character);
     void scroll_up();
-    // Whether the key wait in progress takes pointer keys.
+    // Whether the key wait in progress takes the mouse's moves.
     bool pointer_wanted_ = false;
-    std::pair<int, int> pointer_target_{0, 0};
+    // The wait behind wait_key and wait_key_or_pointer.
+    CursorInput wait_input();
     void end_if_signalled() const;
 
     Backend& backend_;

@@ -2,6 +2,8 @@
 #include "shell/command_loop.h"
 
 #include <array>
+#include <optional>
+#include <variant>
 
 #include "files/picture_file.h"
 #include "interaction/commands.h"
@@ -24,6 +26,13 @@ template <int code>
 ResumePoint move_command(const Services& s) {
     s.cursor.toggle();
     s.cursor.move(code);
+    return ResumePoint::show_cursor;
+}
+
+// The mouse's move, a command that no key gives.
+ResumePoint move_to_pointer(const Services& s, PointerMove pointer) {
+    s.cursor.toggle();
+    s.cursor.move(pointer);
     return ResumePoint::show_cursor;
 }
 
@@ -112,7 +121,6 @@ constexpr std::array command_table = {
     CommandKey{key_codes::page_up, "move up and right", move_command<key_codes::page_up>},
     CommandKey{key_codes::end, "move down and left", move_command<key_codes::end>},
     CommandKey{key_codes::page_down, "move down and right", move_command<key_codes::page_down>},
-    CommandKey{key_codes::pointer, "move to the mouse", move_command<key_codes::pointer>},
     CommandKey{alt('C'), "next background colour", next_background},
 #define ZADIRIZ_COMMAND(key, name, routine) CommandKey{key, name, routine},
 #include "interaction/commands.def"
@@ -155,13 +163,17 @@ void Program::command_loop(ResumePoint entry) {
                 platform.show_document(picture.name, drawing_changed_since_saved());
             if (after_command) after_command(*this);
             const CommandKey* command = nullptr;
-            while (!command) {
-                const Key key = platform.wait_key_or_pointer();
-                command =
-                    key.extended() ? find_command(key.code) : find_character_command(key.character);
+            std::optional<PointerMove> pointer;
+            while (!command && !pointer) {
+                const CursorInput given = platform.wait_key_or_pointer();
+                if (const Key* key = std::get_if<Key>(&given))
+                    command = key->extended() ? find_command(key->code)
+                                              : find_character_command(key->character);
+                else
+                    pointer = std::get<PointerMove>(given);
             }
             begin_command();
-            point = command->run(services);
+            point = pointer ? move_to_pointer(services, *pointer) : command->run(services);
             end_command();
         }
     }

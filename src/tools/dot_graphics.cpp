@@ -32,16 +32,19 @@ ResumePoint dot_graphics(const Services& s) {
     show_title(s);
     (void)commit_drawing(s, "DOT GRAPHICS OK  (Y/N) ", [&] {
         for (;;) {
-            const Key key = s.platform.wait_key_or_pointer();
-            // Esc and every other ordinary key end the drawing.
-            if (!key.extended()) break;
-            if (Cursor::is_move(key.code)) {
+            const CursorInput input = s.platform.wait_key_or_pointer();
+            if (Cursor::is_move(input)) {
                 // The dot replaces the cursor's mark, so no toggle is needed.
                 s.cursor.plot(dot_colour);
-                s.cursor.move(key.code);
+                s.cursor.move(input);
                 s.cursor.toggle();
                 s.band.show_cursor_readout();
-            } else if (key.code == alt_letter_code('D')) {
+                continue;
+            }
+            const Key key = std::get<Key>(input);
+            // Esc and every other ordinary key end the drawing.
+            if (!key.extended()) break;
+            if (key.code == alt_letter_code('D')) {
                 ask_dot_colour(s, dot_colour);
             } else if (key.code == alt_letter_code('H')) {
                 show_help_over_undo(s, dot_graphics_help_page);

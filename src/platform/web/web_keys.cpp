@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/placed_keys.h"
 #include "platform/typed_text.h"
 
 namespace zadiriz {
@@ -25,25 +26,10 @@ WebKeyTranslation give_or_swallow(const std::optional<Key>& key) {
 
 const pc_keyboard::KeyCodes& named(std::string_view name) { return *pc_keyboard::named_key(name); }
 
-// The cursor block and the keypad's digits, which give the same keys
-// whatever the state of Num Lock, by the table's names.
-struct CursorKey {
-    std::string_view grey;
-    std::string_view keypad;
-    std::string_view name;
-};
-constexpr std::array<CursorKey, 10> cursor_keys = {{
-    {"Home", "Numpad7", "home"},
-    {"ArrowUp", "Numpad8", "up"},
-    {"PageUp", "Numpad9", "pgup"},
-    {"ArrowLeft", "Numpad4", "left"},
-    {"ArrowRight", "Numpad6", "right"},
-    {"End", "Numpad1", "end"},
-    {"ArrowDown", "Numpad2", "down"},
-    {"PageDown", "Numpad3", "pgdn"},
-    {"Insert", "Numpad0", "ins"},
-    {"Delete", "NumpadDecimal", "del"},
-}};
+// The grey cursor keys in the order of cursor_block_names.
+constexpr std::array<std::string_view, 10> cursor_block = {
+    "Home", "ArrowUp",   "PageUp",   "ArrowLeft", "ArrowRight",
+    "End",  "ArrowDown", "PageDown", "Insert",    "Delete"};
 
 // The keys of the top row and beside it, by what they type unshifted on a
 // US keyboard.
@@ -71,10 +57,20 @@ int function_key_number(std::string_view code) {
     return number >= 1 && number <= 12 ? number : 0;
 }
 
-int keypad_digit(std::string_view code) {
+// Where the key is, for the keys that do not follow the layout.
+KeyPlace place_of(std::string_view code) {
+    using Group = KeyPlace::Group;
+    if (const int n = function_key_number(code); n >= 1 && n <= 10) return {Group::function, n};
+    for (std::size_t i = 0; i < cursor_block.size(); ++i)
+        if (code == cursor_block[i]) return {Group::cursor_block, static_cast<int>(i)};
     if (code.size() == 7 && code.starts_with("Numpad") && code[6] >= '0' && code[6] <= '9')
-        return code[6] - '0';
-    return -1;
+        return {Group::keypad, code[6] - '0'};
+    if (code == "NumpadDecimal") return {Group::keypad, 10};
+    if (code == "Enter" || code == "NumpadEnter") return {Group::enter};
+    if (code == "Escape") return {Group::escape};
+    if (code == "Backspace") return {Group::backspace};
+    if (code == "Pause" || code == "ScrollLock") return {Group::pause};
+    return {};
 }
 
 // "KeyA".."KeyZ" as 'a'..'z'.
@@ -147,39 +143,13 @@ WebKeyTranslation translate_dom_key(const DomKeyEvent& event) {
     if (alt && !ctrl && (code == "Enter" || code == "NumpadEnter"))
         return of_kind(WebKeyTranslation::Kind::toggle_fullscreen);
 
-    if (const int n = function_key_number(code); n >= 1 && n <= 10) {
-        const pc_keyboard::KeyCodes keys = pc_keyboard::function_key(n);
-        return give({*(alt ? keys.alt : ctrl ? keys.ctrl : shift ? keys.shift : keys.plain)});
+    if (const auto placed = placed_keys(place_of(code), shift, ctrl, alt)) {
+        if (placed->alt_digit)
+            return WebKeyTranslation{WebKeyTranslation::Kind::alt_digit, {}, *placed->alt_digit};
+        return give(placed->keys);
     }
-
-    if (alt && !ctrl) {
-        if (const int digit = keypad_digit(code); digit >= 0)
-            return WebKeyTranslation{WebKeyTranslation::Kind::alt_digit, {}, digit};
-    }
-    for (const CursorKey& key : cursor_keys) {
-        if (code != key.grey && code != key.keypad) continue;
-        const pc_keyboard::KeyCodes& codes = named(key.name);
-        if (ctrl && alt) return swallow();
-        if (alt) return code == key.grey ? give_or_swallow(codes.alt) : swallow();
-        return give_or_swallow(ctrl ? codes.ctrl : codes.plain);
-    }
-    if (code == "Numpad5") return swallow();
-
-    if (code == "Enter" || code == "NumpadEnter") {
-        const pc_keyboard::KeyCodes& enter = named("enter");
-        return give_or_swallow(ctrl ? enter.ctrl : enter.plain);
-    }
-    if (code == "Escape") return give_or_swallow(named("esc").plain);
+    // Tab alone is the browser's (above); with Ctrl or Alt it is nothing.
     if (code == "Tab") return swallow();
-    if (code == "Backspace") {
-        const pc_keyboard::KeyCodes& backspace = named("backspace");
-        return give_or_swallow(alt ? backspace.alt : ctrl ? backspace.ctrl : backspace.plain);
-    }
-    if (code == "Pause" || code == "ScrollLock") {
-        // Ctrl with Pause (or Scroll Lock, its old place) is Ctrl+Break.
-        if (ctrl) return give({pc_keyboard::ctrl_break.begin(), pc_keyboard::ctrl_break.end()});
-        return swallow();
-    }
 
     if (event.alt_graph || is_alt_graph_text(event)) return typed_text(event);
     if (!ctrl && !alt) return typed_text(event);

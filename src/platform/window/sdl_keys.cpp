@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "platform/placed_keys.h"
 #include "platform/typed_text.h"
 
 namespace zadiriz {
@@ -16,43 +17,35 @@ KeyTranslation give(std::vector<Key> keys) {
 KeyTranslation swallow() { return give({}); }
 KeyTranslation host(KeyTranslation::Kind kind) { return KeyTranslation{kind, {}, 0}; }
 
-// The cursor block and the keypad's digits, which give the same keys
-// whatever the state of Num Lock, and their names in the keyboard's table.
-struct CursorKey {
-    SDL_Scancode grey;
-    SDL_Scancode keypad;
-    std::string_view name;
-};
-constexpr std::array<CursorKey, 10> cursor_keys = {{
-    {SDL_SCANCODE_HOME, SDL_SCANCODE_KP_7, "home"},
-    {SDL_SCANCODE_UP, SDL_SCANCODE_KP_8, "up"},
-    {SDL_SCANCODE_PAGEUP, SDL_SCANCODE_KP_9, "pgup"},
-    {SDL_SCANCODE_LEFT, SDL_SCANCODE_KP_4, "left"},
-    {SDL_SCANCODE_RIGHT, SDL_SCANCODE_KP_6, "right"},
-    {SDL_SCANCODE_END, SDL_SCANCODE_KP_1, "end"},
-    {SDL_SCANCODE_DOWN, SDL_SCANCODE_KP_2, "down"},
-    {SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_KP_3, "pgdn"},
-    {SDL_SCANCODE_INSERT, SDL_SCANCODE_KP_0, "ins"},
-    {SDL_SCANCODE_DELETE, SDL_SCANCODE_KP_PERIOD, "del"},
-}};
-
 const pc_keyboard::KeyCodes& named(std::string_view name) { return *pc_keyboard::named_key(name); }
 
 KeyTranslation give_or_swallow(std::optional<Key> key) { return key ? give({*key}) : swallow(); }
 
-constexpr int keypad_digit(SDL_Scancode scancode) {
+// The grey cursor keys in the order of cursor_block_names.
+constexpr std::array<SDL_Scancode, 10> cursor_block = {
+    SDL_SCANCODE_HOME,   SDL_SCANCODE_UP,    SDL_SCANCODE_PAGEUP, SDL_SCANCODE_LEFT,
+    SDL_SCANCODE_RIGHT,  SDL_SCANCODE_END,   SDL_SCANCODE_DOWN,   SDL_SCANCODE_PAGEDOWN,
+    SDL_SCANCODE_INSERT, SDL_SCANCODE_DELETE};
+
+// Where the key is, for the keys that do not follow the layout.
+KeyPlace place_of(SDL_Scancode scancode) {
+    using Group = KeyPlace::Group;
+    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10)
+        return {Group::function, scancode - SDL_SCANCODE_F1 + 1};
+    for (std::size_t i = 0; i < cursor_block.size(); ++i)
+        if (scancode == cursor_block[i]) return {Group::cursor_block, static_cast<int>(i)};
+    if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_9)
+        return {Group::keypad, scancode - SDL_SCANCODE_KP_1 + 1};
     switch (scancode) {
-        case SDL_SCANCODE_KP_0: return 0;
-        case SDL_SCANCODE_KP_1: return 1;
-        case SDL_SCANCODE_KP_2: return 2;
-        case SDL_SCANCODE_KP_3: return 3;
-        case SDL_SCANCODE_KP_4: return 4;
-        case SDL_SCANCODE_KP_5: return 5;
-        case SDL_SCANCODE_KP_6: return 6;
-        case SDL_SCANCODE_KP_7: return 7;
-        case SDL_SCANCODE_KP_8: return 8;
-        case SDL_SCANCODE_KP_9: return 9;
-        default: return -1;
+        case SDL_SCANCODE_KP_0: return {Group::keypad, 0};
+        case SDL_SCANCODE_KP_PERIOD: return {Group::keypad, 10};
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: return {Group::enter};
+        case SDL_SCANCODE_ESCAPE: return {Group::escape};
+        case SDL_SCANCODE_BACKSPACE: return {Group::backspace};
+        case SDL_SCANCODE_PAUSE:
+        case SDL_SCANCODE_SCROLLLOCK: return {Group::pause};
+        default: return {};
     }
 }
 
@@ -105,7 +98,16 @@ KeyTranslation translate_key(SDL_Scancode scancode, SDL_Keycode symbol, std::uin
     const bool ctrl = modifiers & KMOD_CTRL;
     const bool alt = modifiers & KMOD_ALT;
 
-    // Host keys first, whatever the modifiers.
+    // The desktop's keys first, then the host's, whatever the modifiers.
+    if ((modifiers & KMOD_GUI) || scancode == SDL_SCANCODE_LGUI || scancode == SDL_SCANCODE_RGUI)
+        return host(KeyTranslation::Kind::desktop);
+    if (alt && (scancode == SDL_SCANCODE_TAB ||
+                (!ctrl && (scancode == SDL_SCANCODE_SPACE || scancode == SDL_SCANCODE_ESCAPE))))
+        return host(KeyTranslation::Kind::desktop);
+    if (ctrl && alt &&
+        (scancode == SDL_SCANCODE_LEFT || scancode == SDL_SCANCODE_RIGHT ||
+         scancode == SDL_SCANCODE_UP || scancode == SDL_SCANCODE_DOWN))
+        return host(KeyTranslation::Kind::desktop);
     if (scancode == SDL_SCANCODE_PRINTSCREEN || scancode == SDL_SCANCODE_SYSREQ)
         return host(KeyTranslation::Kind::print_screen);
     if (scancode == SDL_SCANCODE_F11) return host(KeyTranslation::Kind::toggle_fullscreen);
@@ -113,49 +115,16 @@ KeyTranslation translate_key(SDL_Scancode scancode, SDL_Keycode symbol, std::uin
         return host(KeyTranslation::Kind::toggle_fullscreen);
     if (alt && !ctrl && scancode == SDL_SCANCODE_F4)
         return host(KeyTranslation::Kind::close_window);
-    if (alt && scancode == SDL_SCANCODE_TAB) return host(KeyTranslation::Kind::switch_away);
 
-    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
-        const pc_keyboard::KeyCodes keys =
-            pc_keyboard::function_key(scancode - SDL_SCANCODE_F1 + 1);
-        return give({*(alt ? keys.alt : ctrl ? keys.ctrl : shift ? keys.shift : keys.plain)});
+    if (const auto placed = placed_keys(place_of(scancode), shift, ctrl, alt)) {
+        if (placed->alt_digit)
+            return KeyTranslation{KeyTranslation::Kind::alt_digit, {}, *placed->alt_digit};
+        return give(placed->keys);
     }
     if (scancode == SDL_SCANCODE_F12) return swallow();
-
-    if (alt && !ctrl) {
-        if (const int digit = keypad_digit(scancode); digit >= 0)
-            return KeyTranslation{KeyTranslation::Kind::alt_digit, {}, digit};
-    }
-    for (const CursorKey& key : cursor_keys) {
-        if (scancode != key.grey && scancode != key.keypad) continue;
-        const pc_keyboard::KeyCodes& codes = named(key.name);
-        if (ctrl && alt) return swallow();
-        if (alt) return scancode == key.grey ? give({*codes.alt}) : swallow();
-        if (ctrl) return give({*codes.ctrl});
-        return give({*codes.plain});
-    }
-    if (scancode == SDL_SCANCODE_KP_5) return swallow();
-
-    switch (scancode) {
-        case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: {
-            const pc_keyboard::KeyCodes& enter = named("enter");
-            return give({*(ctrl ? enter.ctrl : enter.plain)});
-        }
-        case SDL_SCANCODE_ESCAPE: return give({*named("esc").plain});
-        case SDL_SCANCODE_TAB:
-            if (ctrl || alt) return swallow();
-            return give({*(shift ? named("tab").shift : named("tab").plain)});
-        case SDL_SCANCODE_BACKSPACE: {
-            const pc_keyboard::KeyCodes& backspace = named("backspace");
-            return give({*(alt ? backspace.alt : ctrl ? backspace.ctrl : backspace.plain)});
-        }
-        case SDL_SCANCODE_PAUSE:
-        case SDL_SCANCODE_SCROLLLOCK:
-            // Ctrl with Pause (or Scroll Lock, its old place) is Ctrl+Break.
-            if (ctrl) return give({pc_keyboard::ctrl_break.begin(), pc_keyboard::ctrl_break.end()});
-            return swallow();
-        default: break;
+    if (scancode == SDL_SCANCODE_TAB) {
+        if (ctrl || alt) return swallow();
+        return give({*(shift ? named("tab").shift : named("tab").plain)});
     }
 
     if (!ctrl && !alt) return KeyTranslation{};

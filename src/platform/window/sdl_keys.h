@@ -29,8 +29,10 @@ struct KeyTranslation {
         toggle_fullscreen,
         // Alt+F4: the window is to be closed, as its close button does.
         close_window,
-        // Alt+Tab: the desktop's, to switch to another window.
-        switch_away,
+        // The desktop's own: any key with Super (Super itself too), Alt+Tab,
+        // Alt+Space, Alt+Esc, Ctrl+Alt with a cursor key. Never the
+        // program's; under the keyboard grab the window hands it on.
+        desktop,
     };
     Kind kind = Kind::text;
     std::vector<Key> keys;

@@ -53,6 +53,11 @@ constexpr double min_pump_seconds = 0.001;
 constexpr double screenshot_title_seconds = 4.0;
 // How long a window manager may take to make the window full screen.
 constexpr double fullscreen_wait_seconds = 1.0;
+// How long after handing a combination on to the desktop the window sees
+// whether it can take the keyboard back, and how often it tries again while
+// the combination's keys are held or the desktop holds the keyboard.
+constexpr double keyboard_back_seconds = 0.15;
+constexpr double keyboard_retry_seconds = 0.05;
 // How long the mouse pointer stays after it last moved.
 constexpr double pointer_shown_seconds = 2.0;
 const char* const window_title = "ZADIRIZ";
@@ -136,7 +141,18 @@ class WindowBackend final : public Backend {
     // The desktop's own full screen refused (no window manager, or one that
     // will not): the window is made as large as the display by hand.
     void fill_display_by_hand();
-    void switch_away();
+    // A key of the desktop's (KeyTranslation::Kind::desktop) pressed: under
+    // the keyboard grab the desktop never saw it. The grab is let go at
+    // once, so that what follows reaches the desktop, and once the key is
+    // up its whole combination is pressed again for the desktop; Super
+    // alone waits for its release, to be handed on only if no other key
+    // came with it. The grab is taken back when the combination is over
+    // and the window still has the focus (no switch happened, a menu was
+    // closed), or when the focus comes back.
+    void desktop_key_down(const SDL_KeyboardEvent& key);
+    void desktop_key_up(const SDL_KeyboardEvent& key);
+    void take_keyboard_back_if_due();
+    bool keyboard_grabbed();
     // Once the window manager has framed the window: a window whose frame
     // would stand off the screen (and the status band with it, where every
     // question is asked) is made smaller, to what fits with the frame.
@@ -188,8 +204,17 @@ class WindowBackend final : public Backend {
     bool filled_by_hand_ = false;
     // The first frame seen to; later sizes are the user's.
     bool frame_fitted_ = false;
-    // Alt+Tab let the keyboard go; Tab is passed on when it is let go.
-    bool tab_to_pass_on_ = false;
+    // The desktop's key whose combination is handed on when it is let go.
+    std::optional<SDL_Keysym> to_pass_on_;
+    // Super pressed under the grab, with no other key since.
+    std::optional<SDL_Scancode> super_alone_;
+    // Whether the key event being handled came while the window held the
+    // keyboard; how many of those queued still wait to be handled.
+    bool key_under_grab_ = false;
+    int keys_under_grab_ = 0;
+    // When to see whether the keyboard can be taken back; negative when
+    // the grab is not waiting to come back.
+    double take_keyboard_at_ = -1;
     SDL_Rect windowed_{0, 0, 0, 0};
     // The event wake_up sends; 0 before the window is open.
     std::atomic<Uint32> wake_event_{0};
@@ -425,6 +450,7 @@ void WindowBackend::pump(const ScreenState& screen) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event, screen);
     fit_frame_on_screen();
+    take_keyboard_back_if_due();
     last_pump_ = now_seconds();
 }
 
@@ -479,8 +505,16 @@ void WindowBackend::handle(const SDL_Event& event, const ScreenState& screen) {
                 // Where the window is larger than the screen, the picture
                 // keeps to the part on it.
                 case SDL_WINDOWEVENT_MOVED: must_draw_ = true; break;
-                // The keyboard let go for Alt+Tab is taken again.
-                case SDL_WINDOWEVENT_FOCUS_GAINED: set_keyboard_grab(true); break;
+                // The keyboard let go for the desktop is taken again; SDL
+                // takes it with the focus, but may not have got it.
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    set_keyboard_grab(true);
+                    take_keyboard_at_ = now_seconds();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    to_pass_on_.reset();
+                    super_alone_.reset();
+                    break;
                 default: break;
             }
             break;
@@ -490,12 +524,15 @@ void WindowBackend::handle(const SDL_Event& event, const ScreenState& screen) {
             destroy_textures();
             must_draw_ = true;
             break;
-        case SDL_KEYDOWN: handle_key_down(event.key, screen); break;
+        case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (event.key.keysym.scancode == SDL_SCANCODE_TAB && tab_to_pass_on_) {
-                tab_to_pass_on_ = false;
-                x11_replay_tab(window_);
+            key_under_grab_ = keyboard_grabbed() || keys_under_grab_ > 0;
+            if (keys_under_grab_ > 0) --keys_under_grab_;
+            if (event.type == SDL_KEYDOWN) {
+                handle_key_down(event.key, screen);
+                break;
             }
+            desktop_key_up(event.key);
             if ((event.key.keysym.scancode == SDL_SCANCODE_LALT ||
                  event.key.keysym.scancode == SDL_SCANCODE_RALT)) {
                 if (const auto typed = alt_number_.release()) push_key(*typed);
@@ -550,9 +587,7 @@ void WindowBackend::handle_key_down(const SDL_KeyboardEvent& key, const ScreenSt
         case KeyTranslation::Kind::close_window:
             if (!key.repeat) events_.push_back(HostEvent{HostEvent::Kind::close_requested, {}});
             break;
-        case KeyTranslation::Kind::switch_away:
-            if (!key.repeat) switch_away();
-            break;
+        case KeyTranslation::Kind::desktop: desktop_key_down(key); break;
     }
 }
 
@@ -626,13 +661,65 @@ void WindowBackend::fill_display_by_hand() {
     SDL_RaiseWindow(window_);
 }
 
-void WindowBackend::switch_away() {
-    // Under the keyboard grab the desktop never saw its Alt+Tab: the grab
-    // is let go, and once Tab is up it is pressed again for the desktop,
-    // Alt being still held. The grab comes back with the focus.
-    if (options_.no_grab || !SDL_GetWindowKeyboardGrab(window_)) return;
+bool WindowBackend::keyboard_grabbed() {
+    return !options_.no_grab && SDL_GetWindowKeyboardGrab(window_);
+}
+
+void WindowBackend::desktop_key_down(const SDL_KeyboardEvent& key) {
+    // Without the grab the desktop has had it already.
+    if (key.repeat || !key_under_grab_) return;
+    if (key.keysym.scancode == SDL_SCANCODE_LGUI || key.keysym.scancode == SDL_SCANCODE_RGUI) {
+        super_alone_ = key.keysym.scancode;
+        return;
+    }
+    super_alone_.reset();
+    to_pass_on_ = key.keysym;
+    if (!keyboard_grabbed()) return;
     set_keyboard_grab(false);
-    tab_to_pass_on_ = true;
+    // The keys the X server sent before it let go came under the grab (the
+    // desktop never saw them) and are handled so; letting go waited for
+    // them to arrive.
+    SDL_PumpEvents();
+    keys_under_grab_ =
+        std::max(0, SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYUP));
+}
+
+void WindowBackend::desktop_key_up(const SDL_KeyboardEvent& key) {
+    std::optional<SDL_Keysym> combination;
+    if (to_pass_on_ && key.keysym.scancode == to_pass_on_->scancode) {
+        combination = to_pass_on_;
+        to_pass_on_.reset();
+    } else if (super_alone_ && key.keysym.scancode == *super_alone_) {
+        super_alone_.reset();
+        if (!key_under_grab_) return;
+        if (keyboard_grabbed()) set_keyboard_grab(false);
+        combination = key.keysym;
+        combination->mod = 0;
+    }
+    if (!combination) return;
+    x11_pass_on(window_, combination->sym, combination->mod);
+    // The desktop takes a moment to act on it (and the keys to be let go).
+    take_keyboard_at_ = now_seconds() + keyboard_back_seconds;
+}
+
+void WindowBackend::take_keyboard_back_if_due() {
+    if (take_keyboard_at_ < 0 || now_seconds() < take_keyboard_at_ || options_.no_grab) return;
+    take_keyboard_at_ = -1;
+    const bool focused = x11_has_focus(window_).value_or(
+        (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0);
+    // Switched away: the grab comes back with the focus.
+    if (!focused) return;
+    const bool held =
+        x11_modifier_held(window_).value_or(SDL_GetModState() & (KMOD_CTRL | KMOD_ALT | KMOD_GUI));
+    if (!held && !to_pass_on_) {
+        // Let go first: SDL only asks again for a grab it believes it lacks.
+        set_keyboard_grab(false);
+        set_keyboard_grab(true);
+        if (x11_holds_keyboard(window_).value_or(true)) return;
+    }
+    // Still held by the combination, or the desktop holds the keyboard (its
+    // window switcher, a menu): again in a moment.
+    take_keyboard_at_ = now_seconds() + keyboard_retry_seconds;
 }
 
 void WindowBackend::pointer_moved() {
@@ -685,7 +772,7 @@ void WindowBackend::show_document(std::string_view name, bool changed) {
 
 int WindowBackend::ms_to_wake(const ScreenState& screen) {
     int ms = blink_clock_.ms_to_change(screen, now_seconds());
-    for (const double at : {title_back_at_, pointer_hides_at_}) {
+    for (const double at : {title_back_at_, pointer_hides_at_, take_keyboard_at_}) {
         if (at < 0) continue;
         const int due_ms = std::max(1, static_cast<int>(std::ceil((at - now_seconds()) * 1000.0)));
         ms = ms < 0 ? due_ms : std::min(ms, due_ms);

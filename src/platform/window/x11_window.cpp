@@ -3,6 +3,9 @@
 
 #include <SDL_syswm.h>
 
+#include <array>
+#include <vector>
+
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -23,6 +26,56 @@ bool x11_of(SDL_Window* window, Display*& display, Window& id) {
     id = info.info.x11.window;
     return display != nullptr;
 }
+
+// How long a desktop's window switcher is given to take the keyboard.
+constexpr Uint32 switcher_reaction_ms = 40;
+
+struct ModifierKey {
+    Uint16 modifier;
+    KeySym keysym;
+};
+constexpr std::array<ModifierKey, 8> modifier_keys = {{
+    {KMOD_LCTRL, XK_Control_L},
+    {KMOD_RCTRL, XK_Control_R},
+    {KMOD_LSHIFT, XK_Shift_L},
+    {KMOD_RSHIFT, XK_Shift_R},
+    {KMOD_LALT, XK_Alt_L},
+    {KMOD_RALT, XK_Alt_R},
+    {KMOD_LGUI, XK_Super_L},
+    {KMOD_RGUI, XK_Super_R},
+}};
+
+// The X key symbol of SDL's key code, for the keys a desktop binds.
+KeySym keysym_of(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_TAB: return XK_Tab;
+        case SDLK_ESCAPE: return XK_Escape;
+        case SDLK_RETURN: return XK_Return;
+        case SDLK_BACKSPACE: return XK_BackSpace;
+        case SDLK_DELETE: return XK_Delete;
+        case SDLK_LEFT: return XK_Left;
+        case SDLK_RIGHT: return XK_Right;
+        case SDLK_UP: return XK_Up;
+        case SDLK_DOWN: return XK_Down;
+        case SDLK_HOME: return XK_Home;
+        case SDLK_END: return XK_End;
+        case SDLK_PAGEUP: return XK_Page_Up;
+        case SDLK_PAGEDOWN: return XK_Page_Down;
+        case SDLK_INSERT: return XK_Insert;
+        case SDLK_PRINTSCREEN: return XK_Print;
+        case SDLK_LGUI: return XK_Super_L;
+        case SDLK_RGUI: return XK_Super_R;
+        default: break;
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F12) return XK_F1 + static_cast<KeySym>(key - SDLK_F1);
+    // The printable characters have the same numbers in both.
+    if (key >= ' ' && key <= '~') return static_cast<KeySym>(key);
+    return NoSymbol;
+}
+
+bool key_down(const std::array<char, 32>& keys, KeyCode code) {
+    return code != 0 && (keys[code / 8] & (1 << (code % 8))) != 0;
+}
 #endif
 
 }  // namespace
@@ -41,7 +94,7 @@ std::optional<std::pair<int, int>> x11_window_size(SDL_Window* window) {
 #endif
 }
 
-bool x11_replay_tab(SDL_Window* window) {
+bool x11_pass_on(SDL_Window* window, SDL_Keycode key, Uint16 modifiers) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     Display* display = nullptr;
     Window id = 0;
@@ -52,15 +105,36 @@ bool x11_replay_tab(SDL_Window* window) {
     void* const library = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
     if (!library) return false;
     const auto fake = reinterpret_cast<FakeKey>(dlsym(library, "XTestFakeKeyEvent"));
-    // The window's own connection first lets go of the keyboard; the key
-    // goes through a connection of its own, as any other input would.
+    // The window's own connection first lets go of the keyboard; the keys
+    // go through a connection of their own, as any other input would.
     XSync(display, False);
     Display* const other = XOpenDisplay(XDisplayString(display));
-    const KeyCode tab = other ? XKeysymToKeycode(other, XK_Tab) : 0;
-    const bool sent = fake && tab != 0;
+    const KeyCode code = other ? XKeysymToKeycode(other, keysym_of(key)) : 0;
+    const bool sent = fake && code != 0;
     if (sent) {
-        fake(other, tab, True, 0);
-        fake(other, tab, False, 0);
+        std::array<char, 32> held{};
+        XQueryKeymap(other, held.data());
+        std::vector<KeyCode> pressed;
+        for (const ModifierKey& modifier : modifier_keys) {
+            if (!(modifiers & modifier.modifier)) continue;
+            const KeyCode modifier_code = XKeysymToKeycode(other, modifier.keysym);
+            if (modifier_code == 0 || modifier_code == code || key_down(held, modifier_code))
+                continue;
+            fake(other, modifier_code, True, 0);
+            pressed.push_back(modifier_code);
+        }
+        fake(other, code, True, 0);
+        // A window switcher (Alt+Tab, Super+Tab) takes the keyboard once it
+        // has read the press, to see the modifiers let go: it is given the
+        // time to do so. Other combinations act on the press alone, and
+        // let go at once they hold no modifier down that the next keys
+        // would meet.
+        if (keysym_of(key) == XK_Tab) {
+            XSync(other, False);
+            SDL_Delay(switcher_reaction_ms);
+        }
+        fake(other, code, False, 0);
+        for (auto at = pressed.rbegin(); at != pressed.rend(); ++at) fake(other, *at, False, 0);
         XSync(other, False);
     }
     if (other) XCloseDisplay(other);
@@ -68,7 +142,59 @@ bool x11_replay_tab(SDL_Window* window) {
     return sent;
 #else
     (void)window;
+    (void)key;
+    (void)modifiers;
     return false;
+#endif
+}
+
+std::optional<bool> x11_modifier_held(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = nullptr;
+    Window id = 0;
+    if (!x11_of(window, display, id)) return std::nullopt;
+    std::array<char, 32> held{};
+    XQueryKeymap(display, held.data());
+    for (const ModifierKey& modifier : modifier_keys)
+        if (key_down(held, XKeysymToKeycode(display, modifier.keysym))) return true;
+    for (const KeySym other : {XK_ISO_Level3_Shift, XK_Mode_switch, XK_Meta_L, XK_Meta_R})
+        if (key_down(held, XKeysymToKeycode(display, other))) return true;
+    return false;
+#else
+    (void)window;
+    return std::nullopt;
+#endif
+}
+
+std::optional<bool> x11_has_focus(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = nullptr;
+    Window id = 0;
+    if (!x11_of(window, display, id)) return std::nullopt;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    // The keyboard following the pointer (no window manager): the X server
+    // cannot say.
+    if (focus == PointerRoot) return std::nullopt;
+    return focus == id;
+#else
+    (void)window;
+    return std::nullopt;
+#endif
+}
+
+std::optional<bool> x11_holds_keyboard(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = nullptr;
+    Window id = 0;
+    if (!x11_of(window, display, id)) return std::nullopt;
+    // As SDL grabs it.
+    return XGrabKeyboard(display, id, True, GrabModeAsync, GrabModeAsync, CurrentTime) ==
+           GrabSuccess;
+#else
+    (void)window;
+    return std::nullopt;
 #endif
 }
 
