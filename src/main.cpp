@@ -2,8 +2,10 @@
 // zadiriz: the host program. Parses the command line, then hands over to
 // the host's common steps (host/program_host.h): the drives, the back-end
 // the options ask for, the run and the dumps.
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 
 #include "convert/conversion.h"
@@ -21,9 +23,19 @@
 using namespace zadiriz;
 
 int main(int argc, char** argv) {
+    // A standard stream the caller closed is held open on nothing, read
+    // only, before the program opens anything: else the next file or event
+    // descriptor would take its number, and messages, or a dump named
+    // /dev/stdout, would go into it.
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
+        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) (void)::open("/dev/null", O_RDONLY);
     // A file-size limit (ulimit -f) would otherwise kill the program in the
     // middle of a save; ignored, the write fails with EFBIG, a full disk.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Likewise a log or a dump whose reader has gone away (a pipe closed
+    // early): the write fails with EPIPE and is reported, instead of the
+    // program ending at once and losing an unsaved drawing.
+    std::signal(SIGPIPE, SIG_IGN);
     TextOut out(STDOUT_FILENO);
     TextOut errors(STDERR_FILENO);
     const CommandLineResult parsed =

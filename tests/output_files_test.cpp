@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -270,6 +271,57 @@ TEST(OutputFiles, TheProgramsOwnStreamsAreWrittenAsTheyStand) {
     EXPECT_TRUE(text.starts_with("old\n░▓▓")) << text.substr(0, 20);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 51) << "two dumps of 25 lines";
     EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"log.txt"});
+}
+
+// Closed by the caller, standard output is no stream at all: a dump named
+// /dev/stdout fails, rather than going into a descriptor the program
+// opened itself under the free number.
+TEST(OutputFiles, AClosedStandardOutputIsNoStream) {
+    if (!has_binary()) GTEST_SKIP() << "no program binary in this build";
+    TempFolder folder;
+    const std::string command = "cd '" + folder.path().string() +
+                                "' && '" ZADIRIZ_BINARY
+                                "' --headless --dump-text /dev/stdout </dev/null >&- 2>errors.txt";
+    const int raw = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+    const Bytes said = folder.read("errors.txt");
+    EXPECT_EQ(std::string(said.begin(), said.end()),
+              "zadiriz: cannot write the text dump /dev/stdout: Bad file descriptor\n");
+}
+
+// A reader that has gone away (a pipe closed early) makes a write fail as
+// a full disk would: one line and status 1, and the outputs after it are
+// still written. It does not end the program, which may hold a drawing.
+TEST(OutputFiles, AReaderThatHasGoneIsAFailedWrite) {
+    if (!has_binary()) GTEST_SKIP() << "no program binary in this build";
+    TempFolder folder;
+    folder.write("k.keys", Bytes(start_keys.begin(), start_keys.end()));
+    const std::string errors = (folder.path() / "stderr.txt").string();
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // As a shell starts a command: the pipe's signal at its default.
+        ::signal(SIGPIPE, SIG_DFL);
+        const int error_fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (error_fd < 0 || ::chdir(folder.path().c_str()) != 0 || ::dup2(ends[1], 1) < 0 ||
+            ::dup2(error_fd, 2) < 0)
+            ::_exit(127);
+        ::execl(ZADIRIZ_BINARY, ZADIRIZ_BINARY, "--keys", "k.keys", "--dump-png", "/dev/stdout",
+                "--dump-text", "screen.txt", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(ends[1]);
+    ASSERT_GT(child, 0);
+    int raw = 0;
+    ASSERT_EQ(::waitpid(child, &raw, 0), child);
+    ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << WTERMSIG(raw);
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    const Bytes said = read_file_bytes(errors);
+    EXPECT_EQ(std::string(said.begin(), said.end()),
+              "zadiriz: cannot write the PNG dump /dev/stdout: Broken pipe\n");
+    EXPECT_TRUE(fs::exists(folder.path() / "screen.txt"));
 }
 
 // A name holding an escape sequence is shown with it escaped, in every

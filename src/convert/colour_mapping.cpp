@@ -255,10 +255,11 @@ struct Extent {
 
 // Content shown within this difference of the background is charged as
 // lost against it, in proportion to how near it is.
-constexpr float visible_difference = 40.0f;
-// Bars around an image count as empty once they are most of the drawing
-// area (a long thin image); a photograph's letterbox leaves its content
-// standing on its own.
+constexpr float visible_difference = 60.0f;
+// Bars around an image are meant to be seen as nothing, black, once they
+// are most of the drawing area (a long thin image): a screen of another
+// colour with a line across it shows a colour the image does not have. A
+// photograph's letterbox is left to the image's own colours.
 constexpr double bars_counted_from = 0.5;
 constexpr double lost_content_weight = 4.0;
 
@@ -280,6 +281,8 @@ struct Scoring {
     std::vector<float> block_pixels;
     std::array<Lab, 16> backgrounds{};
     double lost_weight = 0;
+    // What the bars cost in each background.
+    std::array<double, 16> bar_cost{};
 
     Scoring(const ScreenImage& image, const ScreenPlacement& placement)
         : extent(placement), width(extent.width()), height(extent.height()) {
@@ -300,7 +303,9 @@ struct Scoring {
         const double bars = area - double(extent.width()) * extent.height();
         const double bar_share =
             std::max(0.0, bars / area - bars_counted_from) / (1 - bars_counted_from);
-        lost_weight = lost_content_weight * (transparent / area + bar_share);
+        lost_weight = lost_content_weight * transparent / area;
+        for (std::size_t b = 0; b < 16; ++b)
+            bar_cost[b] = bar_share * bars * difference(backgrounds[b], backgrounds[0]);
         weigh_blocks();
         if (all_opaque) opaque_target = blurred_lab(over(Rgb{}));
     }
@@ -373,6 +378,12 @@ struct Scoring {
         return lab;
     }
 
+    // 1 in full, about 4 at half the size: the bars are counted in full
+    // pixels.
+    double pixels_per_block() const {
+        return static_cast<double>(extent.width()) * extent.height() / (double(width) * height);
+    }
+
     // How much content and how many pixels each block holds.
     void weigh_blocks() {
         const int across = (width + 1) / 2, down = (height + 1) / 2;
@@ -413,7 +424,9 @@ struct Scoring {
                         std::max(0.0f, visible_difference - difference(seen[i], background));
         }
         const double per_content = std::max(content, 1.0);
-        return (sum + lost_weight * lost) / per_content;
+        return (sum + lost_weight * lost +
+                bar_cost[static_cast<std::size_t>(colours.background & 15)] / pixels_per_block()) /
+               per_content;
     }
 };
 

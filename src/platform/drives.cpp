@@ -319,10 +319,8 @@ int Drives::write_in_folder(int folder_fd, const fs::path& folder, const fs::pat
     // The new file is in place; the folder's own record of the rename is
     // what a power cut could still lose.
     step = FileOperation::sync_folder;
-    int error = injected(FileOperation::sync_folder, folder);
-    if (error == 0 && ::fsync(folder_fd) != 0 && errno != EINVAL && errno != EROFS &&
-        errno != ENOTSUP)
-        error = errno;
+    const int error =
+        flush_to_disk(folder_fd, [&] { return injected(FileOperation::sync_folder, folder); });
     return error == 0 ? 0 : failure_from_errno(error, false);
 }
 
@@ -340,9 +338,7 @@ FileCreated Drives::create_file(std::string_view name, std::span<const std::uint
             return step == ReplaceStep::write ? injected(FileOperation::write, target) : 0;
         });
     int error = created.error;
-    if (error == 0 && ::fsync(folder_fd) != 0 && errno != EINVAL && errno != EROFS &&
-        errno != ENOTSUP)
-        error = errno;
+    if (error == 0) error = flush_to_disk(folder_fd);
     ::close(folder_fd);
     if (created.taken) return {failure_codes::path_not_found, true};
     return {error == 0 ? 0 : failure_from_errno(error, false), false};

@@ -152,9 +152,7 @@ ReplaceOutcome fill(int fd, std::span<const std::uint8_t> bytes, const ReplaceOp
     if (error == 0) error = write_all(fd, bytes);
     if (error == 0 && options.sync_data) {
         outcome.failed_at = ReplaceStep::sync;
-        error = fault(ReplaceStep::sync);
-        // A file system that keeps nothing to flush says so.
-        if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
+        error = flush_to_disk(fd, [&] { return fault(ReplaceStep::sync); });
     }
     outcome.error = error;
     return outcome;
@@ -224,6 +222,12 @@ ReplaceOutcome replace_file_in_folder(int folder_fd, const std::string& leaf,
         return filled;
     }
     return put_in_place(fd, folder_fd, beside, leaf, fault);
+}
+
+int flush_to_disk(int fd, const std::function<int()>& injected) {
+    if (const int error = injected ? injected() : 0) return error;
+    // A file system that keeps nothing to flush says so.
+    return ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP ? 0 : errno;
 }
 
 bool may_replace(int folder_fd, const std::string& leaf, const struct stat& file) {

@@ -47,6 +47,12 @@ ReplaceOutcome replace_file_in_folder(int folder_fd, const std::string& leaf,
                                       std::span<const std::uint8_t> bytes,
                                       const ReplaceOptions& options = {});
 
+// Flushes the open file or folder `fd` to the disk: 0, or the errno. A
+// fault that `injected` returns (tests) takes the flush's place, so that a
+// flush left out leaves the fault out too and the tests see it. A file
+// system that keeps nothing to flush is no failure.
+int flush_to_disk(int fd, const std::function<int()>& injected = {});
+
 // Whether a file found at a name the program writes may be replaced: the
 // host lets this process write it, and its owner has not taken away their
 // own right to (which the host does not check for root, and `cp` does not
