@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// A PNG converted into a picture as --convert does, each way of dithering
-// and with the colours found, then the picture back to PNG and that read
-// again: it must give the same picture. The colours are found without
-// dithering, the cheapest of the three ways to try all 32 pairs, so that
-// the fuzzer spends its time on the reading.
+// A PNG converted into a picture as --convert does, in colours and a way of
+// dithering that the input's checksum picks, then the picture back to PNG
+// and that read again: it must give the same drawing, and every way of
+// dithering the same verdict on the file.
+//
+// The search for the best colours is left out: it dithers the whole screen
+// in each of the 32 pairs, which under the sanitizers and the fuzzer's
+// tracing takes seconds an input, and what it works on is the decoded,
+// fitted image, whatever the file held.
 //
 // Bytes mutated at random almost never pass a chunk's checksum or inflate,
 // so libpng refuses them before any pixel is decoded. Under libFuzzer the
@@ -61,20 +65,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace zadiriz;
     const std::span<const std::uint8_t> png(data, size);
     if (too_large_to_gather(png)) return 0;
-    const PngConversion found = png_to_picture(png, std::nullopt, std::nullopt, Dither::none);
-    for (const Dither dither : {Dither::diffusion, Dither::ordered}) {
-        const PngConversion given =
-            png_to_picture(png, found.colours.palette, found.colours.background, dither);
-        if (given.error != found.error) std::abort();
-    }
-    if (!found.error.empty()) return 0;
-    if (found.colours.palette < 0 || found.colours.palette > 1 || found.colours.background < 0 ||
-        found.colours.background > 15)
+    const auto pick = static_cast<std::uint32_t>(crc32(0, data, static_cast<uInt>(size)));
+    const int palette = static_cast<int>(pick & 1);
+    const int background = static_cast<int>(pick >> 1 & 15);
+    const Dither dither = (pick >> 5) % 2 == 0 ? Dither::diffusion : Dither::ordered;
+    const PngConversion converted = png_to_picture(png, palette, background, dither);
+    const PngConversion plain = png_to_picture(png, palette, background, Dither::none);
+    if (plain.error != converted.error) std::abort();
+    if (!converted.error.empty()) return 0;
+    if (converted.colours.palette != palette || converted.colours.background != background)
         std::abort();
-    const PngConversion again =
-        png_to_picture(picture_to_png(found.video, found.colours, 0), found.colours.palette,
-                       found.colours.background, Dither::none);
-    if (!again.error.empty() || again.video != found.video) std::abort();
+    const PngConversion again = png_to_picture(
+        picture_to_png(converted.video, converted.colours, 0), palette, background, Dither::none);
+    if (!again.error.empty() || again.video != converted.video) std::abort();
     return 0;
 }
 

@@ -2,8 +2,10 @@
 // zadiriz: the host program. Parses the command line, then hands over to
 // the host's common steps (host/program_host.h): the drives, the back-end
 // the options ask for, the run and the dumps.
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 
 #include "convert/conversion.h"
@@ -21,6 +23,12 @@
 using namespace zadiriz;
 
 int main(int argc, char** argv) {
+    // A standard stream the caller closed is held open on nothing, read
+    // only, before the program opens anything: else the next file or event
+    // descriptor would take its number, and messages, or a dump named
+    // /dev/stdout, would go into it.
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
+        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) (void)::open("/dev/null", O_RDONLY);
     // A file-size limit (ulimit -f) would otherwise kill the program in the
     // middle of a save; ignored, the write fails with EFBIG, a full disk.
     std::signal(SIGXFSZ, SIG_IGN);

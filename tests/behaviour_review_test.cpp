@@ -18,7 +18,7 @@ std::string legend_and_readout(int x, int y) { return green_legend + readout(x, 
     const Program& program = session.program;
     for (int y = 0; y <= drawing_area_bottom; ++y)
         for (int x = 0; x < 320; ++x) {
-            const int expected = x == program.cursor.x && y == program.cursor.y ? 3 : 0;
+            const int expected = x == program.cursor.x() && y == program.cursor.y() ? 3 : 0;
             if (session.pixel(x, y) != expected)
                 return ::testing::AssertionFailure()
                        << "pixel (" << x << ", " << y << ") is " << session.pixel(x, y);
@@ -72,7 +72,7 @@ TEST(EveryWayOut, LeavesTheCursorShownOnceAndTheLegendBack) {
         EXPECT_TRUE(session->in_command_loop()) << way;
         EXPECT_TRUE(only_the_cursor_shows(*session)) << way;
         EXPECT_EQ(session->row(25),
-                  legend_and_readout(session->program.cursor.x, session->program.cursor.y))
+                  legend_and_readout(session->program.cursor.x(), session->program.cursor.y()))
             << way;
     }
 }
@@ -200,8 +200,8 @@ TEST(EveryWayOut, RandomCommandPathsKeepTheCursorAndTheBand) {
         std::string band(
             StatusBand::legend_texts[static_cast<std::size_t>(session->screen().palette)]);
         char readout[32];
-        std::snprintf(readout, sizeof readout, "X%3d Y%3d |%2d", program.cursor.x, program.cursor.y,
-                      program.cursor.step);
+        std::snprintf(readout, sizeof readout, "X%3d Y%3d |%2d", program.cursor.x(),
+                      program.cursor.y(), program.cursor.step());
         band += readout;
         // F7 blanks columns 23 to 25, the end of the second legend.
         std::string band_after_f7 = band;

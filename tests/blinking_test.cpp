@@ -73,6 +73,36 @@ TEST(Blinking, APhaseOfWhatDoesNotBlinkIsTheSamePicture) {
     EXPECT_FALSE(shown.same_picture(other));
 }
 
+// The window and the page draw again only when the presenter says what
+// they drew last no longer shows the screen.
+TEST(Blinking, ThePresenterDrawsAgainOnlyWhenWhatShowsChanges) {
+    ScreenState plain;
+    ScreenState blinking = plain;
+    blinking.cell(25, 1).attribute = 0x87;
+    ++blinking.generation;
+    const struct {
+        const char* what;
+        const ScreenState& drawn;
+        double drawn_at;
+        const ScreenState& now;
+        double now_at;
+        bool shows;
+    } cases[] = {
+        {"the same screen", plain, 0.1, plain, 5.0, true},
+        {"a new generation", plain, 0.1, blinking, 0.1, false},
+        {"blinking text, same half", blinking, 0.1, blinking, 0.2, true},
+        {"blinking text, other half", blinking, 0.1, blinking, 0.3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreenPresenter presenter;
+        EXPECT_FALSE(presenter.shows(c.drawn, presenter.blink_at(c.drawn, c.drawn_at)))
+            << "nothing drawn yet";
+        presenter.drawn(c.drawn, presenter.blink_at(c.drawn, c.drawn_at));
+        EXPECT_EQ(presenter.shows(c.now, presenter.blink_at(c.now, c.now_at)), c.shows);
+    }
+}
+
 TEST(AltNumber, LettingAltGoTypesTheCodeOfTheLastThreeDigits) {
     const struct {
         const char* digits;

@@ -44,8 +44,8 @@ TEST(CircleTool, DrawsFromTheRadiusRuleAndTheAnswers) {
                       0);
         });
         EXPECT_TRUE(same_pixels(expected, session->screen().video));
-        EXPECT_EQ(session->program.cursor.x, baseline->program.cursor.x);
-        EXPECT_EQ(session->program.cursor.y, baseline->program.cursor.y);
+        EXPECT_EQ(session->program.cursor.x(), baseline->program.cursor.x());
+        EXPECT_EQ(session->program.cursor.y(), baseline->program.cursor.y());
         EXPECT_TRUE(session->in_command_loop());
     }
 }
@@ -124,7 +124,7 @@ TEST(CircleTool, EscAnywhereOrNAtTheEndLeavesThePictureAsItWas) {
         const auto session = run_from_loop(picture + "<Alt+3><Right*25>" + keys);
         EXPECT_TRUE(same_pixels(baseline->screen().video, session->screen().video)) << keys;
         EXPECT_TRUE(session->in_command_loop()) << keys;
-        EXPECT_EQ(session->program.cursor.x, 185) << keys;
+        EXPECT_EQ(session->program.cursor.x(), 185) << keys;
     }
 }
 

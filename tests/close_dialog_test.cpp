@@ -145,7 +145,7 @@ TEST(CloseDialog, NothingDrawnEndsAtOnce) {
 TEST(CloseDialog, GoBackAndDiscardDoWhatTheySay) {
     ClosingRun back(draw_a_pixel, CloseChoice::go_back, "<Right>");
     EXPECT_EQ(back.backend.asked, 1);
-    EXPECT_EQ(back.program.cursor.x, 2) << "drawing goes on";
+    EXPECT_EQ(back.program.cursor.x(), 2) << "drawing goes on";
     EXPECT_EQ(back.platform.screen().mode, ScreenMode::graphics);
 
     ClosingRun discard(draw_a_pixel, CloseChoice::discard, "<Right>");
@@ -159,7 +159,7 @@ TEST(CloseDialog, ARepeatedCloseWhileAskedChangesNothing) {
     // closes and its answer is taken as if they had not come.
     ClosingRun back(draw_a_pixel, CloseChoice::go_back, "<Right>", nullptr, {}, 3);
     EXPECT_EQ(back.backend.asked, 1);
-    EXPECT_EQ(back.program.cursor.x, 2) << "drawing goes on";
+    EXPECT_EQ(back.program.cursor.x(), 2) << "drawing goes on";
     EXPECT_EQ(back.backend.keys_left(), 0u);
 
     ClosingRun save(draw_a_pixel, CloseChoice::save, "<Right>", nullptr, {}, 2);
@@ -225,7 +225,7 @@ TEST(CloseDialog, AskedOnTheProgramsOwnScreenAndPutBackExactlyAfterEsc) {
         if (platform.screen().mode == ScreenMode::text) {
             EXPECT_TRUE(same_text(closed.platform.screen(), platform.screen()));
         }
-        EXPECT_EQ(closed.program.cursor.x, program.cursor.x);
+        EXPECT_EQ(closed.program.cursor.x(), program.cursor.x());
     }
 }
 
@@ -264,7 +264,7 @@ TEST(CloseDialog, AFailedSaveReportsAndPutsTheScreenBack) {
     ClosingRun in_loop(draw_a_pixel, CloseChoice::save, "<Right>", full);
     EXPECT_EQ(in_loop.backend.paused_bands, std::vector<std::string>{"DISK FULL!!"});
     EXPECT_TRUE(in_loop.folder.read("DEFAULT.PIC").empty());
-    EXPECT_EQ(in_loop.program.cursor.x, 2) << "drawing goes on";
+    EXPECT_EQ(in_loop.program.cursor.x(), 2) << "drawing goes on";
     EXPECT_EQ(in_loop.band(), "1.GREEN 2.RED 3.BROWN    X  2 Y  0 | 1");
     EXPECT_EQ(in_loop.platform.read_pixel(0, 0), 3);
     EXPECT_EQ(in_loop.platform.read_pixel(2, 0), 3);

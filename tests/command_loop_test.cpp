@@ -34,7 +34,8 @@ TEST(KeyTable, NoKeyCodeMovesTheCursorLikeTheMouse) {
     for (const std::string& place : places) {
         for (const char* key : {"<Code:255>", "<Code:254>", "<Code:200>"}) {
             const auto after = run_from_loop(place + key);
-            EXPECT_EQ(std::pair(after->program.cursor.x, after->program.cursor.y), std::pair(5, 3))
+            EXPECT_EQ(std::pair(after->program.cursor.x(), after->program.cursor.y()),
+                      std::pair(5, 3))
                 << place << key;
         }
     }
@@ -61,8 +62,8 @@ class Moves : public ::testing::TestWithParam<MoveCase> {};
 TEST_P(Moves, FollowTheEdgeRules) {
     const MoveCase& c = GetParam();
     const auto session = run_from_loop(std::string(c.setup) + c.key);
-    EXPECT_EQ(session->program.cursor.x, c.x);
-    EXPECT_EQ(session->program.cursor.y, c.y);
+    EXPECT_EQ(session->program.cursor.x(), c.x);
+    EXPECT_EQ(session->program.cursor.y(), c.y);
     EXPECT_EQ(session->pixel(c.x, c.y), 3) << "the cursor shows at its new place";
 }
 

@@ -10,7 +10,7 @@ TEST(DotGraphics, TheTrailIsThePixelsTheCursorLeft) {
     // Colour 0 until Alt+D, seen here on a colour-2 screen.
     const auto plain = run_from_loop(fill_screen(2) + go_to(10, 40) + "<Alt+G><Right*3>");
     EXPECT_TRUE(pixels_match(*plain, 9, 40, {"200012"})) << "the cursor shows 2 XOR 3 at x = 13";
-    EXPECT_EQ(plain->program.cursor.x, 13);
+    EXPECT_EQ(plain->program.cursor.x(), 13);
     EXPECT_EQ(plain->row(25), "DOT x DOT GRAPHICS       X 13 Y 40 | 1");
 
     const auto coloured = run_from_loop(go_to(10, 40) + "<Alt+G><Alt+D>2<Enter><Right*3>");
@@ -36,8 +36,8 @@ TEST(DotGraphics, MovesAsTheCursorDoesAndDotsWhereItWas) {
         const auto session =
             run_from_loop(std::string(c.start) + "<Alt+G><Alt+D>1<Enter>" + c.moves);
         const Program& program = session->program;
-        EXPECT_EQ(program.cursor.x, c.x) << c.moves;
-        EXPECT_EQ(program.cursor.y, c.y) << c.moves;
+        EXPECT_EQ(program.cursor.x(), c.x) << c.moves;
+        EXPECT_EQ(program.cursor.y(), c.y) << c.moves;
         EXPECT_EQ(session->pixel(c.x, c.y), 3) << c.moves << ": the cursor, never a dot";
         int dots = 0;
         for (int y = 0; y <= drawing_area_bottom; ++y)
@@ -60,8 +60,8 @@ TEST(DotGraphics, NRemovesEveryDotAndLeavesTheCursorWhereItStopped) {
     const std::string drawing = "<Alt+G><Alt+D>3<Enter><Right*20><Down*5><End*3>";
     const auto stopped = run_from_loop(picture + drawing + "<Esc>N<Enter>");
     const auto untouched = run_from_loop(picture + keys("Right", 14) + keys("Down", 8));
-    EXPECT_EQ(stopped->program.cursor.x, 124);
-    EXPECT_EQ(stopped->program.cursor.y, 68);
+    EXPECT_EQ(stopped->program.cursor.x(), 124);
+    EXPECT_EQ(stopped->program.cursor.y(), 68);
     EXPECT_TRUE(same_pixels(untouched->screen().video, stopped->screen().video));
     for (const char* answer : {"n<Enter>", "<Esc>"}) {
         const auto session = run_from_loop(picture + drawing + "<Esc>" + answer);
@@ -109,8 +109,8 @@ TEST(DotGraphics, AltDAsksForTheDotColourBesideTheLegend) {
 
 TEST(DotGraphics, F7SetsTheStepAndOtherExtendedKeysAreIgnored) {
     const auto session = run_from_loop("<Alt+G><F7>4<Enter><Alt+D>1<Enter><Right*2><F1><F10>");
-    EXPECT_EQ(session->program.cursor.step, 4);
-    EXPECT_EQ(session->program.cursor.x, 8);
+    EXPECT_EQ(session->program.cursor.step(), 4);
+    EXPECT_EQ(session->program.cursor.x(), 8);
     EXPECT_TRUE(pixels_match(*session, 0, 0, {"100010003"}));
     EXPECT_EQ(session->row(25), "DOT x DOT GRAPHICS       X  8 Y  0 | 4");
     EXPECT_EQ(run_from_loop("<Alt+G><F7>")->row(25), "DOT x DOT GRAPHICS       STEP RATE");
@@ -130,7 +130,7 @@ TEST(DotGraphics, ARefusalAfterHelpShowsTheCursorOnce) {
         const auto session =
             run_from_loop(std::string("<Alt+G><Alt+D>2<Enter><Right*3><Alt+H>") + after_help);
         const Program& program = session->program;
-        EXPECT_EQ(session->pixel(program.cursor.x, program.cursor.y), 3) << after_help;
+        EXPECT_EQ(session->pixel(program.cursor.x(), program.cursor.y()), 3) << after_help;
         int marks = 0;
         for (int y = 0; y <= drawing_area_bottom; ++y)
             for (int x = 0; x < screen_width; ++x) marks += session->pixel(x, y) == 3;

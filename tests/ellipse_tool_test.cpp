@@ -30,8 +30,8 @@ TEST(EllipseTool, TheCursorMarksACornerOfTheBoundingBox) {
         // ... and the final figure, with the cursor back at the centre.
         const auto kept = run_from_loop(rubber_band + "<Enter>y<Enter>");
         EXPECT_EQ(drawn_extent(*kept), box);
-        EXPECT_EQ(kept->program.cursor.x, 160);
-        EXPECT_EQ(kept->program.cursor.y, 100);
+        EXPECT_EQ(kept->program.cursor.x(), 160);
+        EXPECT_EQ(kept->program.cursor.y(), 100);
         EXPECT_TRUE(kept->in_command_loop());
         if (c.across == 0 || c.down == 0) {
             // A stroke through the centre, or the centre alone: every pixel of it.

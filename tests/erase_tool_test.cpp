@@ -15,7 +15,7 @@ int blank_pixels(const Session& session, int* left, int* top, int* right, int* b
     const Program& program = session.program;
     for (int y = 0; y <= drawing_area_bottom; ++y)
         for (int x = 0; x < screen_width; ++x) {
-            if ((x == program.cursor.x && y == program.cursor.y) || session.pixel(x, y) != 0)
+            if ((x == program.cursor.x() && y == program.cursor.y()) || session.pixel(x, y) != 0)
                 continue;
             ++count;
             *left = std::min(*left, x), *right = std::max(*right, x);
@@ -36,8 +36,8 @@ TEST(Erase, PartErasesTheRectangleBetweenAnchorAndCursorCornersIncluded) {
     EXPECT_EQ(bottom, 60);
     EXPECT_EQ(session->pixel(100, 60), 3);
     const Program& program = session->program;
-    EXPECT_EQ(program.cursor.x, 100);
-    EXPECT_EQ(program.cursor.y, 60);
+    EXPECT_EQ(program.cursor.x(), 100);
+    EXPECT_EQ(program.cursor.y(), 60);
     EXPECT_TRUE(session->in_command_loop());
     EXPECT_EQ(session->row(25), "1.GREEN 2.RED 3.BROWN    X100 Y 60 | 1");
 }
@@ -75,7 +75,7 @@ TEST(Erase, KeysThatAreNoMovesRedrawTheOutlineAndF7SetsTheStep) {
     EXPECT_EQ(f1->pixel(95, 60), 0) << "with the cursor on it";
     const auto stepped =
         run_from_loop(coloured + "<Alt+E>P<Enter><F7>5<Enter><Left*2><Enter>Y<Enter>");
-    EXPECT_EQ(stepped->program.cursor.step, 5);
+    EXPECT_EQ(stepped->program.cursor.step(), 5);
     int left, top, right, bottom;
     EXPECT_EQ(blank_pixels(*stepped, &left, &top, &right, &bottom), 10);
     EXPECT_EQ(left, 90);
@@ -107,8 +107,8 @@ TEST(Erase, EscAndRefusalsLeaveThePictureAndTheCursorExactly) {
           "<Alt+E>P<Enter><Right*7><Enter>n<Enter>", "<Alt+E><Enter><Down*3><Enter><Esc>"}) {
         const auto session = run_from_loop(coloured + keys);
         EXPECT_TRUE(same_pixels(untouched->screen().video, session->screen().video)) << keys;
-        EXPECT_EQ(session->program.cursor.x, 100) << keys;
-        EXPECT_EQ(session->program.cursor.y, 60) << keys;
+        EXPECT_EQ(session->program.cursor.x(), 100) << keys;
+        EXPECT_EQ(session->program.cursor.y(), 60) << keys;
         EXPECT_TRUE(session->in_command_loop()) << keys;
     }
 }

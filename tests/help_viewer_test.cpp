@@ -99,7 +99,7 @@ TEST(HelpViewer, EscBringsBackThePictureAndItsColours) {
 
     // The command loop waits without redrawing, and goes on as before.
     const auto moved = run_from_loop(drawing + "<Alt+H><Esc><Right>");
-    EXPECT_EQ(moved->program.cursor.x, 6);
+    EXPECT_EQ(moved->program.cursor.x(), 6);
     EXPECT_EQ(moved->pixel(6, 3), 3);
     EXPECT_EQ(moved->pixel(5, 3), 0);
 }

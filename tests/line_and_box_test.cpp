@@ -38,15 +38,15 @@ TEST(LineAndBox, EveryAnswerButNKeepsTheFigureAndNBringsThePictureBack) {
         for (const char* answer : keep) {
             const auto session = run_from_loop(start + f.tool_keys + answer);
             EXPECT_TRUE(same_pixels(kept, session->screen().video)) << f.name << " " << answer;
-            EXPECT_EQ(session->program.cursor.x, f.cursor_x) << f.name;
-            EXPECT_EQ(session->program.cursor.y, f.cursor_y) << f.name;
+            EXPECT_EQ(session->program.cursor.x(), f.cursor_x) << f.name;
+            EXPECT_EQ(session->program.cursor.y(), f.cursor_y) << f.name;
             EXPECT_TRUE(session->in_command_loop()) << f.name;
         }
         for (const char* answer : discard) {
             const auto session = run_from_loop(start + f.tool_keys + answer);
             EXPECT_TRUE(same_pixels(untouched, session->screen().video)) << f.name << " " << answer;
-            EXPECT_EQ(session->program.cursor.x, f.cursor_x) << f.name;
-            EXPECT_EQ(session->program.cursor.y, f.cursor_y) << f.name;
+            EXPECT_EQ(session->program.cursor.x(), f.cursor_x) << f.name;
+            EXPECT_EQ(session->program.cursor.y(), f.cursor_y) << f.name;
         }
     }
 }

@@ -86,8 +86,8 @@ TEST(Mouse, MovesTheCursorAsTheCursorKeysWouldWhereTheyMoveIt) {
         SCOPED_TRACE(c.name);
         const MouseRun mouse(c.before + c.after, {{keys_in(c.before), c.x, c.y}});
         const auto keyboard = run_from_loop(c.keyboard);
-        EXPECT_EQ(std::pair(mouse.program.cursor.x, mouse.program.cursor.y),
-                  std::pair(keyboard->program.cursor.x, keyboard->program.cursor.y));
+        EXPECT_EQ(std::pair(mouse.program.cursor.x(), mouse.program.cursor.y()),
+                  std::pair(keyboard->program.cursor.x(), keyboard->program.cursor.y()));
         EXPECT_TRUE(same_pixels(keyboard->screen().video, mouse.platform.screen().video));
     }
 }
@@ -108,8 +108,8 @@ TEST(Mouse, QuestionsAndOtherScreensDoNotSeeIt) {
         SCOPED_TRACE(c.name);
         const MouseRun mouse(c.before + c.after, {{keys_in(c.before), 200, 100}});
         const auto keyboard = run_from_loop(c.before + c.after);
-        EXPECT_EQ(std::pair(mouse.program.cursor.x, mouse.program.cursor.y),
-                  std::pair(keyboard->program.cursor.x, keyboard->program.cursor.y));
+        EXPECT_EQ(std::pair(mouse.program.cursor.x(), mouse.program.cursor.y()),
+                  std::pair(keyboard->program.cursor.x(), keyboard->program.cursor.y()));
         EXPECT_TRUE(same_pixels(keyboard->screen().video, mouse.platform.screen().video));
     }
 }

@@ -273,6 +273,22 @@ TEST(OutputFiles, TheProgramsOwnStreamsAreWrittenAsTheyStand) {
     EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"log.txt"});
 }
 
+// Closed by the caller, standard output is no stream at all: a dump named
+// /dev/stdout fails, rather than going into a descriptor the program
+// opened itself under the free number.
+TEST(OutputFiles, AClosedStandardOutputIsNoStream) {
+    if (!has_binary()) GTEST_SKIP() << "no program binary in this build";
+    TempFolder folder;
+    const std::string command = "cd '" + folder.path().string() +
+                                "' && '" ZADIRIZ_BINARY
+                                "' --headless --dump-text /dev/stdout </dev/null >&- 2>errors.txt";
+    const int raw = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+    const Bytes said = folder.read("errors.txt");
+    EXPECT_EQ(std::string(said.begin(), said.end()),
+              "zadiriz: cannot write the text dump /dev/stdout: Bad file descriptor\n");
+}
+
 // A reader that has gone away (a pipe closed early) makes a write fail as
 // a full disk would: one line and status 1, and the outputs after it are
 // still written. It does not end the program, which may hold a drawing.

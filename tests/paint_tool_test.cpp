@@ -25,8 +25,8 @@ TEST(Paint, FillsUpToTheBorderAndLeavesTheCursorWhereItWas) {
     EXPECT_EQ(session->pixel(99, 60), 0) << "nothing outside";
     EXPECT_EQ(session->pixel(121, 71), 0);
     const Program& program = session->program;
-    EXPECT_EQ(program.cursor.x, 110);
-    EXPECT_EQ(program.cursor.y, 60);
+    EXPECT_EQ(program.cursor.x(), 110);
+    EXPECT_EQ(program.cursor.y(), 60);
     EXPECT_EQ(session->row(25), "1.GREEN 2.RED 3.BROWN    X110 Y 60 | 1");
 }
 
@@ -60,7 +60,7 @@ TEST(Paint, EscAtEitherQuestionAndARefusalLeaveThePictureExactly) {
           "<F5>2<Enter>1<Enter>n<Enter>", "<F5>2<Enter>1<Enter><Esc>"}) {
         const auto session = run_from_loop(boxed + keys);
         EXPECT_TRUE(same_pixels(untouched->screen().video, session->screen().video)) << keys;
-        EXPECT_EQ(session->program.cursor.x, 110) << keys;
+        EXPECT_EQ(session->program.cursor.x(), 110) << keys;
     }
 }
 

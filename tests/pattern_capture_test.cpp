@@ -23,7 +23,8 @@ TEST(PatternTool, CapturesTheRectangleInEitherCornerOrderAndSavesItsExactBytes) 
             << selections[i];
         EXPECT_TRUE(std::all_of(file.begin() + 6, file.end(), [](auto b) { return b == 0; }));
         const Program& program = session->program;
-        EXPECT_EQ((Point{program.cursor.x, program.cursor.y}), anchors[i]) << "back at the anchor";
+        EXPECT_EQ((Point{program.cursor.x(), program.cursor.y()}), anchors[i])
+            << "back at the anchor";
         EXPECT_TRUE(session->in_command_loop());
         EXPECT_EQ(session->row(25).substr(0, 21), "1.GREEN 2.RED 3.BROWN");
     }
@@ -58,7 +59,7 @@ TEST(PatternTool, RefusesARectangleWhoseEstimateIsAbove4000) {
 
     const auto shrunk = run_from_loop("<Alt+S><Left><Down*50><Enter><Up><Enter>");
     EXPECT_EQ(pattern_word(shrunk->program.patterns, 1), 50);
-    EXPECT_EQ(shrunk->program.cursor.y, 0);
+    EXPECT_EQ(shrunk->program.cursor.y(), 0);
 
     // 36 bytes a row times 111 rows, plus 4: exactly 4000 is accepted.
     const auto at_limit = run_from_loop("<Alt+S><Right*141><Down*111><Enter>");
@@ -117,7 +118,7 @@ TEST(BlockTool, SetsTheSameBlockFromEitherCornerAndLeavesTheCursorOpposite) {
         for (int y = 0; y <= drawing_area_bottom; ++y)
             for (int x = 0; x < screen_width; ++x) shown += session->pixel(x, y) != 0;
         EXPECT_EQ(shown, 1) << script;
-        EXPECT_EQ(session->pixel(program.cursor.x, program.cursor.y), 3) << script;
+        EXPECT_EQ(session->pixel(program.cursor.x(), program.cursor.y()), 3) << script;
     }
 }
 
@@ -133,7 +134,7 @@ TEST(BlockTool, ShowsTheOutlineWhileItRunsAndEscKeepsTheOldBlock) {
     EXPECT_EQ(program.patterns.block.left, 5);
     EXPECT_EQ(program.patterns.block.width, 3);
     EXPECT_EQ(program.patterns.block.height, 4);
-    EXPECT_EQ(program.cursor.x, 28) << "the cursor stays where it was moved";
+    EXPECT_EQ(program.cursor.x(), 28) << "the cursor stays where it was moved";
     EXPECT_TRUE(same_pixels(before->screen().video, escaped->screen().video));
 }
 

@@ -45,7 +45,7 @@ TEST(PrintCommand, EveryWayOutLeavesTheDrawingAsItWas) {
     }
     // The loop goes on waiting: the next key is a command again.
     const auto moved = run_from_loop(drawing + "<Ctrl+F2><Esc><Right>");
-    EXPECT_EQ(moved->program.cursor.x, cursor_x + 1);
+    EXPECT_EQ(moved->program.cursor.x(), cursor_x + 1);
 }
 
 TEST(PrintCommand, AltHShowsThePrintingPageAndComesBackToThePrompt) {

@@ -105,9 +105,9 @@ TEST(SetupDialog, TheAnswersChooseTheLoadAndTheNameForSaving) {
         const std::uint8_t expected = !c.loads ? 0 : c.picture_name[0] == 'D' ? 0xE4 : 0x1B;
         EXPECT_EQ(session->screen().video[100], expected) << c.keys;
         EXPECT_EQ(session->screen().video[8192 + 800], expected) << c.keys;
-        EXPECT_EQ(program.cursor.x, 0);
-        EXPECT_EQ(program.cursor.y, 0);
-        EXPECT_EQ(program.cursor.step, 1);
+        EXPECT_EQ(program.cursor.x(), 0);
+        EXPECT_EQ(program.cursor.y(), 0);
+        EXPECT_EQ(program.cursor.step(), 1);
         EXPECT_EQ(run("<Space>" + std::string(c.keys), options)->row(25).substr(0, 11),
                   "PAGE 1 OF 8")
             << c.keys << ": drawing begins behind the first help page";

@@ -63,7 +63,7 @@ TEST(Soak, RandomKeysKeepTheCommandLoopSound) {
                 ++commands_checked;
                 if (!failure.empty()) return;
                 const Cursor& cursor = p.cursor;
-                if (cursor.x < 0 || cursor.x > 319 || cursor.y < 0 || cursor.y > 191)
+                if (cursor.x() < 0 || cursor.x() > 319 || cursor.y() < 0 || cursor.y() > 191)
                     failure = "cursor outside the drawing area";
                 else if (p.platform.screen().mode != ScreenMode::graphics)
                     failure = "the command loop is not on the graphics screen";

@@ -51,14 +51,14 @@ TEST(TitleScreen, AnyKeyLeavesItAndAnExtendedKeyIsConsumedWhole) {
     for (const char* key : {"<Space>", "<F10>", "x", "<Alt+H>"}) {
         const auto session = run(std::string(key) + setup_keys + "<Right>");
         EXPECT_EQ(session->screen().mode, ScreenMode::graphics) << key;
-        EXPECT_EQ(session->program.cursor.x, 1) << key << ": the next key moves the cursor";
+        EXPECT_EQ(session->program.cursor.x(), 1) << key << ": the next key moves the cursor";
     }
 }
 
 TEST(TitleScreen, KeysTypedAheadAreKeptForLater) {
     const auto session = run("a" + setup_keys + "<Right><Right><Down>");
-    EXPECT_EQ(session->program.cursor.x, 2);
-    EXPECT_EQ(session->program.cursor.y, 1);
+    EXPECT_EQ(session->program.cursor.x(), 2);
+    EXPECT_EQ(session->program.cursor.y(), 1);
 }
 
 TEST(Monochrome, OnlyTheRefusalIsShownAndAnyKeyEnds) {
@@ -81,9 +81,9 @@ TEST(StartUp, EntersDrawingWithTheCursorTheLegendAndTheReadout) {
     const auto session = run_from_loop("");
     const Program& program = session->program;
     EXPECT_EQ(session->screen().mode, ScreenMode::graphics);
-    EXPECT_EQ(program.cursor.x, 0);
-    EXPECT_EQ(program.cursor.y, 0);
-    EXPECT_EQ(program.cursor.step, 1);
+    EXPECT_EQ(program.cursor.x(), 0);
+    EXPECT_EQ(program.cursor.y(), 0);
+    EXPECT_EQ(program.cursor.step(), 1);
     EXPECT_EQ(session->pixel(0, 0), 3) << "the cursor shows at (0, 0)";
     EXPECT_EQ(session->row(25), "1.GREEN 2.RED 3.BROWN    X  0 Y  0 | 1");
     EXPECT_EQ(session->screen().palette, 0);

@@ -59,8 +59,8 @@ TEST(TextTool, TypesGlyphsAndAdvances) {
     const auto s = text_run(start("1") + "AB");
     const Program& program = s->program;
     EXPECT_TRUE(pixels_match(*s, 160, 99, {"........", "222.2..3", "....2...", "....2..."}));
-    EXPECT_EQ(program.cursor.x, 167);
-    EXPECT_EQ(program.cursor.y, 100);
+    EXPECT_EQ(program.cursor.x(), 167);
+    EXPECT_EQ(program.cursor.y(), 100);
     EXPECT_EQ(s->pixel(167, 100), 3) << "the cursor shows at its new place";
     EXPECT_FALSE(s->in_command_loop());
     EXPECT_EQ(s->row(25), "INSERT TEXT [1] [2]      X167 Y100 | 1");
@@ -96,8 +96,8 @@ TEST(TextTool, AdvanceRulesWrapAtTheEdges) {
     };
     for (const Case& c : cases) {
         const auto s = text_run(start(c.font) + c.place + c.typed);
-        EXPECT_EQ(s->program.cursor.x, c.x) << c.font << c.place << c.typed;
-        EXPECT_EQ(s->program.cursor.y, c.y) << c.font << c.place << c.typed;
+        EXPECT_EQ(s->program.cursor.x(), c.x) << c.font << c.place << c.typed;
+        EXPECT_EQ(s->program.cursor.y(), c.y) << c.font << c.place << c.typed;
     }
 }
 
@@ -105,7 +105,7 @@ TEST(TextTool, TheEraserRedrawsTheLastCharacterFurtherBackEachTime) {
     // AB, then B erased in colour 0 and redrawn once more, one B back, in 1.
     const auto s = text_run(start("1") + "AB<Backspace>0<Enter><Backspace>1<Enter>");
     const Program& program = s->program;
-    EXPECT_EQ(program.cursor.x, 161);
+    EXPECT_EQ(program.cursor.x(), 161);
     EXPECT_EQ(program.fonts.letter_colour, 2) << "the letter colour comes back";
     EXPECT_TRUE(pixels_match(*s, 160, 101, {".1..0..", ".1..0.."}));
     // The cursor stands on the recoloured pixel (1 XOR 3).
@@ -114,7 +114,7 @@ TEST(TextTool, TheEraserRedrawsTheLastCharacterFurtherBackEachTime) {
 
     // Esc at the eraser's colour changes nothing.
     const auto esc = text_run(start("1") + "AB<Backspace><Esc>");
-    EXPECT_EQ(esc->program.cursor.x, 167);
+    EXPECT_EQ(esc->program.cursor.x(), 167);
     EXPECT_TRUE(pixels_match(*esc, 160, 100, {"222.2"}));
 }
 
@@ -133,8 +133,8 @@ TEST(TextTool, TheEraserStopsAtTheEdgesWithoutDrawing) {
     for (const Case& c : cases) {
         const auto s =
             text_run(std::string(c.place) + "<Alt+T>" + c.font + "<Enter>2<Enter>" + c.keys);
-        EXPECT_EQ(s->program.cursor.x, c.x) << c.font;
-        EXPECT_EQ(s->program.cursor.y, c.y) << c.font;
+        EXPECT_EQ(s->program.cursor.x(), c.x) << c.font;
+        EXPECT_EQ(s->program.cursor.y(), c.y) << c.font;
         // The typed glyph is still there in colour 2.
         int twos = 0;
         for (int y = 0; y < 192; ++y)
@@ -152,12 +152,12 @@ TEST(TextTool, KeysThatOnlyClick) {
         const auto s = text_run(start("1") + key);
         EXPECT_TRUE(same_pixels(before->screen().video, s->screen().video)) << key;
         EXPECT_TRUE(last_tone_is_click(*s)) << key;
-        EXPECT_EQ(s->program.cursor.x, 160) << key;
+        EXPECT_EQ(s->program.cursor.x(), 160) << key;
     }
     // The empty glyph still counts as the last character: Backspace steps
     // back by its advance. A code beyond the table does not.
-    EXPECT_EQ(text_run(start("1") + "C<Backspace>0<Enter>")->program.cursor.x, 154);
-    EXPECT_EQ(text_run(start("1") + "A<Char:200><Backspace>0<Enter>")->program.cursor.x, 160);
+    EXPECT_EQ(text_run(start("1") + "C<Backspace>0<Enter>")->program.cursor.x(), 154);
+    EXPECT_EQ(text_run(start("1") + "A<Char:200><Backspace>0<Enter>")->program.cursor.x(), 160);
 }
 
 // Beyond the table, the letters with a mark write their plain letter, the
@@ -179,7 +179,7 @@ TEST(TextTool, LettersWithMarksWriteTheirPlainLetters) {
         const auto typed = text_run(start(font) + marked);
         const auto expected = text_run(start(font) + plain);
         EXPECT_TRUE(same_pixels(expected->screen().video, typed->screen().video));
-        EXPECT_EQ(typed->program.cursor.x, expected->program.cursor.x);
+        EXPECT_EQ(typed->program.cursor.x(), expected->program.cursor.x());
         // Backspace redraws the same last letter.
         const std::string redraw = "<Backspace>3<Enter>";
         EXPECT_TRUE(same_pixels(text_run(start(font) + plain + redraw)->screen().video,
@@ -190,7 +190,7 @@ TEST(TextTool, LettersWithMarksWriteTheirPlainLetters) {
                              text_run(start("4") + "<Char:129>")->screen().video));
     const auto erased = text_run(start("1") + "<Char:225><Backspace>0<Enter><Backspace>0<Enter>");
     EXPECT_TRUE(same_pixels(text_run(start("1"))->screen().video, erased->screen().video));
-    EXPECT_EQ(erased->program.cursor.x, 160);
+    EXPECT_EQ(erased->program.cursor.x(), 160);
 }
 
 TEST(TextTool, FontSevenDrawsTheSharedPartFirst) {
@@ -208,7 +208,7 @@ TEST(TextTool, ARefusedGlyphIsReportedAndTheTextGoesOn) {
     const Program& program = s->program;
     // D drew its stroke and stopped; the cursor did not move; A followed.
     EXPECT_TRUE(pixels_match(*s, 160, 100, {"222"}));
-    EXPECT_EQ(program.cursor.x, 164);
+    EXPECT_EQ(program.cursor.x(), 164);
     EXPECT_FALSE(s->in_command_loop());
     EXPECT_EQ(s->row(25), "INSERT TEXT [1] [2]      X164 Y100 | 1");
 }
@@ -249,7 +249,7 @@ TEST(TextTool, TheConfirmationKeepsOrUndoes) {
     for (const char* no : {"n<Enter>", "<Esc>"}) {
         const auto s = text_run(start("1") + "AB<Esc>" + no);
         EXPECT_TRUE(pixels_match(*s, 160, 100, {"....."})) << no;
-        EXPECT_EQ(s->program.cursor.x, 167) << no;
+        EXPECT_EQ(s->program.cursor.x(), 167) << no;
         EXPECT_EQ(s->pixel(167, 100), 3) << no;
         EXPECT_TRUE(s->in_command_loop());
     }
@@ -274,11 +274,11 @@ TEST(TextTool, EnterAloneContinuesWithTheLoadedFont) {
 TEST(TextTool, MovesStepRateLetterColourAndHelpInsideTheLoop) {
     const auto s = text_run(start("1") + "<Right><F7>5<Enter><Down>A<Alt+L>1<Enter>A<Alt+H><Esc>A");
     const Program& program = s->program;
-    EXPECT_EQ(program.cursor.step, 5);
+    EXPECT_EQ(program.cursor.step(), 5);
     EXPECT_EQ(program.fonts.letter_colour, 1);
     EXPECT_EQ(s->pixel(160, 100), 0) << "the cursor left no mark behind";
     EXPECT_TRUE(pixels_match(*s, 161, 105, {"2220111.111"}));
-    EXPECT_EQ(program.cursor.x, 173);
+    EXPECT_EQ(program.cursor.x(), 173);
     EXPECT_EQ(s->row(25), "INSERT TEXT [1] [1]      X173 Y105 | 5");
 }
 

@@ -63,7 +63,7 @@ class StepRate : public ::testing::TestWithParam<StepCase> {};
 TEST_P(StepRate, AnswersSetTheStepOrAskAgain) {
     const StepCase& c = GetParam();
     const auto session = run_from_loop(std::string("<F7>") + c.keys);
-    EXPECT_EQ(session->program.cursor.step, c.step) << c.keys;
+    EXPECT_EQ(session->program.cursor.step(), c.step) << c.keys;
     EXPECT_EQ(session->row(25), c.band) << c.keys;
 }
 
@@ -97,8 +97,8 @@ TEST(StepRate, EveryRefusalBeepsAgainAndTheEndClicks) {
 
 TEST(StepRate, StepZeroStopsTheArrowsButNotTheDiagonals) {
     const auto session = run_from_loop("<F7>.4<Enter><Right><Down><PgDn>");
-    EXPECT_EQ(session->program.cursor.x, 2);
-    EXPECT_EQ(session->program.cursor.y, 1);
+    EXPECT_EQ(session->program.cursor.x(), 2);
+    EXPECT_EQ(session->program.cursor.y(), 1);
 }
 
 TEST(LineEditor, ShowsTypedTextInCapitalsAndStopsAtItsLength) {

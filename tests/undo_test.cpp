@@ -97,7 +97,8 @@ VideoMemory drawing_under_cursor(const Session& session) {
     VideoMemory drawing = drawing_area(session.screen().video);
     const Cursor& cursor = session.program.cursor;
     if (cursor.shown())
-        (void)put_block(drawing, cursor.x, cursor.y, cursor.sprite, BlockAction::exclusive_or);
+        (void)put_block(drawing, cursor.x(), cursor.y(), cursor.sprite(),
+                        BlockAction::exclusive_or);
     return drawing;
 }
 

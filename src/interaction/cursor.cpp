@@ -35,7 +35,7 @@ void Cursor::move(const CursorInput& input) {
 }
 
 void Cursor::toggle() {
-    (void)platform_.put_block(x, y, sprite, BlockAction::exclusive_or);
+    (void)platform_.put_block(x_, y_, sprite_, BlockAction::exclusive_or);
     if (shown())
         mark_.reset();
     else
@@ -43,66 +43,66 @@ void Cursor::toggle() {
 }
 
 void Cursor::plot(int colour) {
-    platform_.set_pixel(x, y, colour);
+    platform_.set_pixel(x_, y_, colour);
     if (shown()) mark_.reset();
 }
 
 void Cursor::move(int code) {
     switch (code) {
         case key_codes::up:
-            y -= step;
-            if (y < 0) y = drawing_area_bottom;
+            y_ -= step_;
+            if (y_ < 0) y_ = drawing_area_bottom;
             break;
         case key_codes::down:
-            y += step;
-            if (y > drawing_area_bottom) y = 0;
+            y_ += step_;
+            if (y_ > drawing_area_bottom) y_ = 0;
             break;
         case key_codes::left:
-            x -= step;
-            if (x < 0) x = right_edge;
+            x_ -= step_;
+            if (x_ < 0) x_ = right_edge;
             break;
         case key_codes::right:
-            x += step;
-            if (x > right_edge) x = 0;
+            x_ += step_;
+            if (x_ > right_edge) x_ = 0;
             break;
         case key_codes::home:
-            x -= 2;
-            y -= 1;
-            if (x < 0) {
-                x = right_edge;
-                y = drawing_area_bottom;
-            } else if (y < 0) {
-                y = drawing_area_bottom;
+            x_ -= 2;
+            y_ -= 1;
+            if (x_ < 0) {
+                x_ = right_edge;
+                y_ = drawing_area_bottom;
+            } else if (y_ < 0) {
+                y_ = drawing_area_bottom;
             }
             break;
         case key_codes::page_up:
-            x += 2;
-            y -= 1;
-            if (x > right_edge) {
-                x = 0;
-                y = drawing_area_bottom;
-            } else if (y < 0) {
-                y = drawing_area_bottom;
+            x_ += 2;
+            y_ -= 1;
+            if (x_ > right_edge) {
+                x_ = 0;
+                y_ = drawing_area_bottom;
+            } else if (y_ < 0) {
+                y_ = drawing_area_bottom;
             }
             break;
         case key_codes::end:
-            x -= 2;
-            y += 1;
-            if (x < 0) {
-                x = right_edge;
-                y = 0;
-            } else if (y > drawing_area_bottom) {
-                y = 0;
+            x_ -= 2;
+            y_ += 1;
+            if (x_ < 0) {
+                x_ = right_edge;
+                y_ = 0;
+            } else if (y_ > drawing_area_bottom) {
+                y_ = 0;
             }
             break;
         case key_codes::page_down:
-            x += 2;
-            y += 1;
-            if (x > right_edge) {
-                x = 0;
-                y = 0;
-            } else if (y > drawing_area_bottom) {
-                y = 0;
+            x_ += 2;
+            y_ += 1;
+            if (x_ > right_edge) {
+                x_ = 0;
+                y_ = 0;
+            } else if (y_ > drawing_area_bottom) {
+                y_ = 0;
             }
             break;
         default: break;

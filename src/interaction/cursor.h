@@ -23,18 +23,19 @@ class Cursor {
     explicit Cursor(Platform& platform) : platform_(platform) {}
 
     // 0..319 by 0..191.
-    int x = 0;
-    int y = 0;
-    // Pixels per arrow key, set with F7.
-    int step = 1;
-    // The mark as a put_block image; empty before the title screen.
-    std::vector<std::uint8_t> sprite;
-
-    Point position() const { return {x, y}; }
+    int x() const { return x_; }
+    int y() const { return y_; }
+    Point position() const { return {x_, y_}; }
     void place(Point point) {
-        x = point.x;
-        y = point.y;
+        x_ = point.x;
+        y_ = point.y;
     }
+    // Pixels per arrow key, set with F7.
+    int step() const { return step_; }
+    void set_step(int pixels) { step_ = pixels; }
+    // The mark as a put_block image; empty before the title screen sets it.
+    const std::vector<std::uint8_t>& sprite() const { return sprite_; }
+    void set_sprite(std::vector<std::uint8_t> image) { sprite_ = std::move(image); }
 
     // XORs the mark in at the cursor.
     void toggle();
@@ -57,6 +58,10 @@ class Cursor {
 
   private:
     Platform& platform_;
+    int x_ = 0;
+    int y_ = 0;
+    int step_ = 1;
+    std::vector<std::uint8_t> sprite_;
     // Where the mark was last XORed in, while it shows there.
     std::optional<Point> mark_;
 };

@@ -31,7 +31,8 @@ void StatusBand::show_palette_legend() {
 
 void StatusBand::show_cursor_readout() {
     char readout[32];
-    std::snprintf(readout, sizeof readout, "X%3d Y%3d |%2d", cursor_.x, cursor_.y, cursor_.step);
+    std::snprintf(readout, sizeof readout, "X%3d Y%3d |%2d", cursor_.x(), cursor_.y(),
+                  cursor_.step());
     print(26, readout);
 }
 

@@ -18,7 +18,7 @@ void step_rate_command(const Services& s) {
             if (value == 0 || value < 0) return std::nullopt;
             return round_to_whole(value);
         });
-    if (step) s.cursor.step = *step;
+    if (step) s.cursor.set_step(*step);
     s.band.show_cursor_readout();
     s.sounds.click();
 }

@@ -15,11 +15,11 @@ namespace {
 const std::string legend_blanks(25, ' ');
 
 void draw_outline(const Services& s, Point anchor, int colour) {
-    s.platform.draw_box(anchor.x, anchor.y, s.cursor.x, s.cursor.y, colour);
+    s.platform.draw_box(anchor.x, anchor.y, s.cursor.x(), s.cursor.y(), colour);
 }
 
 void set_block(const Services& s, Point a) {
-    const Point c{s.cursor.x, s.cursor.y};
+    const Point c{s.cursor.x(), s.cursor.y()};
     s.patterns.block.left = std::min(a.x, c.x);
     s.patterns.block.right = std::max(a.x, c.x);
     s.patterns.block.top = std::min(a.y, c.y);

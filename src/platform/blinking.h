@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The text screen's blinking as the back-ends that show it live (the window,
 // the web page) keep time for it: blinking characters 270 ms on, 270 ms off,
-// the text cursor twice as fast.
+// the text cursor twice as fast; and the one presenter that tells them when
+// to draw the screen again.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,38 @@ class BlinkClock {
     std::uint64_t scan_generation_ = 0;
     bool scanned_ = false;
     bool blinking_cells_ = false;
+};
+
+// When a back-end that shows the screen as the program runs must draw it
+// again, and in which phase of the blinking: a new generation of the
+// screen, a change of what blinks, or nothing drawn yet. The back-end does
+// the drawing; this only follows what it drew last.
+class ScreenPresenter {
+  public:
+    // The blinking to show `screen` with at `seconds` since the back-end
+    // started.
+    Blink blink_at(const ScreenState& screen, double seconds) { return clock_.at(screen, seconds); }
+    // Whether the picture drawn last still shows `screen` with `blink`.
+    bool shows(const ScreenState& screen, const Blink& blink) const {
+        return drawn_ && screen.generation == drawn_generation_ && blink.same_picture(drawn_blink_);
+    }
+    // Called by the back-end after each frame it shows.
+    void drawn(const ScreenState& screen, const Blink& blink) {
+        drawn_ = true;
+        drawn_generation_ = screen.generation;
+        drawn_blink_ = blink;
+    }
+    // How long a wait may sleep before the blinking changes what shows:
+    // milliseconds, -1 when nothing blinks.
+    int ms_to_change(const ScreenState& screen, double seconds) {
+        return clock_.ms_to_change(screen, seconds);
+    }
+
+  private:
+    BlinkClock clock_;
+    bool drawn_ = false;
+    std::uint64_t drawn_generation_ = 0;
+    Blink drawn_blink_;
 };
 
 }  // namespace zadiriz

@@ -70,7 +70,7 @@ void Program::start_up() {
     platform.clear_screen();
     platform.show_text_cursor(false);
 
-    cursor.sprite = {2, 0, 1, 0, 0xC0};
+    cursor.set_sprite({2, 0, 1, 0, 0xC0});
 
     for (int row = 1; row <= 23; ++row) {
         print_at(platform, row, 1, repeated(176, 1));
@@ -103,8 +103,9 @@ VideoMemory Program::picture_to_keep() const {
     const Point where = kept_cursor();
     // A cursor hidden with F1 has no mark to take off.
     const bool marked = state.command_running ? state.command_start_cursor_shown : cursor.shown();
-    if (marked && !cursor.sprite.empty())
-        (void)zadiriz::put_block(image, where.x, where.y, cursor.sprite, BlockAction::exclusive_or);
+    if (marked && !cursor.sprite().empty())
+        (void)zadiriz::put_block(image, where.x, where.y, cursor.sprite(),
+                                 BlockAction::exclusive_or);
     zadiriz::fill_box(image, 0, drawing_area_bottom + 1, screen_width - 1, screen_height - 1, 0);
     return image;
 }
@@ -117,7 +118,7 @@ void Program::begin_command() {
     state.command_running = true;
     state.command_start_cursor = cursor.position();
     state.command_start_cursor_shown = cursor.shown();
-    history.begin_command(cursor.position(), cursor.shown(), cursor.sprite);
+    history.begin_command(cursor.position(), cursor.shown(), cursor.sprite());
 }
 
 void Program::end_command() { state.command_running = false; }

@@ -129,9 +129,8 @@ void setup_dialog(const Services& s) {
         break;
     }
     s.picture.mark_saved(platform.video());
-    s.cursor.step = 1;
-    s.cursor.x = 0;
-    s.cursor.y = 0;
+    s.cursor.set_step(1);
+    s.cursor.place({0, 0});
     s.patterns.file_name.clear();
     s.band.show_palette_legend();
     show_help(s, 1);

@@ -33,8 +33,8 @@ void show_text_status(const Services& s) {
 
 // Glyphs start where the cursor stands.
 void place_pen(const Services& s) {
-    s.fonts.pen.pen_x = static_cast<std::int16_t>(s.cursor.x);
-    s.fonts.pen.pen_y = static_cast<std::int16_t>(s.cursor.y);
+    s.fonts.pen.pen_x = static_cast<std::int16_t>(s.cursor.x());
+    s.fonts.pen.pen_y = static_cast<std::int16_t>(s.cursor.y());
 }
 
 // A glyph string the interpreter refuses is the font's fault; the failure
@@ -73,21 +73,21 @@ void ask_letter_colour(const Services& s) {
 // the cursor wraps to the opposite edge of the drawing area, also when a
 // negative advance runs the writing the other way.
 void advance_cursor(const Services& s, int advance) {
+    Point at = s.cursor.position();
     if (s.fonts.number == "2" || s.fonts.number == "3") {
-        int& y = s.cursor.y;
-        y += s.fonts.number == "2" ? advance : -advance;
-        if (y > drawing_area_bottom)
-            y = 0;
-        else if (y < 0)
-            y = drawing_area_bottom;
+        at.y += s.fonts.number == "2" ? advance : -advance;
+        if (at.y > drawing_area_bottom)
+            at.y = 0;
+        else if (at.y < 0)
+            at.y = drawing_area_bottom;
     } else {
-        int& x = s.cursor.x;
-        x += advance;
-        if (x > right_edge)
-            x = 0;
-        else if (x < 0)
-            x = right_edge;
+        at.x += advance;
+        if (at.x > right_edge)
+            at.x = 0;
+        else if (at.x < 0)
+            at.x = right_edge;
     }
+    s.cursor.place(at);
 }
 
 void type_character(const Services& s, int character) {
@@ -124,24 +124,25 @@ void type_character(const Services& s, int character) {
 // Steps back by the last character's advance, refusing to pass an edge of
 // the drawing area. False when refused: the cursor then stands at that edge.
 bool step_back(const Services& s, int advance) {
-    int& x = s.cursor.x;
-    int& y = s.cursor.y;
-    const auto refuse = [&s](int& coordinate, int edge) {
+    Point at = s.cursor.position();
+    const auto refuse = [&](int& coordinate, int edge) {
         s.sounds.click();
         coordinate = edge;
+        s.cursor.place(at);
         return false;
     };
     if (s.fonts.number == "2") {
-        y -= advance;
+        at.y -= advance;
     } else if (s.fonts.number == "3") {
-        y += advance;
+        at.y += advance;
     } else {
-        x -= advance;
-        if (x < 0) return refuse(x, 0);
-        if (x > right_edge) return refuse(x, right_edge);
+        at.x -= advance;
+        if (at.x < 0) return refuse(at.x, 0);
+        if (at.x > right_edge) return refuse(at.x, right_edge);
     }
-    if (y < 0) return refuse(y, 0);
-    if (y > drawing_area_bottom) return refuse(y, drawing_area_bottom);
+    if (at.y < 0) return refuse(at.y, 0);
+    if (at.y > drawing_area_bottom) return refuse(at.y, drawing_area_bottom);
+    s.cursor.place(at);
     return true;
 }
 

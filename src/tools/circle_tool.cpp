@@ -85,12 +85,12 @@ std::optional<CircleAnswers> ask_circle_questions(const Services& s) {
 }  // namespace
 
 ResumePoint circle_tool(const Services& s) {
-    const Point centre{s.cursor.x, s.cursor.y};
+    const Point centre{s.cursor.x(), s.cursor.y()};
     if (define_radius(s)) {
         // Straight above or below the centre the radius is the distance
         // down; anywhere else it is the distance across.
-        const int radius = s.cursor.x == centre.x ? std::abs(s.cursor.y - centre.y)
-                                                  : std::abs(s.cursor.x - centre.x);
+        const int radius = s.cursor.x() == centre.x ? std::abs(s.cursor.y() - centre.y)
+                                                    : std::abs(s.cursor.x() - centre.x);
         if (const auto answers = ask_circle_questions(s)) {
             CursorHidden hidden(s.cursor);
             if (commit_failable_change(s.history, s.input, "CIRCLE OK  (Y/N) ", [&] {

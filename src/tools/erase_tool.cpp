@@ -23,7 +23,7 @@ EraseMode ask_mode(const Services& s) {
 void erase_part(const Services& s, Point anchor) {
     Platform& platform = s.platform;
     const auto outline = [&](int colour) {
-        platform.draw_box(s.cursor.x, s.cursor.y, anchor.x, anchor.y, colour);
+        platform.draw_box(s.cursor.x(), s.cursor.y(), anchor.x, anchor.y, colour);
     };
     // Moves, F7 and every other extended key alike go on at the redraw.
     const LoopEnd end = follow_cursor_until_enter(s, {[&] { outline(0); },
@@ -33,7 +33,7 @@ void erase_part(const Services& s, Point anchor) {
                                                           s.cursor.toggle();
                                                       }});
     s.history.take_back();
-    if (end == LoopEnd::enter) platform.fill_box(s.cursor.x, s.cursor.y, anchor.x, anchor.y, 0);
+    if (end == LoopEnd::enter) platform.fill_box(s.cursor.x(), s.cursor.y(), anchor.x, anchor.y, 0);
 }
 
 }  // namespace

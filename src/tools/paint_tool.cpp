@@ -12,8 +12,9 @@ ResumePoint paint_tool(const Services& s) {
         if (const std::optional<int> border = ask_colour(s, "BORDER COLOR? ")) {
             // Hidden first, so that the fill starts from the picture's own pixel.
             const CursorHidden hidden(s.cursor);
-            commit_change(s.history, s.input, "PAINT JOB OK  (Y/N) ",
-                          [&] { s.platform.flood_fill(s.cursor.x, s.cursor.y, *colour, *border); });
+            commit_change(s.history, s.input, "PAINT JOB OK  (Y/N) ", [&] {
+                s.platform.flood_fill(s.cursor.x(), s.cursor.y(), *colour, *border);
+            });
         }
     }
     s.band.beep_and_reset();

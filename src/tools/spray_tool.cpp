@@ -113,7 +113,7 @@ ResumePoint spray_tool(const Services& s) {
     {
         const CursorHidden hidden(s.cursor);
         commit_change(s.history, s.input, "SPRAY JOB OK  (Y/N) ", [&] {
-            spray_walk(s.platform, s.cursor.x, s.cursor.y, *colour, *border, spacing);
+            spray_walk(s.platform, s.cursor.x(), s.cursor.y(), *colour, *border, spacing);
         });
     }
     return end();

@@ -61,9 +61,8 @@ void WebBackend::start_tone(int frequency_hz, double seconds) { page_tone(freque
 
 void WebBackend::draw_if_needed(const ScreenState& screen) {
     screen_ = &screen;
-    const Blink blink = blink_clock_.at(screen, now_seconds());
-    if (drawn_ && screen.generation == drawn_generation_ && blink.same_picture(drawn_blink_))
-        return;
+    const Blink blink = presenter_.blink_at(screen, now_seconds());
+    if (presenter_.shows(screen, blink)) return;
     render_frame(screen, blink.phase, frame_);
     rgba_.resize(frame_.pixels.size());
     std::array<std::uint32_t, 256> colours{};
@@ -75,9 +74,7 @@ void WebBackend::draw_if_needed(const ScreenState& screen) {
         screen.mode == ScreenMode::graphics ? screen.background_colour : screen.border_colour;
     page_show(rgba_.data(), frame_.width, frame_.height,
               static_cast<int>(adapter_colours[static_cast<std::size_t>(border & 15)]));
-    drawn_ = true;
-    drawn_generation_ = screen.generation;
-    drawn_blink_ = blink;
+    presenter_.drawn(screen, blink);
 }
 
 void WebBackend::sleep_ms(const ScreenState& screen, int ms, bool wake_on_key) {
@@ -111,7 +108,7 @@ std::optional<HostEvent> WebBackend::next_event(const ScreenState& screen, bool 
             draw_if_needed(screen);
             return std::nullopt;
         }
-        sleep_ms(screen, blink_clock_.ms_to_change(screen, now_seconds()), true);
+        sleep_ms(screen, presenter_.ms_to_change(screen, now_seconds()), true);
     }
 }
 
@@ -125,7 +122,7 @@ void WebBackend::pass_time(const ScreenState& screen, double seconds) {
             return;
         }
         int timeout = std::max(1, static_cast<int>(std::ceil(left_ms)));
-        if (const int blink = blink_clock_.ms_to_change(screen, now_seconds()); blink >= 0)
+        if (const int blink = presenter_.ms_to_change(screen, now_seconds()); blink >= 0)
             timeout = std::min(timeout, blink);
         sleep_ms(screen, timeout, false);
     }

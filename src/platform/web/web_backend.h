@@ -83,10 +83,7 @@ class WebBackend final : public Backend {
     double last_suspend_ms_ = 0;
     IndexedFrame frame_;
     std::vector<std::uint32_t> rgba_;
-    bool drawn_ = false;
-    std::uint64_t drawn_generation_ = 0;
-    Blink drawn_blink_;
-    BlinkClock blink_clock_;
+    ScreenPresenter presenter_;
 };
 
 }  // namespace zadiriz

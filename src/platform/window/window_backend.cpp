@@ -175,7 +175,8 @@ class WindowBackend final : public Backend {
     SDL_Renderer* renderer_ = nullptr;
     // The frames already made, so that blinking only shows one again:
     // one for the graphics screen, one for each blink phase of the text
-    // screen, each kept with the generation it shows.
+    // screen, each kept with the generation it shows (only those of the
+    // screen that is up).
     // Each is made at the size the picture has in the window.
     struct Picture {
         SDL_Texture* texture = nullptr;
@@ -229,13 +230,13 @@ class WindowBackend final : public Backend {
     AltNumber alt_number_;
 
     IndexedFrame frame_;
-    bool drawn_ = false;
+    ScreenPresenter presenter_;
+    // The window's picture is gone or misplaced (resized, shown again,
+    // moved, full screen, the renderer reset): drawn again at once,
+    // whatever the presenter says.
     bool must_draw_ = false;
-    std::uint64_t drawn_generation_ = 0;
-    Blink drawn_blink_;
     double last_draw_ = -1;
     double last_pump_ = -1;
-    BlinkClock blink_clock_;
 };
 
 WindowBackend::~WindowBackend() {
@@ -387,10 +388,8 @@ void WindowBackend::set_keyboard_grab(bool on) {
 }
 
 void WindowBackend::draw_if_needed(const ScreenState& screen, bool at_once) {
-    const Blink blink = blink_clock_.at(screen, now_seconds());
-    const bool changed = !drawn_ || must_draw_ || screen.generation != drawn_generation_ ||
-                         !blink.same_picture(drawn_blink_);
-    if (!changed) return;
+    const Blink blink = presenter_.blink_at(screen, now_seconds());
+    if (!must_draw_ && presenter_.shows(screen, blink)) return;
     if (!at_once && !must_draw_ && now_seconds() - last_draw_ < min_redraw_seconds) return;
     draw(screen, blink);
 }
@@ -402,6 +401,15 @@ void WindowBackend::draw(const ScreenState& screen, const Blink& blink) {
         const bool text_shown = !blink.text_blinks || blink.phase.text_visible;
         const bool cursor_shown = !blink.cursor_blinks || blink.phase.cursor_visible;
         picture = &text_pictures_[(text_shown ? 2 : 0) + (cursor_shown ? 1 : 0)];
+    }
+    // The frames of the other screen go: each is as large as the window,
+    // and a switch of screens is seldom enough to make one anew.
+    for (Picture* other : pictures()) {
+        const bool text = other != &graphics_picture_;
+        if (other->texture && text != (screen.mode == ScreenMode::text)) {
+            SDL_DestroyTexture(other->texture);
+            *other = Picture{};
+        }
     }
     const auto [output_width, output_height] = output_size();
     const PictureRect target = picture_place(output_width, output_height);
@@ -439,10 +447,8 @@ void WindowBackend::draw(const ScreenState& screen, const Blink& blink) {
     }
     SDL_RenderPresent(renderer_);
 
-    drawn_ = true;
+    presenter_.drawn(screen, blink);
     must_draw_ = false;
-    drawn_generation_ = screen.generation;
-    drawn_blink_ = blink;
     last_draw_ = now_seconds();
 }
 
@@ -771,7 +777,7 @@ void WindowBackend::show_document(std::string_view name, bool changed) {
 }
 
 int WindowBackend::ms_to_wake(const ScreenState& screen) {
-    int ms = blink_clock_.ms_to_change(screen, now_seconds());
+    int ms = presenter_.ms_to_change(screen, now_seconds());
     for (const double at : {title_back_at_, pointer_hides_at_, take_keyboard_at_}) {
         if (at < 0) continue;
         const int due_ms = std::max(1, static_cast<int>(std::ceil((at - now_seconds()) * 1000.0)));
