@@ -422,7 +422,7 @@ TEST(DiskFaults, LoadingAPatternKeepsTheBufferOrAsksAgain) {
             const std::string what = std::string(fault.name) + " " + e.name;
             const FaultRun run(script, fault, e.error, {{"OLD.PTN", file}});
             ASSERT_EQ(run.fired, 1) << what;
-            const auto& buffer = run.program.patterns.buffer;
+            const auto& buffer = run.program.patterns.buffer();
             EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](auto b) { return b == 0; }))
                 << what;
             if (table_row(Step::pattern_load, e.reading) == Row::disk) {
@@ -441,8 +441,8 @@ TEST(DiskFaults, LoadingAPatternKeepsTheBufferOrAsksAgain) {
     const FaultRun late(script, {FileOperation::read, 2, "late read"}, EIO, {{"OLD.PTN", file}});
     ASSERT_EQ(late.fired, 1);
     EXPECT_TRUE(late.backend.messages.empty());
-    EXPECT_EQ(late.program.patterns.buffer[0], file[0]);
-    EXPECT_EQ(late.program.patterns.buffer[1], file[1]);
+    EXPECT_EQ(late.program.patterns.buffer()[0], file[0]);
+    EXPECT_EQ(late.program.patterns.buffer()[1], file[1]);
 }
 
 // Alt+T: a missing font and the disk rows ask for the font again; any other

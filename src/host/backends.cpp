@@ -3,8 +3,8 @@
 
 #include <array>
 
-#include "host/window_loader.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/window/window_loader.h"
 
 namespace zadiriz {
 

@@ -177,7 +177,29 @@ std::optional<bool> x11_has_focus(SDL_Window* window) {
     // The keyboard following the pointer (no window manager): the X server
     // cannot say.
     if (focus == PointerRoot) return std::nullopt;
-    return focus == id;
+    if (focus == id || focus == None) return focus == id;
+    // The window itself or one inside it (an input method's). The focus
+    // may be a window that is going away: that is no error here.
+    XSync(display, False);
+    const auto previous_handler = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    bool inside = false;
+    for (int depth = 0; focus != None && depth < 16; ++depth) {
+        if (focus == id) {
+            inside = true;
+            break;
+        }
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, focus, &root, &parent, &children, &count)) break;
+        if (children) XFree(children);
+        if (parent == root) break;
+        focus = parent;
+    }
+    XSync(display, False);
+    XSetErrorHandler(previous_handler);
+    return inside;
 #else
     (void)window;
     return std::nullopt;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "host/window_loader.h"
+#include "platform/window/window_loader.h"
 
 #include <dlfcn.h>
 
