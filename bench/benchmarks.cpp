@@ -124,21 +124,21 @@ std::string load_largest_font(Program& program) {
         if (length <= most) continue;
         most = length;
         chosen = font_file_name(std::to_string(n));
-        program.fonts.glyphs = glyphs;
-        program.fonts.advances = advances;
-        program.fonts.number = std::to_string(n);
+        program.fonts.use(std::to_string(n), glyphs, advances);
     }
     if (!chosen.empty()) return chosen;
     // Letters some 40 pixels high of about 30 strokes each.
+    GlyphTable glyphs;
+    AdvanceTable advances{};
     for (int i = 0; i < glyph_count; ++i) {
-        program.fonts.glyphs[static_cast<std::size_t>(i)] =
+        glyphs[static_cast<std::size_t>(i)] =
             "S16A0BU1U10E2R4F2D10BL8NR8BU4E1R2F1BD6G2L2H2NU3BR8D5NL8BR1M+2,-4H3G3U2R" +
             std::to_string(i % 7 + 1);
-        program.fonts.advances[static_cast<std::size_t>(i)] = 8;
+        advances[static_cast<std::size_t>(i)] = 8;
     }
     // Moved in from a string of its own: g++ 12 at -O3 sees a false overlap
     // (-Wrestrict) when a literal replaces the contents of a string.
-    program.fonts.number = std::string("4");
+    program.fonts.use(std::string("4"), glyphs, advances);
     return "made-up large font";
 }
 
@@ -154,10 +154,9 @@ void line_of_forty_glyphs(benchmark::State& state) {
         int x = 0;
         for (const char c : text) {
             const int index = glyph_index(c);
-            program.fonts.pen.pen_x = static_cast<std::int16_t>(x);
-            program.fonts.pen.pen_y = 120;
+            program.fonts.place_pen({x, 120});
             benchmark::DoNotOptimize(program.fonts.draw_glyph(index, colour));
-            x = (x + program.fonts.advances[static_cast<std::size_t>(index)]) % screen_width;
+            x = (x + program.fonts.advance(index)) % screen_width;
         }
         colour = colour % 3 + 1;
         benchmark::DoNotOptimize(machine.platform.video().data());

@@ -9,6 +9,10 @@ seconds on with the title blinking, the process's peak resident memory
 each poll of the screen takes well under a millisecond.
 
     bench/window_startup.py [PROGRAM] [RUNS] [WIDTHxHEIGHT]
+
+The window takes SDL's software renderer unless SDL_RENDER_DRIVER names
+one; `SDL_RENDER_DRIVER=opengl bench/window_startup.py` measures the
+accelerated path (Mesa's llvmpipe where there is no GPU) beside it.
 """
 import ctypes
 import ctypes.util

@@ -3,6 +3,7 @@
 // the host's common steps (host/program_host.h): the drives, the back-end
 // the options ask for, the run and the dumps.
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,12 +24,14 @@
 using namespace zadiriz;
 
 int main(int argc, char** argv) {
-    // A standard stream the caller closed is held open on nothing, read
-    // only, before the program opens anything: else the next file or event
-    // descriptor would take its number, and messages, or a dump named
-    // /dev/stdout, would go into it.
+    // A standard stream the caller closed is held, before the program opens
+    // anything, by a socket connected to nothing: else the next file or
+    // event descriptor would take its number, and messages, or a dump named
+    // /dev/stdout, would go into it. Reading and writing the socket fail,
+    // and unlike a file it cannot be opened again by a name (a tone log
+    // named /dev/stdout).
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
-        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) (void)::open("/dev/null", O_RDONLY);
+        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) (void)::socket(AF_UNIX, SOCK_STREAM, 0);
     // A file-size limit (ulimit -f) would otherwise kill the program in the
     // middle of a save; ignored, the write fails with EFBIG, a full disk.
     std::signal(SIGXFSZ, SIG_IGN);

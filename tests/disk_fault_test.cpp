@@ -422,7 +422,7 @@ TEST(DiskFaults, LoadingAPatternKeepsTheBufferOrAsksAgain) {
             const std::string what = std::string(fault.name) + " " + e.name;
             const FaultRun run(script, fault, e.error, {{"OLD.PTN", file}});
             ASSERT_EQ(run.fired, 1) << what;
-            const auto& buffer = run.program.patterns.buffer;
+            const auto& buffer = run.program.patterns.buffer();
             EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](auto b) { return b == 0; }))
                 << what;
             if (table_row(Step::pattern_load, e.reading) == Row::disk) {
@@ -441,8 +441,8 @@ TEST(DiskFaults, LoadingAPatternKeepsTheBufferOrAsksAgain) {
     const FaultRun late(script, {FileOperation::read, 2, "late read"}, EIO, {{"OLD.PTN", file}});
     ASSERT_EQ(late.fired, 1);
     EXPECT_TRUE(late.backend.messages.empty());
-    EXPECT_EQ(late.program.patterns.buffer[0], file[0]);
-    EXPECT_EQ(late.program.patterns.buffer[1], file[1]);
+    EXPECT_EQ(late.program.patterns.buffer()[0], file[0]);
+    EXPECT_EQ(late.program.patterns.buffer()[1], file[1]);
 }
 
 // Alt+T: a missing font and the disk rows ask for the font again; any other
@@ -606,6 +606,26 @@ TEST(DiskFaults, AFaultThatStaysNeverLocksTheProgram) {
             EXPECT_EQ(run->row(25), readout(c.cursor_x)) << what;
         }
     }
+}
+
+// A drive whose files live elsewhere too (the web page's storage) is brought
+// up to date before every scan: what arrived meanwhile is listed, read and
+// replaced rather than saved beside.
+TEST(DiskFaults, TheFolderIsBroughtUpToDateBeforeEachScan) {
+    TempFolder folder;
+    Drives drives;
+    drives.mount('C', folder.path());
+    int scans = 0;
+    drives.before_scan = [&](const std::filesystem::path& scanned) {
+        EXPECT_EQ(scanned, folder.path());
+        if (++scans == 1) folder.write("house.pic", {1, 2, 3});
+    };
+    EXPECT_EQ(drives.list_files('C', "PIC").names, std::vector<std::string>{"HOUSE.PIC"});
+    EXPECT_EQ(drives.read_file("HOUSE.PIC", 16).bytes, (std::vector<std::uint8_t>{1, 2, 3}));
+    const std::vector<std::uint8_t> replaced = {4, 5};
+    EXPECT_EQ(drives.write_file("HOUSE.PIC", replaced), 0);
+    EXPECT_EQ(folder.read("house.pic"), replaced);
+    EXPECT_EQ(scans, 3);
 }
 
 }  // namespace

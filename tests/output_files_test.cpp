@@ -273,20 +273,27 @@ TEST(OutputFiles, TheProgramsOwnStreamsAreWrittenAsTheyStand) {
     EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"log.txt"});
 }
 
-// Closed by the caller, standard output is no stream at all: a dump named
-// /dev/stdout fails, rather than going into a descriptor the program
-// opened itself under the free number.
+// Closed by the caller, standard output is no stream at all: a dump or a
+// tone log named /dev/stdout fails, rather than going into a descriptor
+// the program opened itself under the free number, or into nothing.
 TEST(OutputFiles, AClosedStandardOutputIsNoStream) {
     if (!has_binary()) GTEST_SKIP() << "no program binary in this build";
-    TempFolder folder;
-    const std::string command = "cd '" + folder.path().string() +
-                                "' && '" ZADIRIZ_BINARY
-                                "' --headless --dump-text /dev/stdout </dev/null >&- 2>errors.txt";
-    const int raw = std::system(command.c_str());
-    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
-    const Bytes said = folder.read("errors.txt");
-    EXPECT_EQ(std::string(said.begin(), said.end()),
-              "zadiriz: cannot write the text dump /dev/stdout: Bad file descriptor\n");
+    const std::pair<const char*, const char*> cases[] = {
+        {"--dump-text /dev/stdout", "cannot write the text dump /dev/stdout"},
+        {"--tone-log /dev/stdout", "cannot open the tone log /dev/stdout"},
+    };
+    for (const auto& [arguments, said] : cases) {
+        TempFolder folder;
+        const std::string command = "cd '" + folder.path().string() +
+                                    "' && '" ZADIRIZ_BINARY "' --headless " +
+                                    std::string(arguments) + " </dev/null >&- 2>errors.txt";
+        const int raw = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << arguments;
+        const Bytes errors = folder.read("errors.txt");
+        const std::string text(errors.begin(), errors.end());
+        EXPECT_TRUE(text.starts_with(std::string("zadiriz: ") + said + ": ")) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    }
 }
 
 // A reader that has gone away (a pipe closed early) makes a write fail as

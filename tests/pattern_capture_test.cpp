@@ -106,12 +106,12 @@ TEST(BlockTool, SetsTheSameBlockFromEitherCornerAndLeavesTheCursorOpposite) {
     for (const char* script : scripts) {
         const auto session = run_from_loop(script);
         const Program& program = session->program;
-        EXPECT_EQ(program.patterns.block.left, 10) << script;
-        EXPECT_EQ(program.patterns.block.top, 20) << script;
-        EXPECT_EQ(program.patterns.block.right, 110) << script;
-        EXPECT_EQ(program.patterns.block.bottom, 70) << script;
-        EXPECT_EQ(program.patterns.block.width, 100) << script;
-        EXPECT_EQ(program.patterns.block.height, 50) << script;
+        EXPECT_EQ(program.patterns.block().left, 10) << script;
+        EXPECT_EQ(program.patterns.block().top, 20) << script;
+        EXPECT_EQ(program.patterns.block().right, 110) << script;
+        EXPECT_EQ(program.patterns.block().bottom, 70) << script;
+        EXPECT_EQ(program.patterns.block().width, 100) << script;
+        EXPECT_EQ(program.patterns.block().height, 50) << script;
         EXPECT_TRUE(session->in_command_loop());
         // The outline is gone: only the cursor shows in the drawing area.
         int shown = 0;
@@ -131,9 +131,9 @@ TEST(BlockTool, ShowsTheOutlineWhileItRunsAndEscKeepsTheOldBlock) {
     const auto before = run_from_loop(first_block + "<Right*20>");
     const auto escaped = run_from_loop(first_block + "<Ctrl+F7><Right*20><Esc>");
     const Program& program = escaped->program;
-    EXPECT_EQ(program.patterns.block.left, 5);
-    EXPECT_EQ(program.patterns.block.width, 3);
-    EXPECT_EQ(program.patterns.block.height, 4);
+    EXPECT_EQ(program.patterns.block().left, 5);
+    EXPECT_EQ(program.patterns.block().width, 3);
+    EXPECT_EQ(program.patterns.block().height, 4);
     EXPECT_EQ(program.cursor.x(), 28) << "the cursor stays where it was moved";
     EXPECT_TRUE(same_pixels(before->screen().video, escaped->screen().video));
 }

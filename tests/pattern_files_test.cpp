@@ -33,7 +33,7 @@ TEST(PatternFiles, SaveAndLoadCarryAll4000WordsUnchanged) {
     for (std::size_t i = 0; i < 4000; ++i)
         ASSERT_EQ(pattern_word(program.patterns, i), word_at(words, i)) << "word " << i;
     EXPECT_EQ(session->folder.read("COPY.PTN"), words);
-    EXPECT_EQ(program.patterns.file_name, "COPY.PTN");
+    EXPECT_EQ(program.patterns.file_name(), "COPY.PTN");
     EXPECT_EQ(session->row(25).substr(0, legend.size()), legend);
 }
 
@@ -45,7 +45,7 @@ TEST(PatternFiles, SavingOverAnOldFileKeepsWhatLiesAfterTheFirst8000Bytes) {
     const auto session =
         run_from_loop(capture + "<Ctrl+F4>long<Enter><Ctrl+F4>short<Enter>", std::move(options));
     const auto& patterns = session->program.patterns;
-    const std::vector<std::uint8_t> buffer(patterns.buffer.begin(), patterns.buffer.end());
+    const std::vector<std::uint8_t> buffer(patterns.buffer().begin(), patterns.buffer().end());
     const std::vector<std::uint8_t> longer = session->folder.read("LONG.PTN");
     ASSERT_EQ(longer.size(), 9000u);
     EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), longer.begin()));
@@ -58,7 +58,7 @@ TEST(PatternFiles, AShortFileFillsTheRestOfTheBufferWithZeros) {
     options.files = {{"FULL.PTN", random_bytes(8000)}, {"FOUR.PTN", {0x06, 0x00, 0x02, 0x00}}};
     const auto session =
         run_from_loop("<Ctrl+F3>full<Enter><Ctrl+F3>four<Enter>", std::move(options));
-    const auto& buffer = session->program.patterns.buffer;
+    const auto& buffer = session->program.patterns.buffer();
     EXPECT_EQ(buffer[0], 6);
     EXPECT_EQ(buffer[2], 2);
     EXPECT_TRUE(std::all_of(buffer.begin() + 4, buffer.end(), [](auto b) { return b == 0; }));
@@ -73,7 +73,7 @@ TEST(PatternFiles, AMissingFileIsReportedAndTheOldPatternStays) {
     const Program& program = session->program;
     EXPECT_EQ(pattern_word(program.patterns, 0), word_at(words, 0));
     EXPECT_EQ(pattern_word(program.patterns, 3999), word_at(words, 3999));
-    EXPECT_EQ(program.patterns.file_name, "NOSUCH.PTN");
+    EXPECT_EQ(program.patterns.file_name(), "NOSUCH.PTN");
     EXPECT_EQ(session->messages(), std::vector<std::string>{"PATTERN NOT FOUND!"});
     EXPECT_EQ(session->row(25), legend + "    X  0 Y  0 | 1");
 }
@@ -93,7 +93,7 @@ TEST(PatternFiles, NamesWithADotAreRefusedAndEscLeavesEverything) {
         const auto session = run_from_loop(c.keys);
         EXPECT_EQ(session->row(25), c.band) << c.keys;
         EXPECT_TRUE(std::filesystem::is_empty(session->folder.path())) << c.keys;
-        EXPECT_EQ(session->program.patterns.file_name, "") << c.keys;
+        EXPECT_EQ(session->program.patterns.file_name(), "") << c.keys;
     }
     const auto typed = run_from_loop("<Ctrl+F4>house<Enter>");
     EXPECT_EQ(typed->folder.read("HOUSE.PTN").size(), 8000u) << "lower case is read as upper";
@@ -161,14 +161,14 @@ TEST(PatternFiles, ADiskFailureAtTheOpeningAsksForTheNameAgain) {
 TEST(PatternFiles, AFailureWhileReadingKeepsTheWordsReadAndZerosTheRest) {
     auto session = run_from_loop("");
     Program& program = session->program;
-    program.patterns.buffer.fill(0x77);
+    program.patterns.store(std::vector<std::uint8_t>(pattern_buffer_bytes, 0x77));
     FileRead partial;
     partial.bytes = {0x06, 0x00, 0x02, 0x00, 0x6C, 0xC4};
     partial.failure = failure_codes::disk_not_ready;
     store_pattern_records(program.services, partial);
     EXPECT_EQ(session->row(25), "DISK NOT READY!!");
     EXPECT_EQ(pattern_word(program.patterns, 2), 0xC46C);
-    EXPECT_TRUE(std::all_of(program.patterns.buffer.begin() + 6, program.patterns.buffer.end(),
+    EXPECT_TRUE(std::all_of(program.patterns.buffer().begin() + 6, program.patterns.buffer().end(),
                             [](auto b) { return b == 0; }));
 
     // Any other failure while reading is the pattern's own.

@@ -14,7 +14,7 @@ namespace zadiriz::testing {
 
 // Word i of the pattern buffer, as a pattern file holds it: low byte first.
 inline std::uint16_t pattern_word(const Patterns& patterns, std::size_t i) {
-    return static_cast<std::uint16_t>(patterns.buffer[2 * i] | patterns.buffer[2 * i + 1] << 8);
+    return static_cast<std::uint16_t>(patterns.buffer()[2 * i] | patterns.buffer()[2 * i + 1] << 8);
 }
 
 // Marks the block from (x1, y1) to (x2, y2); the cursor ends at (x2, y2).

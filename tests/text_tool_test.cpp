@@ -217,7 +217,7 @@ TEST(TextTool, MissingAndShortFontsAskAgain) {
     // No file: the question again, the number kept for Enter alone.
     const auto missing = text_run(start("1") + "<Alt+F>9<Enter>");
     EXPECT_EQ(missing->row(25), "ENTER FONT <1 - 8>");
-    EXPECT_EQ(missing->program.fonts.number, "9");
+    EXPECT_EQ(missing->program.fonts.number(), "9");
     EXPECT_EQ(missing->messages(), std::vector<std::string>{"FONT FILE NOT FOUND!"});
     const auto previous = text_run(start("1") + "<Alt+F>9<Enter><Enter>A");
     EXPECT_EQ(previous->row(25), "INSERT TEXT [9] [2]      X164 Y100 | 1");
@@ -226,20 +226,20 @@ TEST(TextTool, MissingAndShortFontsAskAgain) {
     for (const char* odd : {"/", "\\", "*", ".", "?"}) {
         const auto s = text_run("<Alt+T>" + std::string(odd) + "<Enter>");
         EXPECT_EQ(s->row(25), "ENTER FONT <1 - 8>") << odd;
-        EXPECT_EQ(s->program.fonts.number, odd);
+        EXPECT_EQ(s->program.fonts.number(), odd);
     }
 
     // The very first Enter alone looks for ZIDO-.FNT.
     const auto first = text_run("<Alt+T><Enter>");
     EXPECT_EQ(first->row(25), "ENTER FONT <1 - 8>");
-    EXPECT_EQ(first->program.fonts.number, "");
+    EXPECT_EQ(first->program.fonts.number(), "");
 
     // 100 records: the entries read are the new font's, the last the old.
     const auto mixed = text_run("<Alt+T>5<Enter>");
     EXPECT_EQ(mixed->row(25), "ENTER FONT <1 - 8>");
     EXPECT_EQ(mixed->messages(), std::vector<std::string>{"ERROR IN FONT FILE !"});
-    EXPECT_EQ(mixed->program.fonts.glyphs[33], "R2");
-    EXPECT_EQ(mixed->program.fonts.advances[33], 4);
+    EXPECT_EQ(mixed->program.fonts.glyph(33), "R2");
+    EXPECT_EQ(mixed->program.fonts.advance(33), 4);
 }
 
 TEST(TextTool, TheConfirmationKeepsOrUndoes) {

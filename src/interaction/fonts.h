@@ -10,6 +10,7 @@
 #include "formats/draw_language.h"
 #include "formats/font_format.h"
 #include "interaction/failure_handler.h"
+#include "interaction/point.h"
 #include "platform/platform.h"
 
 namespace zadiriz {
@@ -19,32 +20,39 @@ class Fonts {
     Fonts(Platform& platform, FailureHandler& failures)
         : platform_(platform), failures_(failures) {}
 
-    // The font's number as typed (such as "3"); empty before the first.
-    std::string number;
-    GlyphTable glyphs{};
-    AdvanceTable advances{};
-    // The interpreter's pen, scale and angle.
-    DrawState pen;
-
     // The text tool's colour and its last character, kept between uses.
     int letter_colour = 0;
     int last_glyph = 0;
 
-    // Loads the font named by `number` from the current drive (or the data
-    // folder). A failure goes to the failure handler; after the disk rows,
-    // which go on, it returns false.
-    bool load();
+    // The font's number as typed (such as "3"); empty before the first.
+    const std::string& number() const { return number_; }
 
+    // Takes `number` as the font's and loads that font from the current
+    // drive (or the data folder). A failure goes to the failure handler;
+    // after the disk rows, which go on, it returns false, the number kept
+    // and the glyphs read so far in place.
+    bool load(std::string number);
+    // Takes a font read elsewhere (a benchmark's or a test's).
+    void use(std::string number, const GlyphTable& glyphs, const AdvanceTable& advances);
+
+    // The next glyph starts at `at`; the interpreter keeps its scale and
+    // angle from one glyph to the next.
+    void place_pen(Point at);
     // Draws a glyph (with its composite part in font "7") in the colour,
     // from the pen. Returns 0, or 5 when a glyph string is refused.
     int draw_glyph(int index, int colour);
 
-    const std::string& glyph(int index) const { return glyphs[static_cast<std::size_t>(index)]; }
-    int advance(int index) const { return advances[static_cast<std::size_t>(index)]; }
+    const std::string& glyph(int index) const { return glyphs_[static_cast<std::size_t>(index)]; }
+    int advance(int index) const { return advances_[static_cast<std::size_t>(index)]; }
 
   private:
     Platform& platform_;
     FailureHandler& failures_;
+    std::string number_;
+    GlyphTable glyphs_{};
+    AdvanceTable advances_{};
+    // The interpreter's pen, scale and angle.
+    DrawState pen_;
 };
 
 }  // namespace zadiriz

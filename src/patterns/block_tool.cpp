@@ -2,8 +2,7 @@
 // Ctrl+F7: marks the block that the grid, the colour change and the block
 // inversion work in. The rubber-band outline is drawn into the picture and
 // the snapshot repairs it at the end.
-#include <algorithm>
-#include <cstdlib>
+#include <string>
 
 #include "interaction/commands.h"
 #include "interaction/tool_steps.h"
@@ -16,16 +15,6 @@ const std::string legend_blanks(25, ' ');
 
 void draw_outline(const Services& s, Point anchor, int colour) {
     s.platform.draw_box(anchor.x, anchor.y, s.cursor.x(), s.cursor.y(), colour);
-}
-
-void set_block(const Services& s, Point a) {
-    const Point c{s.cursor.x(), s.cursor.y()};
-    s.patterns.block.left = std::min(a.x, c.x);
-    s.patterns.block.right = std::max(a.x, c.x);
-    s.patterns.block.top = std::min(a.y, c.y);
-    s.patterns.block.bottom = std::max(a.y, c.y);
-    s.patterns.block.width = std::abs(c.x - a.x);
-    s.patterns.block.height = std::abs(c.y - a.y);
 }
 
 }  // namespace
@@ -45,7 +34,7 @@ ResumePoint block_tool(const Services& s) {
                                                       }});
     s.history.take_back();
     if (end == LoopEnd::enter) {
-        set_block(s, anchor);
+        s.patterns.set_block(anchor, s.cursor.position());
         s.band.print(1, legend_blanks);
         s.sounds.click();
         s.band.print(1, "BLOCK HAS BEEN SET!!");

@@ -12,9 +12,4 @@ int pattern_size_estimate(Point anchor, Point cursor) {
     return (2 * w + 7) / 8 * h + 4;
 }
 
-void store_pattern_bytes(Patterns& patterns, std::span<const std::uint8_t> bytes) {
-    std::copy_n(bytes.begin(), std::min(bytes.size(), pattern_buffer_bytes),
-                patterns.buffer.begin());
-}
-
 }  // namespace zadiriz

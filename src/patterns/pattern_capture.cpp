@@ -37,7 +37,7 @@ Capture capture(const Services& s, Point anchor) {
     }
     // Only the new image's bytes change: what lies after it in the buffer
     // is kept, and is saved with the buffer.
-    store_pattern_bytes(s.patterns, image);
+    s.patterns.store(image);
     s.sounds.beep();
     s.band.print(1, "PATTERN HAS BEEN SET!");
     s.platform.message_pause();

@@ -15,14 +15,14 @@ namespace {
 bool ask_pattern_file_name(const Services& s, std::string_view prompt) {
     const std::optional<std::string> name = ask_file_name(s, prompt);
     if (!name) return false;
-    s.patterns.file_name = *name + ".PTN";
+    s.patterns.name_file(*name + ".PTN");
     return true;
 }
 
 }  // namespace
 
 FailureOutcome store_pattern_records(const Services& s, const FileRead& file) {
-    store_pattern_bytes(s.patterns, pattern_records(file.bytes));
+    s.patterns.store(pattern_records(file.bytes));
     // Bytes after the first 8000 are never needed, so a fault past them
     // does not count.
     if (file.failure != 0 && file.bytes.size() < pattern_buffer_bytes)
@@ -43,7 +43,7 @@ constexpr std::size_t max_kept_pattern_file = 1024 * 1024;
 ResumePoint save_pattern_command(const Services& s) {
     for (;;) {
         if (!ask_pattern_file_name(s, "SAVE PATTERN [Name] ")) break;
-        FileRead old = s.platform.read_file(s.patterns.file_name, max_kept_pattern_file);
+        FileRead old = s.platform.read_file(s.patterns.file_name(), max_kept_pattern_file);
         // Too big to copy beside itself: the save would need the room.
         if (old.failure == 0 && old.more_follows) old.failure = failure_codes::disk_full;
         if (old.failure == failure_codes::file_not_found) {
@@ -54,10 +54,10 @@ ResumePoint save_pattern_command(const Services& s) {
             continue;
         }
         const std::vector<std::uint8_t> bytes =
-            pattern_file_bytes(s.patterns.buffer, std::move(old.bytes));
+            pattern_file_bytes(s.patterns.buffer(), std::move(old.bytes));
         FileOperation failed_at{};
         const FailureOutcome outcome =
-            s.failures.check(s.platform.write_file(s.patterns.file_name, bytes, &failed_at),
+            s.failures.check(s.platform.write_file(s.patterns.file_name(), bytes, &failed_at),
                              FailureSite::pattern_save);
         // A disk that refused the file at its opening leaves the name to be
         // asked again, as when the old file could not be read; once writing
@@ -74,7 +74,7 @@ ResumePoint save_pattern_command(const Services& s) {
 ResumePoint load_pattern_command(const Services& s) {
     for (;;) {
         if (!ask_pattern_file_name(s, "LOAD PATTERN [Name] ")) break;
-        const FileRead file = s.platform.read_file(s.patterns.file_name, pattern_buffer_bytes);
+        const FileRead file = s.platform.read_file(s.patterns.file_name(), pattern_buffer_bytes);
         // Nothing arrived: the file could not be opened and the buffer stays
         // as it was. A missing file ends the command (the handler has put the
         // legend back); a disk failure asks for the name again.

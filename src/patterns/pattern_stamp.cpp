@@ -33,7 +33,7 @@ ResumePoint stamp_refused(const Services& s) {
 }
 
 ResumePoint confirmed_stamp(const Services& s, BlockAction action) {
-    const std::span<const std::uint8_t> image(s.patterns.buffer);
+    const std::span<const std::uint8_t> image(s.patterns.buffer());
     if (holds_no_pixels(image)) return stamp_refused(s);
     FailureOutcome outcome = FailureOutcome::go_on;
     {
@@ -58,7 +58,7 @@ ResumePoint stamp_pattern_or(const Services& s) {
 
 // The cursor is XORed too, so it need not be hidden first.
 ResumePoint stamp_pattern_xor(const Services& s) {
-    const std::span<const std::uint8_t> image(s.patterns.buffer);
+    const std::span<const std::uint8_t> image(s.patterns.buffer());
     // A pattern that does not fit ends the same way, after its message.
     if (!holds_no_pixels(image)) (void)place_pattern(s, image, BlockAction::exclusive_or);
     s.sounds.click();

@@ -23,10 +23,6 @@ inline constexpr int pattern_estimate_limit = 4000;
 // pixel counts). Every rectangle within the limit fits the buffer whole.
 int pattern_size_estimate(Point anchor, Point cursor);
 
-// Overwrites the buffer from its first byte with `bytes` (at most 8000);
-// the bytes after them keep their values.
-void store_pattern_bytes(Patterns& patterns, std::span<const std::uint8_t> bytes);
-
 // Takes a pattern file as read into the buffer: its first 8000 bytes, zeros
 // past the end of a shorter file, nothing after 8000. A failure that came
 // while the records were read (not at the opening) goes to the failure

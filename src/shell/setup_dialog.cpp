@@ -131,7 +131,7 @@ void setup_dialog(const Services& s) {
     s.picture.mark_saved(platform.video());
     s.cursor.set_step(1);
     s.cursor.place({0, 0});
-    s.patterns.file_name.clear();
+    s.patterns.forget_file_name();
     s.band.show_palette_legend();
     show_help(s, 1);
     s.sounds.click();

@@ -27,15 +27,12 @@ enum class TextStep {
 };
 
 void show_text_status(const Services& s) {
-    s.band.print(1, "INSERT TEXT [" + s.fonts.number + "] [" +
+    s.band.print(1, "INSERT TEXT [" + s.fonts.number() + "] [" +
                         std::to_string(s.fonts.letter_colour).substr(0, 1) + "]");
 }
 
 // Glyphs start where the cursor stands.
-void place_pen(const Services& s) {
-    s.fonts.pen.pen_x = static_cast<std::int16_t>(s.cursor.x());
-    s.fonts.pen.pen_y = static_cast<std::int16_t>(s.cursor.y());
-}
+void place_pen(const Services& s) { s.fonts.place_pen(s.cursor.position()); }
 
 // A glyph string the interpreter refuses is the font's fault; the failure
 // handler says so and the text goes on, with what was drawn of the glyph
@@ -52,13 +49,12 @@ TextStep select_font(const Services& s) {
     s.band.print(1, "ENTER FONT <1 - 8> ");
     const std::string answer = s.input.read_status_line(1);
     if (is_escape(answer)) return TextStep::confirmation;
-    if (answer.empty() && !s.fonts.number.empty()) {
+    if (answer.empty() && !s.fonts.number().empty()) {
         s.sounds.click();
         return TextStep::text_status;
     }
-    s.fonts.number = answer;
     // After a disk failure the handler has shown its message; ask again.
-    if (!s.fonts.load()) return TextStep::font_question;
+    if (!s.fonts.load(answer)) return TextStep::font_question;
     return TextStep::letter_colour;
 }
 
@@ -74,8 +70,8 @@ void ask_letter_colour(const Services& s) {
 // negative advance runs the writing the other way.
 void advance_cursor(const Services& s, int advance) {
     Point at = s.cursor.position();
-    if (s.fonts.number == "2" || s.fonts.number == "3") {
-        at.y += s.fonts.number == "2" ? advance : -advance;
+    if (s.fonts.number() == "2" || s.fonts.number() == "3") {
+        at.y += s.fonts.number() == "2" ? advance : -advance;
         if (at.y > drawing_area_bottom)
             at.y = 0;
         else if (at.y < 0)
@@ -131,9 +127,9 @@ bool step_back(const Services& s, int advance) {
         s.cursor.place(at);
         return false;
     };
-    if (s.fonts.number == "2") {
+    if (s.fonts.number() == "2") {
         at.y -= advance;
-    } else if (s.fonts.number == "3") {
+    } else if (s.fonts.number() == "3") {
         at.y += advance;
     } else {
         at.x -= advance;
@@ -191,7 +187,7 @@ TextStep on_key(const Services& s, const Key& key) {
     if (key.character < ' ')
         s.sounds.click();  // Enter and Tab too: there is no new line
     else
-        for (const char letter : plain_letters(key.character, s.fonts.number == "7"))
+        for (const char letter : plain_letters(key.character, s.fonts.number() == "7"))
             type_character(s, static_cast<unsigned char>(letter));
     return TextStep::key_wait;
 }

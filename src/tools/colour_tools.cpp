@@ -16,7 +16,7 @@ int invert_colour(int colour) { return 3 - colour; }
 // Rows top to bottom, each from its right end to its left.
 template <typename Change>
 void for_each_block_pixel(const Services& s, Change change) {
-    const Block& block = s.patterns.block;
+    const Block& block = s.patterns.block();
     for (int y = block.top; y <= block.top + block.height; ++y)
         for (int x = block.left + block.width; x >= block.left; --x) change(x, y);
 }

@@ -12,8 +12,8 @@ namespace {
 enum class GridMode { horizontal, vertical, both };
 
 void draw_grid(const Services& s, int colour, int spacing, GridMode mode) {
-    const int left = s.patterns.block.left, top = s.patterns.block.top;
-    const int width = s.patterns.block.width, height = s.patterns.block.height;
+    const int left = s.patterns.block().left, top = s.patterns.block().top;
+    const int width = s.patterns.block().width, height = s.patterns.block().height;
     // With both, the lines stop at the last crossing so that no line sticks
     // out of the last whole cell.
     const bool cut = mode == GridMode::both;
