@@ -2,6 +2,7 @@
 #include "convert/png_reader.h"
 
 #include <png.h>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <zlib.h>
 #ifdef ZADIRIZ_HAVE_LIBDEFLATE
@@ -13,7 +14,6 @@
 #include <csetjmp>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "convert/row_relay.h"
@@ -341,6 +341,32 @@ std::string stream_image(ImageData& data, std::span<const std::uint8_t> gathered
 }
 
 #ifdef ZADIRIZ_HAVE_LIBDEFLATE
+// Memory for a whole image's data, straight from the system and in huge
+// pages where it has them: tens of megabytes are then given in a few dozen
+// faults rather than tens of thousands. Pages never touched take no memory.
+class LargeBuffer {
+  public:
+    explicit LargeBuffer(std::size_t size) : size_(size) {
+        void* memory =
+            ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED) return;
+        data_ = static_cast<std::uint8_t*>(memory);
+        ::madvise(memory, size, MADV_HUGEPAGE);
+    }
+    ~LargeBuffer() { release(); }
+    LargeBuffer(const LargeBuffer&) = delete;
+    LargeBuffer& operator=(const LargeBuffer&) = delete;
+    std::uint8_t* data() const { return data_; }
+    void release() {
+        if (data_) ::munmap(data_, size_);
+        data_ = nullptr;
+    }
+
+  private:
+    std::size_t size_;
+    std::uint8_t* data_ = nullptr;
+};
+
 struct DecompressorDeleter {
     void operator()(libdeflate_decompressor* decompressor) const {
         libdeflate_free_decompressor(decompressor);
@@ -365,33 +391,31 @@ std::string read_plain_image(ReadState& state, const PngHeader& header, PngRowSi
     if (inflation == PngInflation::whole && inflated_size <= max_whole_inflated_png_bytes) {
         // Stored blocks, the most an encoder adds, cost 5 bytes in 65535.
         const std::size_t most_gathered = inflated_size + inflated_size / 8 + (1 << 16);
-        // Left untouched, the pages of what the data does not fill are
-        // never given memory.
-        std::unique_ptr<std::uint8_t[]> gathered(new (std::nothrow) std::uint8_t[most_gathered]);
-        if (!gathered) return "out of memory";
+        LargeBuffer gathered(most_gathered);
+        if (!gathered.data()) return "out of memory";
         std::size_t size = 0;
         std::string error;
         while (size < most_gathered) {
-            const std::size_t part = data.read(gathered.get() + size, most_gathered - size, error);
+            const std::size_t part = data.read(gathered.data() + size, most_gathered - size, error);
             if (part == 0) break;
             size += part;
         }
         if (!error.empty()) return error;
         if (data.ended()) {
-            std::unique_ptr<std::uint8_t[]> image(new (std::nothrow) std::uint8_t[inflated_size]);
+            LargeBuffer image(inflated_size);
             std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(
                 libdeflate_alloc_decompressor());
-            if (!image || !decompressor) return "out of memory";
+            if (!image.data() || !decompressor) return "out of memory";
             std::size_t used = 0;
-            if (libdeflate_zlib_decompress_ex(decompressor.get(), gathered.get(), size, image.get(),
-                                              inflated_size, &used,
+            if (libdeflate_zlib_decompress_ex(decompressor.get(), gathered.data(), size,
+                                              image.data(), inflated_size, &used,
                                               nullptr) == LIBDEFLATE_SUCCESS) {
-                gathered.reset();
+                gathered.release();
                 sink.begin(header);
                 const std::vector<std::uint8_t> none(row_bytes, 0);
                 const std::uint8_t* up = none.data() + 1;
                 for (int y = 0; y < header.height; ++y) {
-                    std::uint8_t* row = image.get() + static_cast<std::size_t>(y) * row_bytes;
+                    std::uint8_t* row = image.data() + static_cast<std::size_t>(y) * row_bytes;
                     if (!unfilter_row(row[0], row + 1, row + 1, up, row_bytes - 1, pixel_bytes))
                         return damaged + "bad filter type)";
                     sink.row(y, row + 1);
@@ -400,7 +424,7 @@ std::string read_plain_image(ReadState& state, const PngHeader& header, PngRowSi
                 return {};
             }
         }
-        return stream_image(data, std::span(gathered.get(), size), header, sink);
+        return stream_image(data, std::span(gathered.data(), size), header, sink);
     }
 #else
     (void)inflation;
