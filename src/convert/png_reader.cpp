@@ -11,13 +11,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <csetjmp>
 #include <cstring>
 #include <memory>
-#include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "convert/row_relay.h"
@@ -152,36 +148,31 @@ std::uint32_t big_endian(const std::uint8_t* bytes) {
            static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3];
 }
 
-// Undoes the filter of bytes `from` to `to` of a row of 8-bit pixels of
-// `bpp` bytes, given the row above as it was unfiltered (`up`) and the
-// row's bytes before `from` unfiltered already; `in` may be `out`, each
-// byte being read before it is written. False for a filter type that PNG
-// does not have.
-bool unfilter_part(std::uint8_t type, const std::uint8_t* in, std::uint8_t* out,
-                   const std::uint8_t* up, std::size_t from, std::size_t to, std::size_t bpp) {
-    // Where the bytes with a pixel to their left begin.
-    const std::size_t left = std::clamp(bpp, from, to);
+// Undoes the filter of one row of `n` bytes of 8-bit pixels of `bpp`
+// bytes, given the row above as it was unfiltered (`up`); `in` may be
+// `out`, each byte being read before it is written. False for a filter
+// type that PNG does not have.
+bool unfilter_row(std::uint8_t type, const std::uint8_t* in, std::uint8_t* out,
+                  const std::uint8_t* up, std::size_t n, std::size_t bpp) {
     switch (type) {
-        case 0: std::memmove(out + from, in + from, to - from); break;
+        case 0: std::memmove(out, in, n); break;
         case 1:
-            for (std::size_t i = from; i < left; ++i) out[i] = in[i];
-            for (std::size_t i = left; i < to; ++i)
+            for (std::size_t i = 0; i < bpp; ++i) out[i] = in[i];
+            for (std::size_t i = bpp; i < n; ++i)
                 out[i] = static_cast<std::uint8_t>(in[i] + out[i - bpp]);
             break;
         case 2:
-            for (std::size_t i = from; i < to; ++i)
-                out[i] = static_cast<std::uint8_t>(in[i] + up[i]);
+            for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>(in[i] + up[i]);
             break;
         case 3:
-            for (std::size_t i = from; i < left; ++i)
+            for (std::size_t i = 0; i < bpp; ++i)
                 out[i] = static_cast<std::uint8_t>(in[i] + (up[i] >> 1));
-            for (std::size_t i = left; i < to; ++i)
+            for (std::size_t i = bpp; i < n; ++i)
                 out[i] = static_cast<std::uint8_t>(in[i] + ((out[i - bpp] + up[i]) >> 1));
             break;
         case 4:
-            for (std::size_t i = from; i < left; ++i)
-                out[i] = static_cast<std::uint8_t>(in[i] + up[i]);
-            for (std::size_t i = left; i < to; ++i) {
+            for (std::size_t i = 0; i < bpp; ++i) out[i] = static_cast<std::uint8_t>(in[i] + up[i]);
+            for (std::size_t i = bpp; i < n; ++i) {
                 const int a = out[i - bpp], b = up[i], c = up[i - bpp];
                 const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
                 const int predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
@@ -191,11 +182,6 @@ bool unfilter_part(std::uint8_t type, const std::uint8_t* in, std::uint8_t* out,
         default: return false;
     }
     return true;
-}
-
-bool unfilter_row(std::uint8_t type, const std::uint8_t* in, std::uint8_t* out,
-                  const std::uint8_t* up, std::size_t n, std::size_t bpp) {
-    return unfilter_part(type, in, out, up, 0, n, bpp);
 }
 
 // Undoes the filters of rows of 8-bit pixels of `bpp` bytes, each row
@@ -388,76 +374,6 @@ struct DecompressorDeleter {
 };
 #endif
 
-// Undoes the filters of a whole inflated image in place and passes its
-// rows on. Each row's filter may look at the row above, so rows cannot be
-// unfiltered apart; but a row needs only as much of the row above as it
-// has reached itself, so two threads take every other row, each a part of
-// a row behind the other, and together go nearly twice as fast.
-std::string pass_inflated_image(std::uint8_t* image, const PngHeader& header, PngRowSink& sink) {
-    const std::size_t bpp = static_cast<std::size_t>(header.channels);
-    const std::size_t pixels_bytes = static_cast<std::size_t>(header.width) * bpp;
-    const std::size_t row_bytes = pixels_bytes + 1;
-    const auto height = static_cast<std::size_t>(header.height);
-    const auto row_at = [&](std::size_t y) { return image + y * row_bytes; };
-    for (std::size_t y = 0; y < height; ++y)
-        if (row_at(y)[0] > 4) return damaged + "bad filter type)";
-    const std::vector<std::uint8_t> none(pixels_bytes, 0);
-    const auto above = [&](std::size_t y) { return y == 0 ? none.data() : row_at(y - 1) + 1; };
-    // How far into each row the unfiltering has come, in bytes.
-    std::vector<std::size_t> reached(height, 0);
-    std::mutex mutex;
-    std::condition_variable changed;
-    int waiting = 0;
-    const auto wait_for = [&](std::size_t y, std::size_t bytes) {
-        std::unique_lock lock(mutex);
-        if (reached[y] >= bytes) return;
-        ++waiting;
-        changed.wait(lock, [&] { return reached[y] >= bytes; });
-        --waiting;
-    };
-    constexpr std::size_t part_bytes = 4096;
-    const auto unfilter = [&](std::size_t y) {
-        std::uint8_t* row = row_at(y);
-        for (std::size_t from = 0; from < pixels_bytes; from += part_bytes) {
-            const std::size_t to = std::min(pixels_bytes, from + part_bytes);
-            if (y > 0) wait_for(y - 1, to);
-            unfilter_part(row[0], row + 1, row + 1, above(y), from, to, bpp);
-            std::unique_lock lock(mutex);
-            reached[y] = to;
-            // Waking costs a system call: only a thread that waits is woken.
-            const bool wake = waiting > 0;
-            lock.unlock();
-            if (wake) changed.notify_all();
-        }
-    };
-    sink.begin(header);
-    std::jthread odd_rows;
-    try {
-        odd_rows = std::jthread([&] {
-            for (std::size_t y = 1; y < height; y += 2) unfilter(y);
-        });
-    } catch (const std::system_error&) {
-        // No second thread to be had: one does every row.
-        for (std::size_t y = 0; y < height; ++y) {
-            unfilter(y);
-            sink.row(static_cast<int>(y), row_at(y) + 1);
-        }
-        return {};
-    }
-    const auto pass_on = [&](std::size_t y) {
-        wait_for(y, pixels_bytes);
-        sink.row(static_cast<int>(y), row_at(y) + 1);
-    };
-    for (std::size_t y = 0; y < height; y += 2) {
-        unfilter(y);
-        if (y > 0) pass_on(y - 1);
-        pass_on(y);
-    }
-    if (height % 2 == 0) pass_on(height - 1);
-    odd_rows.join();
-    return {};
-}
-
 // A large plain image (8-bit RGB or RGBA, not interlaced, no colour key)
 // is read past libpng. With libdeflate its data is gathered whole and
 // inflated at once, which is two to three times as fast as zlib's inflating
@@ -495,7 +411,17 @@ std::string read_plain_image(ReadState& state, const PngHeader& header, PngRowSi
                                               image.data(), inflated_size, &used,
                                               nullptr) == LIBDEFLATE_SUCCESS) {
                 gathered.release();
-                return pass_inflated_image(image.data(), header, sink);
+                sink.begin(header);
+                const std::vector<std::uint8_t> none(row_bytes, 0);
+                const std::uint8_t* up = none.data() + 1;
+                for (int y = 0; y < header.height; ++y) {
+                    std::uint8_t* row = image.data() + static_cast<std::size_t>(y) * row_bytes;
+                    if (!unfilter_row(row[0], row + 1, row + 1, up, row_bytes - 1, pixel_bytes))
+                        return damaged + "bad filter type)";
+                    sink.row(y, row + 1);
+                    up = row + 1;
+                }
+                return {};
             }
         }
         return stream_image(data, std::span(gathered.data(), size), header, sink);
