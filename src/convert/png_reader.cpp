@@ -295,6 +295,8 @@ std::string stream_image(ImageData& data, std::span<const std::uint8_t> gathered
     relay.begin(header);
     z_stream zlib{};
     if (inflateInit(&zlib) != Z_OK) return "out of memory";
+    // The closing checksum is not checked, as libpng here checks none.
+    inflateValidate(&zlib, 0);
     std::string error;
     std::vector<std::uint8_t> input(1 << 16);
     // Inflated straight into the relay's rows where it has them.
