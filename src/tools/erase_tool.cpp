@@ -21,9 +21,9 @@ EraseMode ask_mode(const Services& s) {
 // colour 3 as its preview; the cursor shows on the outline's moving corner.
 // Runs after the snapshot is taken, which repairs what the previews crossed.
 void erase_part(const Services& s, Point anchor) {
-    Platform& platform = s.platform;
+    DrawingCanvas& canvas = s.canvas;
     const auto outline = [&](int colour) {
-        platform.draw_box(s.cursor.x(), s.cursor.y(), anchor.x, anchor.y, colour);
+        canvas.draw_box(s.cursor.x(), s.cursor.y(), anchor.x, anchor.y, colour);
     };
     // Moves, F7 and every other extended key alike go on at the redraw.
     const LoopEnd end = follow_cursor_until_enter(s, {[&] { outline(0); },
@@ -33,7 +33,7 @@ void erase_part(const Services& s, Point anchor) {
                                                           s.cursor.toggle();
                                                       }});
     s.history.take_back();
-    if (end == LoopEnd::enter) platform.fill_box(s.cursor.x(), s.cursor.y(), anchor.x, anchor.y, 0);
+    if (end == LoopEnd::enter) canvas.fill_box(s.cursor.x(), s.cursor.y(), anchor.x, anchor.y, 0);
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ ResumePoint erase_tool(const Services& s) {
     s.cursor.toggle();
     commit_change(s.history, s.input, "ERASURE OK  (Y/N) ", [&] {
         if (mode == EraseMode::all)
-            s.platform.clear_screen();
+            s.text_screen.clear_screen();
         else
             erase_part(s, anchor);
     });
