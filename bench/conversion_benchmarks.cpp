@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -131,6 +132,39 @@ void grainy_camera_png_to_picture_in_process(benchmark::State& state) {
 void grainy_camera_png_decoding_alone(benchmark::State& state) {
     decode_camera_png(state, grainy_camera_photograph());
 }
+// The camera's picture's compressed data inflated by zlib alone, into a
+// buffer that is used again and again: the least that any reading of it
+// through zlib costs, since one compressed stream is inflated in order.
+void camera_png_inflating_alone(benchmark::State& state) {
+    const auto& png = camera_photograph();
+    std::vector<std::uint8_t> data;
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::size_t length = static_cast<std::size_t>(png[at]) << 24 |
+                                   static_cast<std::size_t>(png[at + 1]) << 16 |
+                                   static_cast<std::size_t>(png[at + 2]) << 8 | png[at + 3];
+        if (std::equal(png.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                       png.begin() + static_cast<std::ptrdiff_t>(at + 8), "IDAT"))
+            data.insert(data.end(), png.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                        png.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
+        at += 12 + length;
+    }
+    std::vector<std::uint8_t> out(1 << 16);
+    for (auto _ : state) {
+        z_stream zlib{};
+        inflateInit(&zlib);
+        zlib.next_in = data.data();
+        zlib.avail_in = static_cast<uInt>(data.size());
+        int result = Z_OK;
+        while (result == Z_OK) {
+            zlib.next_out = out.data();
+            zlib.avail_out = static_cast<uInt>(out.size());
+            result = inflate(&zlib, Z_NO_FLUSH);
+        }
+        inflateEnd(&zlib);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(camera_png_inflating_alone)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(camera_png_to_picture_in_process)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(camera_png_decoding_alone)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(grainy_camera_png_to_picture_in_process)->Unit(benchmark::kMillisecond)->UseRealTime();

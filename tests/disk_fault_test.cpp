@@ -608,5 +608,25 @@ TEST(DiskFaults, AFaultThatStaysNeverLocksTheProgram) {
     }
 }
 
+// A drive whose files live elsewhere too (the web page's storage) is brought
+// up to date before every scan: what arrived meanwhile is listed, read and
+// replaced rather than saved beside.
+TEST(DiskFaults, TheFolderIsBroughtUpToDateBeforeEachScan) {
+    TempFolder folder;
+    Drives drives;
+    drives.mount('C', folder.path());
+    int scans = 0;
+    drives.before_scan = [&](const std::filesystem::path& scanned) {
+        EXPECT_EQ(scanned, folder.path());
+        if (++scans == 1) folder.write("house.pic", {1, 2, 3});
+    };
+    EXPECT_EQ(drives.list_files('C', "PIC").names, std::vector<std::string>{"HOUSE.PIC"});
+    EXPECT_EQ(drives.read_file("HOUSE.PIC", 16).bytes, (std::vector<std::uint8_t>{1, 2, 3}));
+    const std::vector<std::uint8_t> replaced = {4, 5};
+    EXPECT_EQ(drives.write_file("HOUSE.PIC", replaced), 0);
+    EXPECT_EQ(folder.read("house.pic"), replaced);
+    EXPECT_EQ(scans, 3);
+}
+
 }  // namespace
 }  // namespace zadiriz::testing

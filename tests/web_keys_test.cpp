@@ -70,7 +70,6 @@ TEST(WebKeys, KeysAsThePcKeyboardGivesThem) {
         {"Enter", "Enter", none, {Key::plain(13)}},
         {"NumpadEnter", "Enter", ctrl, {Key::plain(10)}},
         {"Escape", "Escape", none, {Key::plain(27)}},
-        {"Tab", "Tab", shift, {Key::extended_code(15)}},
         {"Backspace", "Backspace", alt, {Key::extended_code(14)}},
         {"Backspace", "Backspace", ctrl, {Key::plain(127)}},
         {"Pause", "Cancel", ctrl, {Key::plain(3), Key::extended_code(0)}},
@@ -100,12 +99,22 @@ TEST(WebKeys, KeysThatAreNotThePrograms) {
         {"F12", shift, Kind::browser, 0},
         {"PrintScreen", none, Kind::browser, 0},
         {"KeyC", meta, Kind::browser, 0},
+        // Focus, reload, the address bar, find, print and zoom stay the browser's.
+        {"Tab", none, Kind::browser, 0},
+        {"Tab", shift, Kind::browser, 0},
+        {"KeyR", ctrl, Kind::browser, 0},
+        {"KeyL", ctrl | shift, Kind::browser, 0},
+        {"KeyF", ctrl, Kind::browser, 0},
+        {"KeyP", ctrl, Kind::browser, 0},
+        {"Equal", ctrl, Kind::browser, 0},
+        {"Minus", ctrl, Kind::browser, 0},
+        {"Digit0", ctrl, Kind::browser, 0},
         {"Enter", alt, Kind::toggle_fullscreen, 0},
         {"Numpad6", alt, Kind::alt_digit, 6},
     };
     for (const auto& c : cases) {
         const WebKeyTranslation got =
-            translate_dom_key(DomKeyEvent{c.code, "", (c.mods & shift) != 0, false,
+            translate_dom_key(DomKeyEvent{c.code, "", (c.mods & shift) != 0, (c.mods & ctrl) != 0,
                                           (c.mods & alt) != 0, (c.mods & meta) != 0, false});
         EXPECT_EQ(got.kind, c.kind) << c.code;
         EXPECT_TRUE(got.keys.empty()) << c.code;

@@ -226,10 +226,13 @@ std::string read_plain_image(ReadState& state, const PngHeader& header, PngRowSi
     if (inflateInit(&zlib) != Z_OK) return "out of memory";
     std::string error;
     std::vector<std::uint8_t> input(1 << 16);
-    std::vector<std::uint8_t> row(row_bytes);
+    // Inflated straight into the relay's rows where it has them.
+    std::vector<std::uint8_t> own_row(relay.relayed() ? 0 : row_bytes);
+    const auto next_row = [&] { return relay.relayed() ? relay.next_row() : own_row.data(); };
+    std::uint8_t* row = next_row();
     std::uint32_t remaining = big_endian(state.chunk_header);
     uLong crc = crc32(0, state.chunk_header + 4, 4);
-    zlib.next_out = row.data();
+    zlib.next_out = row;
     zlib.avail_out = static_cast<uInt>(row_bytes);
     int y = 0;
     while (y < header.height && error.empty()) {
@@ -261,8 +264,12 @@ std::string read_plain_image(ReadState& state, const PngHeader& header, PngRowSi
         }
         const int result = inflate(&zlib, Z_NO_FLUSH);
         if (zlib.avail_out == 0) {
-            relay.row(y++, row.data());
-            zlib.next_out = row.data();
+            if (relay.relayed())
+                relay.row_filled(y++);
+            else
+                relay.row(y++, row);
+            if (y < header.height) row = next_row();
+            zlib.next_out = row;
             zlib.avail_out = static_cast<uInt>(row_bytes);
         }
         if (result == Z_STREAM_END && y < header.height) {

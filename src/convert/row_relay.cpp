@@ -27,18 +27,24 @@ void RowRelay::begin(const PngHeader& header) {
 
 void RowRelay::row(int y, const std::uint8_t* pixels) {
     if (!relayed_) return sink_.row(y, pixels);
+    std::memcpy(next_row(), pixels, row_bytes_);
+    row_filled(y);
+}
+
+std::uint8_t* RowRelay::next_row() {
     std::unique_lock lock(mutex_);
     if (written_ - read_ == ring_rows) {
         decoder_waits_ = true;
         changed_.wait(lock, [this] { return written_ - read_ < ring_rows; });
         decoder_waits_ = false;
     }
-    const std::size_t slot = written_ % ring_rows;
-    lock.unlock();
     // The slot is the decoder's alone until `written_` passes it.
-    std::memcpy(ring_.data() + slot * row_bytes_, pixels, row_bytes_);
-    ring_y_[slot] = y;
-    lock.lock();
+    return ring_.data() + (written_ % ring_rows) * row_bytes_;
+}
+
+void RowRelay::row_filled(int y) {
+    std::unique_lock lock(mutex_);
+    ring_y_[written_ % ring_rows] = y;
     ++written_;
     // Waking costs a system call: only a thread that waits is woken.
     const bool wake = passer_waits_;

@@ -30,6 +30,11 @@ class RowRelay final : public PngRowSink {
     bool wants_indices(const PngHeader& header) override { return sink_.wants_indices(header); }
     void begin(const PngHeader& header) override;
     void row(int y, const std::uint8_t* pixels) override;
+    // Where the next row is to be written instead of handing it to row(),
+    // when the image is relayed (relayed()); row_filled() then passes it on.
+    bool relayed() const { return relayed_; }
+    std::uint8_t* next_row();
+    void row_filled(int y);
     // Returns once `sink` has had every row handed on; call it before
     // looking at what the sink made.
     void finish();

@@ -6,13 +6,11 @@
 #include <emscripten.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "files/picture_file.h"
 #include "formats/picture_format.h"
 #include "host/program_host.h"
 #include "platform/headless/key_script.h"
+#include "platform/headless/key_script_file.h"
 #include "platform/web/web_backend.h"
 #include "shell/program.h"
 
@@ -26,13 +24,19 @@ constexpr const char* data_folder = "/data";
 // clang-format off
 EM_JS(void, page_say, (const char* text), { Module.page.say(UTF8ToString(text)); });
 EM_JS(void, page_ended, (), { Module.page.ended(); });
+// Reads the browser's storage afresh into the drive's folder.
+EM_ASYNC_JS(void, page_refresh_drive, (), { await Module.page.refreshDrive(); });
 // clang-format on
 
 std::vector<ScriptItem> read_script(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    std::string error;
+    const std::optional<std::string> text = read_key_script_file(path, error);
+    if (!text) {
+        page_say(("The key script " + std::string(path) + " " + error).c_str());
+        return {};
+    }
     try {
-        return parse_key_script(text, path);
+        return parse_key_script(*text, path);
     } catch (const KeyScriptError& error) {
         page_say(error.what());
         return {};
@@ -51,6 +55,8 @@ int main(int argc, char** argv) {
     Drives drives;
     drives.mount('C', drive_folder);
     drives.set_data_folder(data_folder);
+    // Other tabs of the page share drive C: what they saved is seen here.
+    drives.before_scan = [](const std::filesystem::path&) { page_refresh_drive(); };
 
     WebBackend backend(argc > 1 ? read_script(argv[1]) : std::vector<ScriptItem>{});
     // The page asks for no dumps, no tone log and no monochrome display.

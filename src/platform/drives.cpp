@@ -130,6 +130,7 @@ Drives::Resolved Drives::resolve(std::string_view name, bool reading) const {
     // Of several such names the first in byte order is taken, so the choice
     // does not hang on the order of the host's directory.
     const std::string wanted = upper(name);
+    if (before_scan) before_scan(*folder);
     if (const int error = injected(FileOperation::list, *folder))
         return {{}, failure_from_errno(error, reading), true};
     const FolderScan entries = scan(*folder);
@@ -352,6 +353,7 @@ FileList Drives::list_files(char letter, std::string_view extension) const {
         result.failure = failure_codes::device_unavailable;
         return result;
     }
+    if (before_scan) before_scan(*folder);
     if (const int error = injected(FileOperation::list, *folder)) {
         result.failure = failure_from_errno(error, true);
         return result;

@@ -142,6 +142,12 @@ class Drives {
     FreeSpace free_space(int drive) const;
     bool check_drive(int drive_zero_is_a) const;
 
+    // Called before each scan of a drive's folder (a listing, and the
+    // look-up of a name to read or save): where the folder stands for files
+    // kept elsewhere and shared (the web page's storage, which other tabs of
+    // the page change), it brings the folder up to date first.
+    std::function<void(const std::filesystem::path& folder)> before_scan;
+
     // Test seam: called before each host operation on a path; a non-zero
     // errno makes that operation fail with it.
     std::function<int(FileOperation, const std::filesystem::path&)> fault;

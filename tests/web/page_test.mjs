@@ -46,13 +46,15 @@ function headlessRun(scripts, drive = fs.mkdtempSync(path.join(scratch, 'drive-'
   const out = fs.mkdtempSync(path.join(scratch, 'out-'));
   for (const script of scripts) {
     const run = [headlessBinary, '--keys', scriptPath(script), '--drive', 'C=' + drive,
-      '--dump-png', path.join(out, 'screen.png'), '--tone-log', path.join(out, 'tones.txt')];
+      '--dump-png', path.join(out, 'screen.png'), '--tone-log', path.join(out, 'tones.txt'),
+      '--dump-text', path.join(out, 'screen.txt')];
     if (fileLimitKb === null) execFileSync(run[0], run.slice(1));
     else execFileSync('bash', ['-c', `ulimit -f ${fileLimitKb}; exec "$@"`, 'bash', ...run]);
   }
   const toneLog = fs.existsSync(path.join(out, 'tones.txt'))
     ? fs.readFileSync(path.join(out, 'tones.txt'), 'utf8') : '';
-  return { png: decodePng(fs.readFileSync(path.join(out, 'screen.png'))), drive, toneLog };
+  return { png: decodePng(fs.readFileSync(path.join(out, 'screen.png'))), drive, toneLog,
+           text: fs.readFileSync(path.join(out, 'screen.txt'), 'utf8') };
 }
 
 // Indexed 8-bit PNG files, as the program writes them.
@@ -217,6 +219,36 @@ const saveKeys = ['Space', 'Enter', 'n', 'Enter', 'Enter', 'Escape', 'F10', '3',
   ...Array(30).fill('ArrowRight'), ...Array(20).fill('ArrowDown'), 'Enter', 'y', 'Enter',
   'F2', 'y', 'Enter', 'K', 'E', 'P', 'T', 'Enter', 'n'];
 
+// The same drawing saved under another name; with `goOn` the program is
+// restarted after the save, for another one.
+function saveKeysAs(name, goOn = false) {
+  return [...saveKeys.slice(0, saveKeys.indexOf('F2')), 'F2', 'y', 'Enter', ...name, 'Enter',
+    ...(goOn ? ['y', 'Enter'] : ['n'])];
+}
+function saveAgainAs(name) { return ['F2', 'y', 'Enter', ...name, 'Enter', 'n']; }
+
+// The names of drive C's files in the browser's storage.
+async function storedNames(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const request = indexedDB.open('/drive');
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const keys = request.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+      keys.onsuccess = () => {
+        request.result.close();
+        resolve(keys.result.filter((key) => key.startsWith('/drive/')).map((key) => key.slice(7))
+          .sort().join(' '));
+      };
+    };
+  }));
+}
+
+// What the screen reader is offered: the 25 rows as text.
+function screenText(page) {
+  return page.evaluate(() => Array.from(document.getElementById('screen-text').children,
+    (row) => row.textContent + '\n').join(''));
+}
+
 // ---- The tests ----------------------------------------------------------------
 const tests = {
   async 'a key script shows what the headless build shows, and asks for the same tones'() {
@@ -233,38 +265,160 @@ const tests = {
     }
   },
 
-  async 'the picture is as sharp at a device pixel ratio of 2'() {
+  async 'the picture lies on whole device pixels and stays sharp at any size'() {
     const expected = headlessRun(['tour.keys']);
-    const context = await browser.newContext({ viewport: { width: 640, height: 600 },
-      deviceScaleFactor: 2 });
-    const page = await openPage(context, '?keys=tour.keys');
-    const size = await page.evaluate(() => {
-      const canvas = document.getElementById('screen');
-      return [canvas.width, canvas.height, canvas.getBoundingClientRect().width];
-    });
-    check(size[0] === 1280 && size[1] === 960 && size[2] === 640,
-      `a canvas of ${size[0]}x${size[1]} device pixels shown ${size[2]} wide`);
-    await expectCanvas(page, expected.png, 'at ratio 2');
+    // Narrow pages, where the buttons and the key help take more room, and
+    // ratios where a CSS pixel is not a device pixel.
+    const sizes = [[640, 600, 2], [500, 900, 1], [360, 640, 3], [1000, 700, 1.25]];
+    for (const [width, height, ratio] of sizes) {
+      const context = await browser.newContext({ viewport: { width, height },
+        deviceScaleFactor: ratio });
+      const page = await openPage(context, '?keys=tour.keys');
+      const what = `${width}x${height} at ratio ${ratio}`;
+      const placed = await page.evaluate(() => {
+        const canvas = document.getElementById('screen');
+        const box = canvas.getBoundingClientRect();
+        const bar = document.getElementById('bar').getBoundingClientRect();
+        const ratio = window.devicePixelRatio;
+        return { across: box.width * ratio - canvas.width, down: box.height * ratio - canvas.height,
+                 left: box.left * ratio, top: box.top * ratio, bar: bar.height,
+                 shape: canvas.width * 3 - canvas.height * 4 };
+      });
+      // Layout keeps 1/64 of a CSS pixel: that much off is no resampling.
+      const whole = (v) => Math.abs(v - Math.round(v)) <= ratio / 64;
+      check(whole(placed.across) && whole(placed.down),
+        `${what}: the canvas is resampled (${placed.across}, ${placed.down} device pixels off)`);
+      check(whole(placed.left) && whole(placed.top),
+        `${what}: the canvas starts between device pixels (${placed.left}, ${placed.top})`);
+      check(Math.abs(placed.shape) <= 4, `${what}: the canvas is not 4:3`);
+      check(placed.bar <= 40, `${what}: the button bar is ${placed.bar} px high`);
+      await expectCanvas(page, expected.png, what);
+      // A long message keeps the picture where it was.
+      const before = await page.evaluate(() => document.getElementById('screen').width);
+      await page.evaluate(() => Module.page.say('A long message. '.repeat(40)));
+      await page.waitForTimeout(50);
+      check(await page.evaluate(() => document.getElementById('screen').width) === before,
+        `${what}: a long message resized the picture`);
+      await context.close();
+    }
+  },
+
+  async 'two tabs saving different names keep both pictures, and each sees the other\'s'() {
+    const context = await browser.newContext({ viewport });
+    const first = await openPage(context);
+    const second = await openPage(context);
+    await press(first, saveKeysAs('FIRST', true));
+    await press(second, saveKeysAs('SECOND'));
+    check(await storedNames(first) === 'FIRST.PIC SECOND.PIC',
+      'after both saves the storage holds ' + await storedNames(first));
+    // The first tab saves again, under a third name: nothing is lost.
+    await press(first, saveAgainAs('THIRD'));
+    check(await storedNames(first) === 'FIRST.PIC SECOND.PIC THIRD.PIC',
+      'after a second save the storage holds ' + await storedNames(first));
+    const seen = await second.evaluate(() => FS.readdir('/drive').filter((n) => n[0] !== '.').sort());
+    check(seen.join(' ') === 'FIRST.PIC SECOND.PIC THIRD.PIC', 'the second tab sees ' + seen);
+    await first.reload();
+    await untilReady(first);
+    const kept = await first.evaluate(() => FS.readdir('/drive').filter((n) => n[0] !== '.').sort());
+    check(kept.join(' ') === 'FIRST.PIC SECOND.PIC THIRD.PIC', 'after a reload drive C holds ' + kept);
     await context.close();
   },
 
-  async 'storage that refuses a save is a full disk, as on the desktop, and keeps nothing'() {
+  async 'a storage too small for one picture is a full disk; the picture stays and downloads'() {
     const drive = fs.mkdtempSync(path.join(scratch, 'drive-'));
-    const expectedSave = headlessRun(['save.keys'], drive, 8);
-    const expectedLoad = headlessRun(['load.keys'], drive);
+    const expectedFull = headlessRun(['save.keys'], drive, 8);
+    const saved = headlessRun(['save.keys']);
     const context = await browser.newContext({ viewport });
     const page = await openPage(context);
-    await page.evaluate(() => {
-      Module.page.syncDrive = () =>
-        Promise.reject(new DOMException('The quota has been exceeded.', 'QuotaExceededError'));
-    });
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Storage.overrideQuotaForOrigin', { origin: origin.slice(0, -1), quotaSize: 2000 });
     await press(page, saveKeys);
-    await expectCanvas(page, expectedSave.png, 'after the refused save');
-    const files = await page.evaluate(() => FS.readdir('/drive'));
-    check(!files.some((name) => name.startsWith('KEPT')), 'a refused save left ' + files);
-    await page.goto(origin + '?keys=load.keys');
-    await untilReady(page);
-    await expectCanvas(page, expectedLoad.png, 'loading what was never saved');
+    await expectCanvas(page, expectedFull.png, 'after the save into a full storage');
+    check(await storedNames(page) === '', 'the full storage holds ' + await storedNames(page));
+    const said = await page.evaluate(() => document.getElementById('message').textContent);
+    check(said.includes('full') && said.includes('Download picture'), 'the page says: ' + said);
+    const picture = await download(page, '#download-picture');
+    check(Buffer.compare(picture.bytes, fs.readFileSync(path.join(saved.drive, 'KEPT.PIC'))) === 0,
+      'Download picture does not give the picture as F2 saves it');
+    await context.close();
+  },
+
+  async 'refused storage: a plain note, saves are write protected and answered, Download works'() {
+    const saved = headlessRun(['save.keys']);
+    const context = await browser.newContext({ viewport });
+    // As Chromium does when the person blocks site data.
+    await context.addInitScript(() => {
+      IDBFactory.prototype.open = () => {
+        throw new DOMException('Access to the Indexed Database API is denied in this context.',
+          'SecurityError');
+      };
+    });
+    const page = await openPage(context);
+    const note = await page.evaluate(() => document.getElementById('message').textContent);
+    check(note.includes('Download picture') && !/Error|denied/.test(note), 'the note: ' + note);
+    await press(page, saveKeys.slice(0, -2));
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.getElementById('screen-text').textContent
+      .includes('DISK WRITE PROTECTED!!'), null, { timeout: 10000 });
+    await press(page, ['n']);
+    check(await page.evaluate(() => document.getElementById('screen').dataset.state) === 'ready',
+      'the program did not go on after the refused save');
+    const picture = await download(page, '#download-picture');
+    check(Buffer.compare(picture.bytes, fs.readFileSync(path.join(saved.drive, 'KEPT.PIC'))) === 0,
+      'Download picture does not give the drawn picture');
+    check(page.errors.length === 0, page.errors.join('; '));
+    await context.close();
+  },
+
+  async 'the page says what it is, and keys reach the program only from the picture'() {
+    const context = await browser.newContext({ viewport });
+    const page = await openPage(context);
+    const shown = await page.evaluate(() => ({
+      heading: document.querySelector('h1').textContent,
+      help: document.getElementById('help').textContent.replace(/\s+/g, ' '),
+      link: document.querySelector('#help a[href]').getAttribute('href'),
+      cover: !document.getElementById('cover').hidden,
+      role: document.getElementById('screen').getAttribute('role'),
+      name: document.getElementById('screen').getAttribute('aria-label'),
+    }));
+    check(shown.heading === 'ZADIRIZ', 'the heading is ' + shown.heading);
+    for (const key of ['F2', 'Alt+H', 'F6', 'cursor keys', 'Ctrl+Z', 'F11', 'Tab'])
+      check(shown.help.includes(key), 'the key help lacks ' + key);
+    check((await page.request.get(origin + shown.link)).ok(), 'the help pages do not load');
+    check(shown.cover && shown.role && shown.name, 'no cover, or the canvas has no role or name');
+    // Keys the browser keeps are never taken from it, in the picture or out.
+    await page.evaluate(() => {
+      window.taken = [];
+      window.addEventListener('keydown', (event) => {
+        const modifier = ['Control', 'Shift', 'Alt', 'Meta'].includes(event.key);
+        if (event.defaultPrevented && !modifier) window.taken.push(event.key);
+      });
+    });
+    for (const key of ['Control+r', 'Control+f', 'Control+l', 'Control+p', 'Control+Equal',
+      'Control+Minus', 'Control+0', 'F12']) await page.keyboard.press(key);
+    check((await page.evaluate(() => window.taken)).length === 0,
+      'the picture took ' + await page.evaluate(() => window.taken));
+    // The first key takes the cover away, and the program has it.
+    await press(page, ['Space']);
+    check(await page.evaluate(() => document.getElementById('cover').hidden), 'the cover stays');
+    const text = await screenText(page);
+    check(text === headlessRun(['start.keys']).text,
+      'the text offered to screen readers is not the screen:\n' + text);
+    // Tab leaves the picture for the buttons; there Enter and Space press
+    // them, and keys are the browser's.
+    await page.evaluate(() => { window.taken = []; });
+    await page.keyboard.press('Tab');
+    check(await page.evaluate(() => document.activeElement.id) === 'upload',
+      'Tab moved the focus to ' + await page.evaluate(() => document.activeElement.id));
+    await page.focus('#mute');
+    await page.keyboard.press('Enter');
+    check(await page.evaluate(() => document.getElementById('mute').getAttribute('aria-pressed')) ===
+      'true', 'Enter did not press the focused button');
+    await page.keyboard.press('Space');
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Control+r').catch(() => {});
+    check((await page.evaluate(() => window.taken)).length === 0,
+      'outside the picture the page took ' + await page.evaluate(() => window.taken));
     await context.close();
   },
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/png_encoder.h"
+#include "platform/text_dump.h"
 #include "platform/web/web_keys.h"
 
 namespace zadiriz {
@@ -29,6 +30,7 @@ EM_JS(void, page_tone, (int frequency_hz, double seconds), {
     Module.page.tone(frequency_hz, seconds);
 });
 EM_JS(void, page_wake, (), { Module.page.wake(); });
+EM_JS(void, page_text, (const char* rows), { Module.page.text(UTF8ToString(rows)); });
 EM_JS(void, page_offer_file, (const char* name, const void* bytes, int size, const char* type), {
     Module.page.offerFile(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size),
                           UTF8ToString(type));
@@ -70,10 +72,12 @@ void WebBackend::draw_if_needed(const ScreenState& screen) {
         colours[i] = as_rgba(frame_.palette[i]);
     std::transform(frame_.pixels.begin(), frame_.pixels.end(), rgba_.begin(),
                    [&](std::uint8_t index) { return colours[index]; });
-    const int border =
-        screen.mode == ScreenMode::graphics ? screen.background_colour : screen.border_colour;
-    page_show(rgba_.data(), frame_.width, frame_.height,
-              static_cast<int>(adapter_colours[static_cast<std::size_t>(border & 15)]));
+    page_show(rgba_.data(), frame_.width, frame_.height, static_cast<int>(border_rgb(screen)));
+    // The rows as text for screen readers; blinking changes none of them.
+    if (text_generation_ != screen.generation) {
+        page_text(screen_text_utf8(screen).c_str());
+        text_generation_ = screen.generation;
+    }
     presenter_.drawn(screen, blink);
 }
 

@@ -84,6 +84,8 @@ class WebBackend final : public Backend {
     IndexedFrame frame_;
     std::vector<std::uint32_t> rgba_;
     ScreenPresenter presenter_;
+    // The generation whose rows the page offers as text.
+    std::optional<std::uint64_t> text_generation_;
 };
 
 }  // namespace zadiriz

@@ -116,6 +116,16 @@ WebKeyTranslation typed_text(const DomKeyEvent& event) {
     return swallow();
 }
 
+// Ctrl keys the program has no use for and the browser does: reload,
+// the address bar, find, print and the zoom.
+bool is_browser_ctrl_key(std::string_view code) {
+    constexpr std::string_view keys[] = {"KeyR",  "KeyL",   "KeyF",      "KeyP",          "Equal",
+                                         "Minus", "Digit0", "NumpadAdd", "NumpadSubtract"};
+    for (const std::string_view key : keys)
+        if (code == key) return true;
+    return false;
+}
+
 }  // namespace
 
 WebKeyTranslation translate_dom_key(const DomKeyEvent& event) {
@@ -126,6 +136,10 @@ WebKeyTranslation translate_dom_key(const DomKeyEvent& event) {
 
     if (event.meta || code == "PrintScreen" || code == "F11" || code == "F12")
         return of_kind(WebKeyTranslation::Kind::browser);
+    // Tab moves the focus out of the picture, as everywhere on a page; the
+    // program has no use for it.
+    if (code == "Tab" && !ctrl && !alt) return of_kind(WebKeyTranslation::Kind::browser);
+    if (ctrl && !alt && is_browser_ctrl_key(code)) return of_kind(WebKeyTranslation::Kind::browser);
     if (alt && !ctrl && (code == "Enter" || code == "NumpadEnter"))
         return of_kind(WebKeyTranslation::Kind::toggle_fullscreen);
 
@@ -134,11 +148,8 @@ WebKeyTranslation translate_dom_key(const DomKeyEvent& event) {
             return WebKeyTranslation{WebKeyTranslation::Kind::alt_digit, {}, *placed->alt_digit};
         return give(placed->keys);
     }
-    if (code == "Tab") {
-        if (ctrl || alt) return swallow();
-        const pc_keyboard::KeyCodes& tab = named("tab");
-        return give_or_swallow(shift ? tab.shift : tab.plain);
-    }
+    // Tab alone is the browser's (above); with Ctrl or Alt it is nothing.
+    if (code == "Tab") return swallow();
 
     if (event.alt_graph || is_alt_graph_text(event)) return typed_text(event);
     if (!ctrl && !alt) return typed_text(event);

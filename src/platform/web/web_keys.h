@@ -39,7 +39,8 @@ struct WebKeyTranslation {
         // The page's own full-screen key (Alt+Enter, as in the window).
         toggle_fullscreen,
         // Left to the browser (F11, F12, Print Screen, anything with the
-        // system key): the program never sees it.
+        // system key, Tab, and the Ctrl keys for reload, find, print and
+        // zoom): the program never sees it.
         browser,
     };
     Kind kind = Kind::keys;

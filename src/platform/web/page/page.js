@@ -16,6 +16,10 @@
   const canvas = document.getElementById('screen');
   const stage = document.getElementById('stage');
   const message = document.getElementById('message');
+  const cover = document.getElementById('cover');
+  const loading = document.getElementById('loading');
+  const muteButton = document.getElementById('mute');
+  const textRows = document.getElementById('screen-text');
   const context = canvas.getContext('2d', { alpha: false });
   // The frame at its own size, and at the largest whole factors that fit.
   const frameCanvas = document.createElement('canvas');
@@ -32,7 +36,7 @@
   let lastTone = null;
   let waiting = null;
   let audio = null;
-  let syncChain = Promise.resolve();
+  let muted = false;
   const yieldChannel = new MessageChannel();
   let yieldResolve = null;
   yieldChannel.port1.onmessage = () => { if (yieldResolve) yieldResolve(); };
@@ -40,13 +44,16 @@
   function say(text) { message.textContent = text; }
 
   // ---- The screen ------------------------------------------------------
-  // Sharp at any size: the largest whole factor in each direction with no
-  // smoothing, then only the last fraction smoothed, so every pixel of the
-  // picture shows the same size. The canvas is 4:3 in device pixels.
+  // The canvas is 4:3 and lies on whole device pixels: its size is the
+  // stage's, read in device pixels and rounded down, and its corner is put
+  // on a device pixel, so the browser never resamples the picture again.
   function layout() {
     const ratio = window.devicePixelRatio || 1;
-    let width = Math.floor(stage.clientWidth * ratio);
-    let height = Math.floor(stage.clientHeight * ratio);
+    const box = stage.getBoundingClientRect();
+    const roomWidth = Math.floor(box.width * ratio);
+    const roomHeight = Math.floor(box.height * ratio);
+    let width = roomWidth;
+    let height = roomHeight;
     if (width * 3 > height * 4) width = Math.floor(height * 4 / 3);
     else height = Math.floor(width * 3 / 4);
     width = Math.max(width, 4);
@@ -55,17 +62,31 @@
       canvas.width = width;
       canvas.height = height;
     }
+    const left = Math.round(box.left * ratio) + Math.floor((roomWidth - width) / 2);
+    const top = Math.round(box.top * ratio) + Math.floor((roomHeight - height) / 2);
     canvas.style.width = width / ratio + 'px';
     canvas.style.height = height / ratio + 'px';
+    canvas.style.left = (left - box.left * ratio) / ratio + 'px';
+    canvas.style.top = (top - box.top * ratio) / ratio + 'px';
     paint();
   }
 
+  // Sharp at any size: from twice the frame on, the largest whole factor
+  // in each direction with no smoothing, then only the last fraction
+  // smoothed, so every pixel of the picture shows the same size. Smaller
+  // than that, a smoothed fraction would blend neighbouring colours over
+  // most of each pixel: whole device pixels are drawn instead.
   function paint() {
     if (!shown) return;
     const sourceWidth = frameCanvas.width;
     const sourceHeight = frameCanvas.height;
-    const across = Math.max(1, Math.floor(canvas.width / sourceWidth));
-    const down = Math.max(1, Math.floor(canvas.height / sourceHeight));
+    if (canvas.width < 2 * sourceWidth || canvas.height < 2 * sourceHeight) {
+      context.imageSmoothingEnabled = false;
+      context.drawImage(frameCanvas, 0, 0, canvas.width, canvas.height);
+      return;
+    }
+    const across = Math.floor(canvas.width / sourceWidth);
+    const down = Math.floor(canvas.height / sourceHeight);
     if (wholeCanvas.width !== sourceWidth * across) wholeCanvas.width = sourceWidth * across;
     if (wholeCanvas.height !== sourceHeight * down) wholeCanvas.height = sourceHeight * down;
     wholeContext.imageSmoothingEnabled = false;
@@ -93,6 +114,7 @@
   // ---- Sound -------------------------------------------------------------
   // Browsers let a page sound only after the person has pressed a key.
   function startAudio() {
+    cover.hidden = true;
     if (audio) return;
     const AudioContext = window.AudioContext || window.webkitAudioContext;
     if (!AudioContext) return;
@@ -106,7 +128,9 @@
       (event.metaKey ? 8 : 0) | (event.getModifierState('AltGraph') ? 16 : 0);
   }
 
-  document.addEventListener('keydown', (event) => {
+  // Keys reach the program only while the picture has the focus; what it
+  // leaves (Tab, reload, find, print, zoom) the browser does as ever.
+  canvas.addEventListener('keydown', (event) => {
     if (!backend || event.isComposing) return;
     startAudio();
     stringToUTF8(event.code, codeBuffer, bufferSize);
@@ -117,32 +141,40 @@
     if (result === 2 && !event.repeat) toggleFullScreen();
   });
 
-  document.addEventListener('keyup', (event) => {
+  canvas.addEventListener('keyup', (event) => {
     if (!backend) return;
     stringToUTF8(event.code, codeBuffer, bufferSize);
     Module._zadiriz_key_up(backend);
   });
 
   // ---- Drive C -----------------------------------------------------------
-  function syncDrive() {
-    const next = syncChain.then(() => new Promise((resolve, reject) => {
-      FS.syncfs(false, (error) => (error ? reject(error) : resolve()));
-    }));
-    syncChain = next.catch(() => {});
-    return next;
+  const drive = makeDriveStore(DRIVE);
+  // Why a save did not reach the storage, in words that say what still works.
+  function storageRefused(error) {
+    return drive.isFull(error)
+      ? "The browser's storage for this page is full, so drive C cannot take the file. " +
+        'Download picture still saves the picture on your computer.'
+      : 'The browser does not let this page keep files (its site data may be blocked), ' +
+        'so drive C cannot take the file. Download picture still saves the picture on your computer.';
+  }
+
+  function syncDrive(path) {
+    if (path !== DRIVE && !path.startsWith(DRIVE + '/')) return Promise.resolve();
+    const saved = drive.save(path === DRIVE ? null : path.slice(DRIVE.length + 1));
+    saved.catch((error) => say(storageRefused(error)));
+    return saved;
   }
 
   function setUpDrive() {
     FS.mkdir(DRIVE);
-    FS.mount(IDBFS, {}, DRIVE);
+    FS.mount(MEMFS, {}, DRIVE);
     addRunDependency('drive');
-    FS.syncfs(true, (error) => {
-      if (error) {
-        say("The browser's storage is not available (" + (error.message || error) +
-            "): pictures saved now last only until the page is closed.");
-      }
-      removeRunDependency('drive');
-    });
+    drive.load()
+      .catch(() => {
+        say('This browser does not let the page keep files, so pictures cannot be saved on ' +
+            'drive C here. Download picture saves the picture on your computer.');
+      })
+      .finally(() => removeRunDependency('drive'));
   }
 
   // ?keys=NAME: a key script from the page's own folder, typed first.
@@ -191,11 +223,11 @@
     }
     if (stored.length === 0) return;
     try {
-      await syncDrive();
+      await drive.save(null);
       say('On drive C: ' + stored.join(', '));
     } catch (error) {
-      say(stored.join(', ') + " is on drive C until the page is closed: the browser's storage " +
-          'refused it (' + (error.message || error) + ')');
+      say(stored.join(', ') + ' is on drive C only until the page is closed. ' +
+          storageRefused(error));
     }
   }
 
@@ -230,6 +262,11 @@
     'download-picture': () => backend && Module._zadiriz_download_picture(backend),
     'save-screen': () => backend && Module._zadiriz_save_screen(backend),
     'full-screen': toggleFullScreen,
+    mute: () => {
+      muted = !muted;
+      muteButton.setAttribute('aria-pressed', String(muted));
+      muteButton.textContent = muted ? 'Sound on' : 'Mute';
+    },
   };
   for (const [id, action] of Object.entries(buttons)) {
     const button = document.getElementById(id);
@@ -283,6 +320,7 @@
       frameContext.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
       stage.style.background = '#' + borderRgb.toString(16).padStart(6, '0');
       shown = true;
+      loading.hidden = true;
       paint();
     },
     wait(ms, wakeOnKey, ready) {
@@ -309,7 +347,7 @@
     // ends that meet silence rise or fall.
     tone(frequency, seconds) {
       if (page.tones.length < 10000) page.tones.push([frequency, seconds]);
-      if (!audio || audio.state !== 'running' || seconds <= 0) return;
+      if (muted || !audio || audio.state !== 'running' || seconds <= 0) return;
       const ramp = Math.min(TONE_RAMP_SECONDS, seconds / 2);
       const now = audio.currentTime + 0.002;
       const queued = lastTone && lastTone.end > now;
@@ -333,9 +371,22 @@
       oscillator.stop(start + seconds);
       lastTone = { gain, end: start + seconds, ramp };
     },
+    // The screen's 25 rows as text, for screen readers: only the rows that
+    // changed are replaced, so only they are read out.
+    text(rows) {
+      const lines = rows.split('\n').slice(0, 25);
+      while (textRows.children.length < lines.length)
+        textRows.appendChild(document.createElement('div'));
+      lines.forEach((line, row) => {
+        const element = textRows.children[row];
+        if (element.textContent !== line) element.textContent = line;
+      });
+    },
     offerFile,
     say,
     syncDrive,
+    storageFull: (error) => drive.isFull(error),
+    refreshDrive: () => drive.refresh().catch(() => {}),
     ended() {
       backend = 0;
       canvas.dataset.state = 'ended';
@@ -345,13 +396,39 @@
     },
   };
 
+  // The loading bar: the packed files report their bytes, the rest counts
+  // as the steps left before the program starts.
+  let stepsSeen = 0;
+  function setStatus(text) {
+    const bytes = /\((\d+)\/(\d+)\)/.exec(text || '');
+    if (bytes && Number(bytes[2]) > 0) loading.value = 0.2 + 0.7 * Number(bytes[1]) / Number(bytes[2]);
+  }
+  function monitorRunDependencies(left) {
+    stepsSeen = Math.max(stepsSeen, left);
+    if (stepsSeen > 0) loading.value = Math.max(loading.value, 1 - left / (stepsSeen + 1));
+  }
+
   window.Module = {
     page,
     arguments: [],
     preRun: [setUpDrive, fetchScript],
+    setStatus,
+    monitorRunDependencies,
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
   };
+  // Until the first click or key the picture is covered: browsers let a
+  // page sound only after one. A key script starts at once.
+  if (!new URLSearchParams(location.search).has('keys')) cover.hidden = false;
+  cover.addEventListener('pointerdown', (event) => {
+    event.preventDefault();
+    startAudio();
+    canvas.focus();
+  });
+  // A touch screen with no keyboard cannot work the program.
+  if (matchMedia('(any-pointer: coarse)').matches && !matchMedia('(any-pointer: fine)').matches)
+    document.getElementById('touch-note').hidden = false;
+
   canvas.dataset.state = 'loading';
   canvas.focus();
   layout();
