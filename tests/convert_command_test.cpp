@@ -272,6 +272,16 @@ TEST(TaggedPicture, KeepsTheColoursShown) {
     EXPECT_EQ(loaded->screen().background_colour, 9);
     EXPECT_EQ(loaded->row(25).substr(0, 25), "1.CYAN 2.MAGENTA 3.WHITE ");
 
+    // Erasing the whole screen, kept or refused, takes the pixels, not the
+    // colours the picture is seen in.
+    for (const char* answer : {"y", "n"}) {
+        const auto erased =
+            run(loading + "<Alt+E>a<Enter>" + answer + "<Enter><F2>n<Enter>y<Enter>", options);
+        const std::vector<std::uint8_t> file = erased->folder.read("photo.pic");
+        ASSERT_EQ(file.size(), static_cast<std::size_t>(picture_file_size)) << answer;
+        EXPECT_EQ(read_colour_tag(video_of(file)), (ColourTag{1, 9})) << answer;
+    }
+
     const auto saved = run(loading + "<F8><Alt+C><F2>n<Enter>y<Enter>", options);
     const std::vector<std::uint8_t> file = saved->folder.read("photo.pic");
     ASSERT_EQ(file.size(), static_cast<std::size_t>(picture_file_size));

@@ -352,6 +352,25 @@ TEST(HostileFiles, TheNewFileHasNoNameWhileItIsWritten) {
     EXPECT_EQ(read_file_bytes(drive.path() / "HOUSE.PIC"), picture_bytes(1));
 }
 
+// A host name as long as the file system allows is saved over under its
+// alias, whether the new file starts without a name or with a hidden one,
+// which must fit in the folder too.
+TEST(HostileFiles, ANameAsLongAsTheHostAllowsIsSavedOver) {
+    TempFolder drive;
+    const std::string name = std::string(251, 'a') + ".pic";
+    write_file_bytes(drive.path() / name, {1});
+    for (const int unnamed : {0, EOPNOTSUPP}) {
+        Drives drives;
+        drives.mount('C', drive.path());
+        drives.fault = [&](FileOperation op, const fs::path&) {
+            return op == FileOperation::open_unnamed ? unnamed : 0;
+        };
+        ASSERT_EQ(drives.write_file("AAAAAA~1.PIC", picture_bytes(unnamed)), 0) << unnamed;
+        EXPECT_EQ(read_file_bytes(drive.path() / name), picture_bytes(unnamed)) << unnamed;
+        EXPECT_EQ(names_in(drive.path()), std::vector<std::string>{name}) << unnamed;
+    }
+}
+
 // The folder is synced once the new file has its name, and a failing sync
 // is reported like any other failure of the save.
 TEST(HostileFiles, TheFolderIsSyncedAfterTheRename) {

@@ -75,10 +75,11 @@ for case in TERM:15:"" HUP:1:"<F10>1<Enter><Right*30><Down*4>" INT:2:"<Alt+H>"; 
 done
 
 # ---- A signal the program does not handle changes nothing ---------------
-signalled USR2 "USR2 TERM" "$start$pixel"
-expect_end "SIGUSR2, then SIGTERM" 15
+# Each of them would end the program by default, the drawing lost.
+signalled USR2 "USR2 USR1 ALRM VTALRM PROF IO PWR RTMIN RTMAX TERM" "$start$pixel"
+expect_end "SIGUSR2 and the other signals without meaning, then SIGTERM" 15
 cmp -s "$work/USR2/DEFAUL~1.PIC" "$work/saved/DEFAULT.PIC" ||
-    fail "SIGUSR2, then SIGTERM: the drawing is not kept: $(ls "$work/USR2"); said: $(cat "$work/USR2.stderr")"
+    fail "SIGUSR2 and the others, then SIGTERM: the drawing is not kept: $(ls "$work/USR2"); said: $(cat "$work/USR2.stderr")"
 
 # ---- A second time: the first file stays, the next name is taken --------
 signalled TERM TERM "$start$pixel<Right><F1><Right>"

@@ -38,10 +38,22 @@ sigset_t ending_signals() {
 }  // namespace
 
 EndingSignals::EndingSignals() {
-    // The user signals mean nothing to the program; their default would end
-    // it with the drawing lost. Ignored, they change nothing.
-    ::signal(SIGUSR1, SIG_IGN);
-    ::signal(SIGUSR2, SIG_IGN);
+    // The signals that mean nothing to the program but whose default would
+    // end it with the drawing lost (the user signals, the timers', I/O's,
+    // power's, the real-time ones): ignored, they change nothing. Only
+    // where nobody took them first. SIGQUIT, asked for a core, and the
+    // faults keep their default.
+    const auto ignore = [](int signal) {
+        struct sigaction now {};
+        if (::sigaction(signal, nullptr, &now) == 0 && now.sa_handler == SIG_DFL)
+            ::signal(signal, SIG_IGN);
+    };
+    for (const int signal : {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO, SIGPWR})
+        ignore(signal);
+#if defined(SIGSTKFLT)
+    ignore(SIGSTKFLT);
+#endif
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) ignore(signal);
     const sigset_t set = ending_signals();
     // Only the watcher's own descriptor stops it, so that no signal from
     // outside can.

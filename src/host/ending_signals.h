@@ -4,8 +4,10 @@
 // a thread of their own, never inside the program's code: the program sees
 // the signal's number at its next key wait or pause and unwinds from there,
 // through the back-end's finish() and destructors, before the signal ends
-// the process (end_by). SIGUSR1 and SIGUSR2 are ignored; the watcher is
-// stopped only by a descriptor of its own.
+// the process (end_by). The signals the program gives no meaning to and
+// whose default would end it (SIGUSR1, SIGUSR2, SIGALRM, the real-time
+// ones...) are ignored; the watcher is stopped only by a descriptor of its
+// own.
 #pragma once
 
 #include <atomic>

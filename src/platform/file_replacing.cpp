@@ -16,8 +16,6 @@
 
 namespace zadiriz {
 
-namespace {
-
 int write_all(int fd, std::span<const std::uint8_t> bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -32,6 +30,8 @@ int write_all(int fd, std::span<const std::uint8_t> bytes) {
     return 0;
 }
 
+namespace {
+
 constexpr std::string_view new_file_tail = ".zadiriz-new";
 
 // ".LEAF.xxxxxxxx.zadiriz-new": a new file while it waits for its rename.
@@ -44,7 +44,10 @@ std::string hidden_name(const std::string& leaf, unsigned attempt) {
         word = static_cast<std::uint32_t>(::getpid()) * 2654435761U + attempt;
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(word));
-    return "." + leaf + "." + suffix + std::string(new_file_tail);
+    // A folder takes names of at most 255 bytes, the leaf's own included:
+    // its first bytes are enough to tell which file the new one is for.
+    constexpr std::size_t leaf_kept = 200;
+    return "." + leaf.substr(0, leaf_kept) + "." + suffix + std::string(new_file_tail);
 }
 
 bool is_hidden_name(std::string_view name) {

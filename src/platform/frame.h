@@ -32,4 +32,13 @@ struct BlinkPhase {
 // three). Text screen: 640 by 200 in the sixteen adapter colours.
 void render_frame(const ScreenState& screen, BlinkPhase blink, IndexedFrame& frame);
 
+// The colour (0xRRGGBB) of the bars a live back-end shows around the
+// picture: the border, as the monitor showed it; on the graphics screen the
+// background colour is the border too.
+inline std::uint32_t border_rgb(const ScreenState& screen) {
+    const int border =
+        screen.mode == ScreenMode::graphics ? screen.background_colour : screen.border_colour;
+    return adapter_colours[static_cast<std::size_t>(border & 15)];
+}
+
 }  // namespace zadiriz

@@ -2,6 +2,7 @@
 // Alt+E: sets the whole screen, or a rectangle spanned with the cursor, to
 // colour 0.
 #include "interaction/commands.h"
+#include "interaction/kept_screen.h"
 #include "interaction/tool_steps.h"
 
 namespace zadiriz {
@@ -53,10 +54,13 @@ ResumePoint erase_tool(const Services& s) {
     }
     s.cursor.toggle();
     commit_change(s.history, s.input, "ERASURE OK  (Y/N) ", [&] {
-        if (mode == EraseMode::all)
+        if (mode == EraseMode::all) {
+            const VideoMemory before = s.platform.video();
             s.platform.clear_screen();
-        else
+            put_back_colour_tag(s.platform, before);
+        } else {
             erase_part(s, anchor);
+        }
     });
     return finish_at_anchor(s, anchor);
 }

@@ -72,10 +72,7 @@ void WebBackend::draw_if_needed(const ScreenState& screen) {
         colours[i] = as_rgba(frame_.palette[i]);
     std::transform(frame_.pixels.begin(), frame_.pixels.end(), rgba_.begin(),
                    [&](std::uint8_t index) { return colours[index]; });
-    const int border =
-        screen.mode == ScreenMode::graphics ? screen.background_colour : screen.border_colour;
-    page_show(rgba_.data(), frame_.width, frame_.height,
-              static_cast<int>(adapter_colours[static_cast<std::size_t>(border & 15)]));
+    page_show(rgba_.data(), frame_.width, frame_.height, static_cast<int>(border_rgb(screen)));
     // The rows as text for screen readers; blinking changes none of them.
     if (text_generation_ != screen.generation) {
         page_text(screen_text_utf8(screen).c_str());

@@ -433,11 +433,7 @@ void WindowBackend::draw(const ScreenState& screen, const Blink& blink) {
             picture->filled = true;
         }
     }
-    // The bars around the picture show the border, as the monitor did: on
-    // the graphics screen the background colour is the border too.
-    const std::uint32_t border = adapter_colours[static_cast<std::size_t>(
-        (screen.mode == ScreenMode::graphics ? screen.background_colour : screen.border_colour) &
-        15)];
+    const std::uint32_t border = border_rgb(screen);
     SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(border >> 16),
                            static_cast<Uint8>(border >> 8), static_cast<Uint8>(border), 255);
     SDL_RenderClear(renderer_);
