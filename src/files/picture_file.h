@@ -35,7 +35,7 @@ FailureOutcome load_picture(const Services& s, const std::string& name, FailureS
 // A picture that carries a colour tag (formats/colour_tag.h) is shown in
 // its colours: after a load, the palette and background are the tag's. An
 // untagged picture leaves them as they are.
-void show_in_tagged_colours(Platform& platform);
+void show_in_tagged_colours(DrawingCanvas& platform);
 // While a tagged picture is in display memory, its tag follows the colours
 // shown (F8, Alt+C), so that a save keeps them. Display memory without a
 // tag is left byte for byte as it is.

@@ -20,7 +20,7 @@ void return_to_graphics(Platform& platform, const ScreenState& kept) {
     platform.set_colours(kept.background_colour, kept.palette);
 }
 
-void put_back_colour_tag(Platform& platform, const VideoMemory& kept) {
+void put_back_colour_tag(DrawingCanvas& platform, const VideoMemory& kept) {
     if (read_colour_tag(kept))
         platform.write_video(colour_tag_offset,
                              std::span(kept).subspan(colour_tag_offset, colour_tag_size));

@@ -16,6 +16,6 @@ void return_to_graphics(Platform& platform, const ScreenState& kept);
 // holds one: a cleared screen or a mode change takes the pixels, not the
 // colours the picture is seen in. Memory without a tag changes nothing, so
 // an untagged picture is saved as it always was.
-void put_back_colour_tag(Platform& platform, const VideoMemory& kept);
+void put_back_colour_tag(DrawingCanvas& platform, const VideoMemory& kept);
 
 }  // namespace zadiriz
