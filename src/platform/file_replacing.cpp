@@ -16,8 +16,6 @@
 
 namespace zadiriz {
 
-namespace {
-
 int write_all(int fd, std::span<const std::uint8_t> bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -31,6 +29,8 @@ int write_all(int fd, std::span<const std::uint8_t> bytes) {
     }
     return 0;
 }
+
+namespace {
 
 constexpr std::string_view new_file_tail = ".zadiriz-new";
 

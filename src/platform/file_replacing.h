@@ -47,6 +47,10 @@ ReplaceOutcome replace_file_in_folder(int folder_fd, const std::string& leaf,
                                       std::span<const std::uint8_t> bytes,
                                       const ReplaceOptions& options = {});
 
+// Writes all of `bytes` to `fd`, however little the host takes at a time:
+// 0, or the errno (EIO for a write that takes nothing).
+int write_all(int fd, std::span<const std::uint8_t> bytes);
+
 // Flushes the open file or folder `fd` to the disk: 0, or the errno. A
 // fault that `injected` returns (tests) takes the flush's place, so that a
 // flush left out leaves the fault out too and the tests see it. A file

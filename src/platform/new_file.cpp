@@ -12,19 +12,10 @@ namespace zadiriz {
 
 namespace {
 
+// Kept for a program about to end: on the disk before it is named.
 int write_whole(int fd, std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    // Kept for a program about to end: on the disk before it is named.
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP) return errno;
-    return 0;
+    if (const int error = write_all(fd, bytes)) return error;
+    return flush_to_disk(fd);
 }
 
 #if defined(O_TMPFILE) && !defined(__EMSCRIPTEN__)

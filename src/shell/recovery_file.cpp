@@ -42,6 +42,22 @@ int make_folders(const fs::path& folder) {
     return 0;
 }
 
+// The first of the numbered recovery names under which `create` (a name
+// to a FileCreated) writes the file: a name that is taken goes to the next
+// number; any other failure is the folder's, which then takes no file at
+// all. The name, or empty with the failure.
+template <typename Create>
+std::pair<std::string, int> first_free_name(std::string_view picture_name, Create create) {
+    for (int number = 1; number <= most_recovery_names; ++number) {
+        std::string name = recovery_name(picture_name, number);
+        const FileCreated created = create(name);
+        if (created.taken) continue;
+        if (created.failure != 0) return {"", created.failure};
+        return {name, 0};
+    }
+    return {"", failure_codes::path_not_found};
+}
+
 }  // namespace
 
 std::string recovery_name(std::string_view picture_name, int number) {
@@ -77,18 +93,12 @@ std::optional<KeptDrawing> keep_unsaved_drawing(const Program& program,
     if (!program.drawing_changed_since_saved()) return std::nullopt;
     const auto bytes = picture_file_bytes(program.picture_to_keep());
     const std::string& picture_name = program.picture.name;
-    // The first free recovery name on one drive. A name that is taken goes
-    // to the next number; any other failure is the drive's, which then
-    // takes no file at all.
     const auto keep_on = [&](char letter) {
         const std::string prefix = std::string(1, letter) + ":";
-        for (int number = 1; number <= most_recovery_names; ++number) {
-            const std::string name = recovery_name(picture_name, number);
-            const FileCreated created = program.platform.create_file(prefix + name, bytes);
-            if (created.taken) continue;
-            return KeptDrawing{letter, created.failure == 0 ? name : "", {}, created.failure};
-        }
-        return KeptDrawing{letter, "", {}, failure_codes::path_not_found};
+        auto [name, failure] = first_free_name(picture_name, [&](const std::string& leaf) {
+            return program.platform.create_file(prefix + leaf, bytes);
+        });
+        return KeptDrawing{letter, std::move(name), {}, failure};
     };
     const char current = program.platform.current_drive();
     const char own_drive = split_drive(picture_name).first.value_or(current);
@@ -111,17 +121,13 @@ std::optional<KeptDrawing> keep_unsaved_drawing(const Program& program,
     if (last_resort.empty() || make_folders(last_resort) != 0) return beside;
     const int folder_fd = ::open(last_resort.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder_fd < 0) return beside;
-    KeptDrawing kept = beside;
-    for (int number = 1; number <= most_recovery_names; ++number) {
-        const std::string name = recovery_name(picture_name, number);
-        const NewFileOutcome created = create_new_file(folder_fd, name, bytes);
-        if (created.taken) continue;
-        if (created.error == 0) kept = KeptDrawing{own_drive, name, last_resort, 0};
-        break;
-    }
-    if (kept.failure == 0) (void)::fsync(folder_fd);
+    const auto [name, failure] = first_free_name(picture_name, [&](const std::string& leaf) {
+        const NewFileOutcome created = create_new_file(folder_fd, leaf, bytes);
+        return FileCreated{created.error, created.taken};
+    });
+    if (failure == 0) (void)::fsync(folder_fd);
     ::close(folder_fd);
-    return kept;
+    return failure == 0 ? KeptDrawing{own_drive, name, last_resort, 0} : beside;
 }
 
 }  // namespace zadiriz

@@ -106,6 +106,46 @@ function decodePng(bytes) {
   return { width, height, rgb: Array.from(indices, (index) => palette[index]) };
 }
 
+// An 8-bit RGB PNG of `width` by `height` whose pixels `colour(x, y)`
+// gives as 0xRRGGBB.
+function rgbPng(width, height, colour) {
+  const chunk = (type, body) => {
+    const head = Buffer.alloc(8);
+    head.writeUInt32BE(body.length, 0);
+    head.write(type, 4, 'latin1');
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(zlib.crc32(Buffer.concat([head.subarray(4), body])), 0);
+    return Buffer.concat([head, body, crc]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8;
+  header[9] = 2;
+  const rows = Buffer.alloc((width * 3 + 1) * height);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const at = y * (width * 3 + 1) + 1 + x * 3;
+      const rgb = colour(x, y);
+      rows[at] = rgb >> 16;
+      rows[at + 1] = (rgb >> 8) & 255;
+      rows[at + 2] = rgb & 255;
+    }
+  }
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 13, 10, 26, 10]), chunk('IHDR', header),
+    chunk('IDAT', zlib.deflateSync(rows)), chunk('IEND', Buffer.alloc(0))]);
+}
+
+// Drops files on the page as a person drags them from a file manager.
+async function dropFiles(page, files) {
+  await page.evaluate((files) => {
+    const transfer = new DataTransfer();
+    for (const { name, bytes } of files) transfer.items.add(new File([new Uint8Array(bytes)], name));
+    document.getElementById('stage').dispatchEvent(
+      new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, files.map(({ name, bytes }) => ({ name, bytes: Array.from(bytes) })));
+}
+
 // ---- The page ---------------------------------------------------------------
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
 const server = http.createServer((request, response) => {
@@ -465,6 +505,8 @@ const tests = {
     check(Buffer.compare(picture.bytes, kept) === 0, 'the downloaded picture is not the uploaded one');
     const screen = await download(page, '#save-screen');
     check(screen.name === 'KEPT.PNG', 'the screen saves as ' + screen.name);
+    // Compressed as the headless build's are (a few hundred bytes, not 64 KB).
+    check(screen.bytes.length < 4096, `the screen PNG is ${screen.bytes.length} bytes`);
     const png = decodePng(screen.bytes);
     check(png.width === 320 && png.height === 200, `the screen PNG is ${png.width}x${png.height}`);
     const first = png.rgb.findIndex((colour, i) => colour !== expectedLoad.png.rgb[i]);
@@ -485,6 +527,34 @@ const tests = {
       () => document.getElementById('message').textContent.startsWith('On drive C'));
     await press(page, ['Space', 'K', 'E', 'P', 'T', 'Enter', 'y', 'Enter', 'Enter', 'Escape']);
     await expectCanvas(page, expected.png, 'the refused picture');
+    await context.close();
+  },
+
+  async 'a dropped PNG becomes a picture on drive C, as the converter makes it'() {
+    const screen = path.join(scratch, 'screen.png');
+    execFileSync(headlessBinary, ['--keys', scriptPath('tour.keys'), '--dump-png', screen]);
+    const photo = path.join(scratch, 'sunset photo.png');
+    fs.writeFileSync(photo, rgbPng(97, 61, (x, y) => ((x * 2) << 16) | ((y * 4) << 8) | 0x40));
+    const context = await browser.newContext({ viewport });
+    const page = await openPage(context);
+    await dropFiles(page, [{ name: 'screen.png', bytes: fs.readFileSync(screen) },
+      { name: 'sunset photo.png', bytes: fs.readFileSync(photo) }]);
+    await page.waitForFunction(
+      () => document.getElementById('message').textContent.startsWith('On drive C'));
+    const said = await page.evaluate(() => document.getElementById('message').textContent);
+    check(said.includes('SCREEN.PIC') && said.includes('SUNSETPH.PIC') && said.includes('convert'),
+      'the page says: ' + said);
+    for (const [from, name] of [[screen, 'SCREEN.PIC'], [photo, 'SUNSETPH.PIC']]) {
+      const converted = path.join(scratch, name);
+      execFileSync(headlessBinary, ['--convert', from, converted]);
+      const dropped = Buffer.from(await page.evaluate((name) => Array.from(
+        FS.readFile('/drive/' + name)), name));
+      const expected = fs.readFileSync(converted);
+      const first = dropped.findIndex((byte, i) => byte !== expected[i]);
+      check(dropped.length === expected.length && first < 0,
+        `${name} differs from the converter's first at byte ${first} of ${dropped.length}`);
+    }
+    check(await storedNames(page) === 'SCREEN.PIC SUNSETPH.PIC', 'stored: ' + await storedNames(page));
     await context.close();
   },
 
