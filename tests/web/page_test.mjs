@@ -9,7 +9,7 @@
 // With WORDS, only the tests whose names hold them run.
 // Ends with the line "N passed, N failed"; the exit status is 1 on any
 // failure.
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -289,6 +289,23 @@ function screenText(page) {
     (row) => row.textContent + '\n').join(''));
 }
 
+// tools/serve_page.py on the page's folder, and the address it prints.
+async function servePage() {
+  const script = path.join(here, '..', '..', 'tools', 'serve_page.py');
+  const child = spawn('python3', [script, pageFolder, String(20000 + (process.pid % 20000))],
+    { stdio: ['ignore', 'pipe', 'ignore'] });
+  const address = await new Promise((resolve, reject) => {
+    let text = '';
+    child.stdout.on('data', (chunk) => {
+      text += chunk;
+      const found = /http:\/\/127\.0\.0\.1:\d+\//.exec(text);
+      if (found) resolve(found[0]);
+    });
+    child.on('exit', () => reject(new Error('serve_page.py ended: ' + text)));
+  });
+  return { address, stop: () => child.kill() };
+}
+
 // ---- The tests ----------------------------------------------------------------
 const tests = {
   async 'a key script shows what the headless build shows, and asks for the same tones'() {
@@ -558,6 +575,26 @@ const tests = {
     await context.close();
   },
 
+  async 'tools/serve_page.py sends the page compressed to a browser that takes gzip'() {
+    const served = await servePage();
+    try {
+      const context = await browser.newContext({ viewport });
+      const page = await context.newPage();
+      const encodings = {};
+      page.on('response', (response) => {
+        encodings[path.basename(new URL(response.url()).pathname) || 'index.html'] =
+          response.headers()['content-encoding'];
+      });
+      await page.goto(served.address);
+      await untilReady(page);
+      for (const file of ['index.html', 'page.js', 'zadiriz.js', 'zadiriz.wasm', 'zadiriz.data'])
+        check(encodings[file] === 'gzip', `${file} came ${encodings[file] || 'uncompressed'}`);
+      await context.close();
+    } finally {
+      served.stop();
+    }
+  },
+
   async 'the end of the program leaves the page saying so'() {
     const context = await browser.newContext({ viewport });
     const page = await context.newPage();
@@ -606,24 +643,32 @@ for (const [name, test] of Object.entries(tests)) {
   }
 }
 
-// Figures for the README, measured, not checked.
+// Figures for the README, measured, not checked: what a browser downloads
+// to open the page from tools/serve_page.py (bodies as they arrive,
+// compressed), and how soon it is ready to type.
 if (!only) {
-  let compressed = 0;
-  for (const file of fs.readdirSync(pageFolder))
-    compressed += zlib.gzipSync(fs.readFileSync(path.join(pageFolder, file)), { level: 9 }).length;
-  const times = [];
+  const served = await servePage();
   const context = await browser.newContext({ viewport });
+  const times = [];
+  let arrived = 0;
   for (let i = 0; i < 5; ++i) {
     const page = await context.newPage();
-    await page.goto(origin);
+    await page.goto(served.address + '?' + i);
     await untilReady(page);
     times.push(await page.evaluate(() => Module.page.readyMs));
+    if (i === 0) {
+      arrived = await page.evaluate(() => [performance.getEntriesByType('navigation')[0],
+        ...performance.getEntriesByType('resource')].reduce((sum, entry) =>
+        sum + entry.encodedBodySize, 0));
+    }
     await page.close();
   }
   await context.close();
+  served.stop();
   times.sort((a, b) => a - b);
-  console.log(`measured: the page is ${Math.round(compressed / 1024)} KB compressed (gzip -9), ` +
-    `ready to type ${Math.round(times[2])} ms after navigation (median of 5)`);
+  console.log(`measured: the page is ${Math.round(arrived / 1024)} KB compressed (gzip -9, ` +
+    `all that opening it downloads from tools/serve_page.py), ready to type ` +
+    `${Math.round(times[2])} ms after navigation (median of 5)`);
 }
 
 await browser.close();
