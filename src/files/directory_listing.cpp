@@ -151,7 +151,7 @@ ResumePoint directory_command(const Services& s) {
 
         wait_for_any_key(s);
 
-        return_to_graphics(s.platform, kept);
+        return_to_graphics(s.text_screen, s.canvas, kept);
     }
     s.band.beep_and_reset();
     return ResumePoint::show_readout;

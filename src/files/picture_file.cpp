@@ -47,18 +47,18 @@ FailureOutcome load_picture(const Services& s, const std::string& name, FailureS
     return FailureOutcome::go_on;
 }
 
-void show_in_tagged_colours(DrawingCanvas& platform) {
-    if (const auto tag = read_colour_tag(platform.video()))
-        platform.set_colours(tag->background, tag->palette);
+void show_in_tagged_colours(DrawingCanvas& canvas) {
+    if (const auto tag = read_colour_tag(canvas.video()))
+        canvas.set_colours(tag->background, tag->palette);
 }
 
-void keep_colour_tag_current(Platform& platform) {
-    if (!read_colour_tag(platform.video())) return;
-    VideoMemory video = platform.video();
-    const ScreenState& screen = platform.screen();
+void keep_colour_tag_current(const TextScreen& screen_state, DrawingCanvas& canvas) {
+    if (!read_colour_tag(canvas.video())) return;
+    VideoMemory video = canvas.video();
+    const ScreenState& screen = screen_state.screen();
     write_colour_tag(video, {screen.palette, screen.background_colour});
-    platform.write_video(colour_tag_offset,
-                         std::span(video).subspan(colour_tag_offset, colour_tag_size));
+    canvas.write_video(colour_tag_offset,
+                       std::span(video).subspan(colour_tag_offset, colour_tag_size));
 }
 
 bool rename_dialog(const Services& s) {

@@ -147,7 +147,7 @@ void show_help(const Services& s, int first_page) {
         blank_page(s);
     }
 
-    return_to_graphics(s.platform, kept);
+    return_to_graphics(s.text_screen, s.canvas, kept);
     s.sounds.click();
 }
 

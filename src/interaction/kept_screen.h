@@ -10,7 +10,7 @@ namespace zadiriz {
 
 // The graphics screen again, as a mode change leaves it (video memory
 // cleared), with the kept picture's shown bytes and its colours put back.
-void return_to_graphics(Platform& platform, const ScreenState& kept);
+void return_to_graphics(TextScreen& screen, DrawingCanvas& canvas, const ScreenState& kept);
 
 // Puts back the colour tag (formats/colour_tag.h) that `kept` holds, if it
 // holds one: a cleared screen or a mode change takes the pixels, not the
