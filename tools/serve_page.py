@@ -4,19 +4,47 @@
 
     tools/serve_page.py FOLDER [PORT]
 
-The first free port from PORT (8080 unless given) on is taken.
+The first free port from PORT (8080 unless given) on is taken. A browser
+that accepts gzip gets a file's precompressed copy (FILE.gz beside it, as
+the build makes them) when there is one at least as new as the file.
 """
 import functools
 import http.server
+import os
 import sys
+
+
+class PageHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".js": "text/javascript",
+                      ".data": "application/octet-stream"}
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, "index.html")
+        compressed = path + ".gz"
+        accepted = "gzip" in self.headers.get("Accept-Encoding", "")
+        if (accepted and os.path.isfile(path) and os.path.isfile(compressed)
+                and os.path.getmtime(compressed) >= os.path.getmtime(path)):
+            try:
+                body = open(compressed, "rb")
+            except OSError:
+                return super().send_head()
+            self.send_response(200)
+            self.send_header("Content-Type", self.guess_type(path))
+            self.send_header("Content-Encoding", "gzip")
+            self.send_header("Content-Length", str(os.fstat(body.fileno()).st_size))
+            self.send_header("Vary", "Accept-Encoding")
+            self.end_headers()
+            return body
+        return super().send_head()
 
 
 def main():
     folder = sys.argv[1]
     first_port = int(sys.argv[2]) if len(sys.argv) > 2 else 8080
-    handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=folder)
-    handler.func.extensions_map = {**handler.func.extensions_map, ".wasm": "application/wasm",
-                                   ".js": "text/javascript"}
+    handler = functools.partial(PageHandler, directory=folder)
     for port in range(first_port, first_port + 50):
         try:
             server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)

@@ -41,8 +41,8 @@ Program::Program(Platform& platform_)
       failures(platform_, band, sounds),
       history(platform_),
       fonts(platform_, failures),
-      services{platform_, cursor,  sounds,  band,     input,
-               failures,  history, picture, patterns, fonts} {}
+      services{platform_, platform_, platform_, platform_, platform_, platform_, cursor, sounds,
+               band,      input,     failures,  history,   picture,   patterns,  fonts} {}
 
 void Program::run() {
     platform.set_close_request_handler([this] { on_close_requested(); });

@@ -20,12 +20,12 @@ void draw_grid(const Services& s, int colour, int spacing, GridMode mode) {
     if (mode != GridMode::vertical) {
         const int right = left + width - (cut ? width % spacing : 0);
         for (int j = 0; j <= height; j += spacing)
-            s.platform.draw_line(left, top + j, right, top + j, colour);
+            s.canvas.draw_line(left, top + j, right, top + j, colour);
     }
     if (mode != GridMode::horizontal) {
         const int bottom = top + height - (cut ? height % spacing : 0);
         for (int j = 0; j <= width; j += spacing)
-            s.platform.draw_line(left + j, top, left + j, bottom, colour);
+            s.canvas.draw_line(left + j, top, left + j, bottom, colour);
     }
 }
 

@@ -9,7 +9,7 @@
 // With WORDS, only the tests whose names hold them run.
 // Ends with the line "N passed, N failed"; the exit status is 1 on any
 // failure.
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -104,6 +104,46 @@ function decodePng(bytes) {
     previous.set(line);
   }
   return { width, height, rgb: Array.from(indices, (index) => palette[index]) };
+}
+
+// An 8-bit RGB PNG of `width` by `height` whose pixels `colour(x, y)`
+// gives as 0xRRGGBB.
+function rgbPng(width, height, colour) {
+  const chunk = (type, body) => {
+    const head = Buffer.alloc(8);
+    head.writeUInt32BE(body.length, 0);
+    head.write(type, 4, 'latin1');
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(zlib.crc32(Buffer.concat([head.subarray(4), body])), 0);
+    return Buffer.concat([head, body, crc]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8;
+  header[9] = 2;
+  const rows = Buffer.alloc((width * 3 + 1) * height);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const at = y * (width * 3 + 1) + 1 + x * 3;
+      const rgb = colour(x, y);
+      rows[at] = rgb >> 16;
+      rows[at + 1] = (rgb >> 8) & 255;
+      rows[at + 2] = rgb & 255;
+    }
+  }
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 13, 10, 26, 10]), chunk('IHDR', header),
+    chunk('IDAT', zlib.deflateSync(rows)), chunk('IEND', Buffer.alloc(0))]);
+}
+
+// Drops files on the page as a person drags them from a file manager.
+async function dropFiles(page, files) {
+  await page.evaluate((files) => {
+    const transfer = new DataTransfer();
+    for (const { name, bytes } of files) transfer.items.add(new File([new Uint8Array(bytes)], name));
+    document.getElementById('stage').dispatchEvent(
+      new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, files.map(({ name, bytes }) => ({ name, bytes: Array.from(bytes) })));
 }
 
 // ---- The page ---------------------------------------------------------------
@@ -247,6 +287,23 @@ async function storedNames(page) {
 function screenText(page) {
   return page.evaluate(() => Array.from(document.getElementById('screen-text').children,
     (row) => row.textContent + '\n').join(''));
+}
+
+// tools/serve_page.py on the page's folder, and the address it prints.
+async function servePage() {
+  const script = path.join(here, '..', '..', 'tools', 'serve_page.py');
+  const child = spawn('python3', [script, pageFolder, String(20000 + (process.pid % 20000))],
+    { stdio: ['ignore', 'pipe', 'ignore'] });
+  const address = await new Promise((resolve, reject) => {
+    let text = '';
+    child.stdout.on('data', (chunk) => {
+      text += chunk;
+      const found = /http:\/\/127\.0\.0\.1:\d+\//.exec(text);
+      if (found) resolve(found[0]);
+    });
+    child.on('exit', () => reject(new Error('serve_page.py ended: ' + text)));
+  });
+  return { address, stop: () => child.kill() };
 }
 
 // ---- The tests ----------------------------------------------------------------
@@ -465,6 +522,8 @@ const tests = {
     check(Buffer.compare(picture.bytes, kept) === 0, 'the downloaded picture is not the uploaded one');
     const screen = await download(page, '#save-screen');
     check(screen.name === 'KEPT.PNG', 'the screen saves as ' + screen.name);
+    // Compressed as the headless build's are (a few hundred bytes, not 64 KB).
+    check(screen.bytes.length < 4096, `the screen PNG is ${screen.bytes.length} bytes`);
     const png = decodePng(screen.bytes);
     check(png.width === 320 && png.height === 200, `the screen PNG is ${png.width}x${png.height}`);
     const first = png.rgb.findIndex((colour, i) => colour !== expectedLoad.png.rgb[i]);
@@ -486,6 +545,54 @@ const tests = {
     await press(page, ['Space', 'K', 'E', 'P', 'T', 'Enter', 'y', 'Enter', 'Enter', 'Escape']);
     await expectCanvas(page, expected.png, 'the refused picture');
     await context.close();
+  },
+
+  async 'a dropped PNG becomes a picture on drive C, as the converter makes it'() {
+    const screen = path.join(scratch, 'screen.png');
+    execFileSync(headlessBinary, ['--keys', scriptPath('tour.keys'), '--dump-png', screen]);
+    const photo = path.join(scratch, 'sunset photo.png');
+    fs.writeFileSync(photo, rgbPng(97, 61, (x, y) => ((x * 2) << 16) | ((y * 4) << 8) | 0x40));
+    const context = await browser.newContext({ viewport });
+    const page = await openPage(context);
+    await dropFiles(page, [{ name: 'screen.png', bytes: fs.readFileSync(screen) },
+      { name: 'sunset photo.png', bytes: fs.readFileSync(photo) }]);
+    await page.waitForFunction(
+      () => document.getElementById('message').textContent.startsWith('On drive C'));
+    const said = await page.evaluate(() => document.getElementById('message').textContent);
+    check(said.includes('SCREEN.PIC') && said.includes('SUNSETPH.PIC') && said.includes('convert'),
+      'the page says: ' + said);
+    for (const [from, name] of [[screen, 'SCREEN.PIC'], [photo, 'SUNSETPH.PIC']]) {
+      const converted = path.join(scratch, name);
+      execFileSync(headlessBinary, ['--convert', from, converted]);
+      const dropped = Buffer.from(await page.evaluate((name) => Array.from(
+        FS.readFile('/drive/' + name)), name));
+      const expected = fs.readFileSync(converted);
+      const first = dropped.findIndex((byte, i) => byte !== expected[i]);
+      check(dropped.length === expected.length && first < 0,
+        `${name} differs from the converter's first at byte ${first} of ${dropped.length}`);
+    }
+    check(await storedNames(page) === 'SCREEN.PIC SUNSETPH.PIC', 'stored: ' + await storedNames(page));
+    await context.close();
+  },
+
+  async 'tools/serve_page.py sends the page compressed to a browser that takes gzip'() {
+    const served = await servePage();
+    try {
+      const context = await browser.newContext({ viewport });
+      const page = await context.newPage();
+      const encodings = {};
+      page.on('response', (response) => {
+        encodings[path.basename(new URL(response.url()).pathname) || 'index.html'] =
+          response.headers()['content-encoding'];
+      });
+      await page.goto(served.address);
+      await untilReady(page);
+      for (const file of ['index.html', 'page.js', 'zadiriz.js', 'zadiriz.wasm', 'zadiriz.data'])
+        check(encodings[file] === 'gzip', `${file} came ${encodings[file] || 'uncompressed'}`);
+      await context.close();
+    } finally {
+      served.stop();
+    }
   },
 
   async 'the end of the program leaves the page saying so'() {
@@ -536,24 +643,32 @@ for (const [name, test] of Object.entries(tests)) {
   }
 }
 
-// Figures for the README, measured, not checked.
+// Figures for the README, measured, not checked: what a browser downloads
+// to open the page from tools/serve_page.py (bodies as they arrive,
+// compressed), and how soon it is ready to type.
 if (!only) {
-  let compressed = 0;
-  for (const file of fs.readdirSync(pageFolder))
-    compressed += zlib.gzipSync(fs.readFileSync(path.join(pageFolder, file)), { level: 9 }).length;
-  const times = [];
+  const served = await servePage();
   const context = await browser.newContext({ viewport });
+  const times = [];
+  let arrived = 0;
   for (let i = 0; i < 5; ++i) {
     const page = await context.newPage();
-    await page.goto(origin);
+    await page.goto(served.address + '?' + i);
     await untilReady(page);
     times.push(await page.evaluate(() => Module.page.readyMs));
+    if (i === 0) {
+      arrived = await page.evaluate(() => [performance.getEntriesByType('navigation')[0],
+        ...performance.getEntriesByType('resource')].reduce((sum, entry) =>
+        sum + entry.encodedBodySize, 0));
+    }
     await page.close();
   }
   await context.close();
+  served.stop();
   times.sort((a, b) => a - b);
-  console.log(`measured: the page is ${Math.round(compressed / 1024)} KB compressed (gzip -9), ` +
-    `ready to type ${Math.round(times[2])} ms after navigation (median of 5)`);
+  console.log(`measured: the page is ${Math.round(arrived / 1024)} KB compressed (gzip -9, ` +
+    `all that opening it downloads from tools/serve_page.py), ready to type ` +
+    `${Math.round(times[2])} ms after navigation (median of 5)`);
 }
 
 await browser.close();
