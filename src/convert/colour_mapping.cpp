@@ -84,7 +84,7 @@ float difference(const Lab& p, const Lab& q) {
 
 // How unlike two sRGB colours look: a squared distance weighted as the eye
 // weighs red, green and blue (heavier green, red heavier among reds).
-float srgb_distance(const Rgb& a, const Rgb& b) {
+[[gnu::always_inline]] inline float srgb_distance(const Rgb& a, const Rgb& b) {
     const float mean_red = (a.red + b.red) / 2;
     const float red = a.red - b.red;
     const float green = a.green - b.green;
