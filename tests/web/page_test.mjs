@@ -326,7 +326,7 @@ const tests = {
     const expected = headlessRun(['tour.keys']);
     // Narrow pages, where the buttons and the key help take more room, and
     // ratios where a CSS pixel is not a device pixel.
-    const sizes = [[640, 600, 2], [500, 900, 1], [360, 640, 3], [1000, 700, 1.25]];
+    const sizes = [[640, 600, 2], [500, 900, 1], [360, 640, 3], [1000, 700, 1.25], [360, 640, 1]];
     for (const [width, height, ratio] of sizes) {
       const context = await browser.newContext({ viewport: { width, height },
         deviceScaleFactor: ratio });
