@@ -65,7 +65,7 @@ $(wrapped "${test_packages[@]}")
 
 package
   Builds the Debian package (release) in build-package/ and copies zadiriz_VERSION_ARCH.deb
-  here. Installs the run packages and:
+  beside this script. Installs the run packages and:
 $(wrapped "${package_packages[@]}")
 
 web [PORT]

@@ -444,6 +444,18 @@ TEST(Conversion, RefusesBrokenAndHugePngs) {
     const std::vector<std::uint8_t> huge = testing::png_claiming_size(100000, 100000);
     std::vector<std::uint8_t> damaged = good;
     damaged[damaged.size() / 2] ^= 0xFF;
+    // Reading stops at the last row, but the chunk that holds it is
+    // checked: a changed byte there need not upset the inflating.
+    const auto last_data = std::search(good.rbegin(), good.rend(), std::string_view("TADI").begin(),
+                                       std::string_view("TADI").end());
+    std::vector<std::uint8_t> wrong_crc = good;
+    const std::size_t data_at = static_cast<std::size_t>(good.rend() - last_data);
+    const std::size_t data_length =
+        static_cast<std::size_t>(good[data_at - 8] << 24 | good[data_at - 7] << 16 |
+                                 good[data_at - 6] << 8 | good[data_at - 5]);
+    wrong_crc[data_at + data_length] ^= 0x01;
+    const std::vector<std::uint8_t> cut_at_crc(
+        good.begin(), good.begin() + static_cast<std::ptrdiff_t>(data_at + data_length + 2));
     const std::pair<std::vector<std::uint8_t>, std::string> cases[] = {
         {{}, "not a PNG file"},
         {{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}, "not a PNG file"},
@@ -451,6 +463,8 @@ TEST(Conversion, RefusesBrokenAndHugePngs) {
         {std::vector<std::uint8_t>(good.begin(), good.end() - 30), "ends early"},
         {huge, "100000 by 100000 pixels, larger than can be read"},
         {damaged, "damaged"},
+        {wrong_crc, "damaged (IDAT: CRC error)"},
+        {cut_at_crc, "ends early"},
     };
     for (const auto& [bytes, words] : cases) {
         const PngConversion picture =

@@ -45,7 +45,7 @@ def main():
     folder = sys.argv[1]
     first_port = int(sys.argv[2]) if len(sys.argv) > 2 else 8080
     handler = functools.partial(PageHandler, directory=folder)
-    for port in range(first_port, first_port + 50):
+    for port in range(first_port, min(first_port + 50, 65536)):
         try:
             server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
             break

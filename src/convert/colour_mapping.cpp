@@ -84,7 +84,7 @@ float difference(const Lab& p, const Lab& q) {
 
 // How unlike two sRGB colours look: a squared distance weighted as the eye
 // weighs red, green and blue (heavier green, red heavier among reds).
-float srgb_distance(const Rgb& a, const Rgb& b) {
+[[gnu::always_inline]] inline float srgb_distance(const Rgb& a, const Rgb& b) {
     const float mean_red = (a.red + b.red) / 2;
     const float red = a.red - b.red;
     const float green = a.green - b.green;
@@ -307,19 +307,7 @@ struct Scoring {
         lost_weight = lost_content_weight * transparent / area;
         for (std::size_t b = 0; b < 16; ++b)
             bar_cost[b] = bar_share * bars * difference(backgrounds[b], backgrounds[0]);
-        if (all_opaque) opaque_target = blurred_lab(over(Rgb{}));
-    }
-
-    std::vector<Rgb> over(const Rgb& background) const {
-        std::vector<Rgb> composed(cut.size());
-        for (std::size_t i = 0; i < cut.size(); ++i) {
-            const CoveredColour& pixel = cut[i];
-            const float uncovered = 1 - pixel.alpha;
-            composed[i] = {pixel.red + uncovered * background.red,
-                           pixel.green + uncovered * background.green,
-                           pixel.blue + uncovered * background.blue};
-        }
-        return composed;
+        if (all_opaque) opaque_target = blurred_lab(over_background(cut, Rgb{}));
     }
 
     // The image as the eye sees it from a little way off, where a dither's
@@ -363,7 +351,7 @@ struct Scoring {
     std::pair<std::vector<std::uint8_t>, double> map(ScreenColours colours, Dither dither,
                                                      bool score) const {
         const FourColours four = four_colours(colours);
-        const std::vector<Rgb> composed = over(four[0]);
+        const std::vector<Rgb> composed = over_background(cut, four[0]);
         std::vector<std::uint8_t> values = map_colours(composed, width, four, dither);
         if (!score) return {std::move(values), 0.0};
         return {values, cost(colours, values, composed)};
@@ -516,7 +504,7 @@ double mapping_cost(const ScreenImage& image, const ScreenPlacement& placement,
     for (int y = extent.top; y < extent.bottom; ++y)
         for (int x = extent.left; x < extent.right; ++x)
             cut.push_back(values[static_cast<std::size_t>(y * screen_width + x)]);
-    return scoring.cost(colours, cut, scoring.over(four_colours(colours)[0]));
+    return scoring.cost(colours, cut, over_background(scoring.cut, four_colours(colours)[0]));
 }
 
 }  // namespace zadiriz

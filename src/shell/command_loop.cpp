@@ -14,9 +14,10 @@ namespace zadiriz {
 namespace {
 
 ResumePoint jump_to(const Services& s, Point place) {
-    s.cursor.toggle();
-    s.cursor.place(place);
-    s.cursor.toggle();
+    {
+        const CursorHidden hidden(s.cursor);
+        s.cursor.place(place);
+    }
     return ResumePoint::show_readout;
 }
 

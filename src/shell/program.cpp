@@ -36,7 +36,7 @@ Program::Program(Platform& platform_)
     : platform(platform_),
       cursor(platform_),
       sounds(platform_),
-      band(platform_, sounds, cursor),
+      band(platform_, platform_, sounds, cursor),
       input(platform_, platform_, band),
       failures(platform_, band, sounds),
       history(platform_),

@@ -55,10 +55,9 @@ ResumePoint grid_tool(const Services& s) {
     const std::optional<int> colour = ask_colour(s, "GRID COLOR? ");
     if (colour) spacing = ask_spacing(s);
     if (spacing > 0 && ask_mode(s, mode)) {
-        s.cursor.toggle();
+        const CursorHidden hidden(s.cursor);
         commit_change(s.history, s.input, "GRID OK  (Y/N)? ",
                       [&] { draw_grid(s, *colour, spacing, mode); });
-        s.cursor.toggle();
     }
     s.band.beep_and_reset();
     return ResumePoint::show_readout;
