@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <filesystem>
 #include <fstream>
@@ -443,6 +444,18 @@ TEST(Conversion, RefusesBrokenAndHugePngs) {
     const std::vector<std::uint8_t> huge = testing::png_claiming_size(100000, 100000);
     std::vector<std::uint8_t> damaged = good;
     damaged[damaged.size() / 2] ^= 0xFF;
+    // Reading stops at the last row, but the chunk that holds it is
+    // checked: a changed byte there need not upset the inflating.
+    const auto last_data = std::search(good.rbegin(), good.rend(), std::string_view("TADI").begin(),
+                                       std::string_view("TADI").end());
+    std::vector<std::uint8_t> wrong_crc = good;
+    const std::size_t data_at = static_cast<std::size_t>(good.rend() - last_data);
+    const std::size_t data_length =
+        static_cast<std::size_t>(good[data_at - 8] << 24 | good[data_at - 7] << 16 |
+                                 good[data_at - 6] << 8 | good[data_at - 5]);
+    wrong_crc[data_at + data_length] ^= 0x01;
+    const std::vector<std::uint8_t> cut_at_crc(
+        good.begin(), good.begin() + static_cast<std::ptrdiff_t>(data_at + data_length + 2));
     const std::pair<std::vector<std::uint8_t>, std::string> cases[] = {
         {{}, "not a PNG file"},
         {{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}, "not a PNG file"},
@@ -450,6 +463,8 @@ TEST(Conversion, RefusesBrokenAndHugePngs) {
         {std::vector<std::uint8_t>(good.begin(), good.end() - 30), "ends early"},
         {huge, "100000 by 100000 pixels, larger than can be read"},
         {damaged, "damaged"},
+        {wrong_crc, "damaged (IDAT: CRC error)"},
+        {cut_at_crc, "ends early"},
     };
     for (const auto& [bytes, words] : cases) {
         const PngConversion picture =
@@ -582,32 +597,61 @@ TEST(Conversion, ConvertedImagesKeepTheirToneAndStayVisible) {
 }
 
 TEST(Conversion, TheColoursChosenAreTheBestOfAllPairsForEachDither) {
-    // Soft colours over a dark corner, something like a photograph.
-    const TestPng photograph = drawn(200, 150, [](int x, int y) {
-        const auto channel = [](double v) {
-            return static_cast<std::uint32_t>(std::clamp(v, 0.0, 255.0));
-        };
-        return 0xFF000000u | channel(220 - x - y / 3.0) << 16 | channel(60 + y) << 8 |
-               channel(x * 0.6 + 20);
-    });
-    const std::vector<std::uint8_t> png = encode(photograph);
-    ScreenFitter fitter;
-    ASSERT_EQ(read_png(png, fitter), "");
-    const ScreenImage fitted = fitter.finish();
-    for (const Dither dither : {Dither::none, Dither::ordered, Dither::diffusion}) {
-        const ScreenPlacement placement = fitter.placement();
-        const MappedScreen chosen = map_to_screen(fitted, placement, dither);
-        const double cost = mapping_cost(fitted, placement, chosen.colours, chosen.values);
-        for (int p = 0; p < 2; ++p)
-            for (int b = 0; b < 16; ++b) {
-                const MappedScreen given = map_to_screen(fitted, placement, dither, p, b);
-                EXPECT_LE(cost, mapping_cost(fitted, placement, {p, b}, given.values))
-                    << "dither " << int(dither) << ": " << p << "/" << b << " is better than "
-                    << chosen.colours.palette << "/" << chosen.colours.background;
-                if (ScreenColours{p, b} == chosen.colours) {
-                    EXPECT_EQ(given.values, chosen.values);
-                }
+    const auto channel = [](double v) {
+        return static_cast<std::uint32_t>(std::clamp(v, 0.0, 255.0));
+    };
+    struct Case {
+        const char* what;
+        TestPng image;
+        // The pair the eye finds nearest once the dither blends, for
+        // ordered and diffusion; nullopt where the table does not say.
+        std::optional<ScreenColours> dithered_best;
+    };
+    const Case cases[] = {
+        {"soft colours over a dark corner, something like a photograph",
+         drawn(200, 150,
+               [&](int x, int y) {
+                   return 0xFF000000u | channel(220 - x - y / 3.0) << 16 | channel(60 + y) << 8 |
+                          channel(x * 0.6 + 20);
+               }),
+         std::nullopt},
+        // Scored on 2 by 2 blocks, a diffused pattern's grain made brown
+        // on palette 1 look best (mean difference 17.4 after a blur of
+        // one pixel); white under green, red and brown mixes to 10.9.
+        {"a warm skin tone, lighter in the middle",
+         drawn(320, 200,
+               [&](int x, int y) {
+                   const double from_middle = std::hypot(x - 160, y - 100);
+                   return 0xFF000000u | channel(225 - 0.3 * from_middle) << 16 |
+                          channel(180 - 0.5 * from_middle) << 8 | channel(150 - 0.6 * from_middle);
+               }),
+         ScreenColours{0, 15}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::uint8_t> png = encode(c.image);
+        ScreenFitter fitter;
+        ASSERT_EQ(read_png(png, fitter), "");
+        const ScreenImage fitted = fitter.finish();
+        for (const Dither dither : {Dither::none, Dither::ordered, Dither::diffusion}) {
+            SCOPED_TRACE(std::string(c.what) + ", dither " + std::to_string(int(dither)));
+            const ScreenPlacement placement = fitter.placement();
+            const MappedScreen chosen = map_to_screen(fitted, placement, dither);
+            const double cost = mapping_cost(fitted, placement, chosen.colours, chosen.values);
+            if (c.dithered_best && dither != Dither::none) {
+                EXPECT_EQ(chosen.colours, *c.dithered_best)
+                    << "chose " << chosen.colours.palette << "/" << chosen.colours.background;
             }
+            for (int p = 0; p < 2; ++p)
+                for (int b = 0; b < 16; ++b) {
+                    const MappedScreen given = map_to_screen(fitted, placement, dither, p, b);
+                    EXPECT_LE(cost, mapping_cost(fitted, placement, {p, b}, given.values))
+                        << p << "/" << b << " is better than " << chosen.colours.palette << "/"
+                        << chosen.colours.background;
+                    if (ScreenColours{p, b} == chosen.colours) {
+                        EXPECT_EQ(given.values, chosen.values);
+                    }
+                }
+        }
     }
 }
 

@@ -38,5 +38,17 @@ TEST(DocumentTitle, NamesThePictureAndMarksAnUnsavedChange) {
     }
 }
 
+// A question still to come in the same command shows the title as it is
+// after the save or the load: no mark under "RESTART PROGRAM", the name
+// over the first help page.
+TEST(DocumentTitle, FollowsASaveOrLoadBeforeTheCommandEnds) {
+    const std::string line = "<F10>1<Enter><Right*20><Down*5><Enter>y<Enter>";
+    const std::vector<std::uint8_t> stripes(16384, 0x33);
+    RunOptions options;
+    options.files = {{"HOUSE.PIC", picture_file(16384, stripes)}};
+    EXPECT_EQ(run(start_keys + line + "<F2>n<Enter>", options)->document(), "DEFAULT.PIC");
+    EXPECT_EQ(run("<Space>HOUSE<Enter>y<Enter><Enter>", options)->document(), "HOUSE.PIC");
+}
+
 }  // namespace
 }  // namespace zadiriz::testing

@@ -49,6 +49,11 @@ ALLOWED = {
 PROGRAM_FREE = ["formats", "convert"]
 PROGRAM_LAYERS = ["interaction", "shell", "host"] + FEATURES
 
+# The commands reach the machine through the facets they are handed
+# (platform/facets.h), never the whole Platform.
+FACETS_ONLY = FEATURES
+WHOLE_PLATFORM = re.compile(r'\bPlatform\b|\.platform\b|"platform/platform\.h"')
+
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 SOURCE_SUFFIXES = {".h", ".cpp", ".def"}
 
@@ -108,6 +113,10 @@ def main():
             faults.append(f"src/{where}: folder {source} has no row in the table")
             continue
         for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
+            code = line.split("//", 1)[0]
+            if source in FACETS_ONLY and WHOLE_PLATFORM.search(code):
+                faults.append(f"src/{where}:{number}: {source} uses the whole Platform; "
+                              "a command takes the facets it uses")
             match = INCLUDE.match(line)
             if not match:
                 continue

@@ -126,5 +126,18 @@ TEST(PngEncoder, LibpngReadsBackEveryPixel) {
     }
 }
 
+// A screen is mostly runs and rows like the one above: the file is small,
+// as libpng's is (a few hundred bytes), where stored blocks made 64 KB.
+TEST(PngEncoder, AScreenIsCompressed) {
+    IndexedFrame frame = patterned_frame(320, 200, 4);
+    for (std::size_t i = 0; i < frame.pixels.size(); ++i)
+        if (i % 320 > 40 || i / 320 < 100) frame.pixels[i] = 0;
+    const std::vector<std::uint8_t> bytes = encode_indexed_png(frame);
+    EXPECT_LT(bytes.size(), 2000u);
+    const Decoded png = decode(bytes);
+    ASSERT_TRUE(png.ok) << png.error;
+    EXPECT_EQ(png.pixels, frame.pixels);
+}
+
 }  // namespace
 }  // namespace zadiriz

@@ -61,9 +61,14 @@ inline std::vector<std::uint8_t> png_with_endless_data(std::uint8_t red, std::ui
     ::compress(compressed.data(), &size, raw.data(), static_cast<uLong>(raw.size()));
     compressed.resize(size);
     std::vector<std::uint8_t> bytes = png_start(1, 1);
-    put_png_chunk(bytes, "IDAT", compressed);
-    // Cut inside the data, well past the first row's few bytes.
-    bytes.resize(bytes.size() - compressed.size() / 2);
+    // The first chunk holds well more than the row's few bytes and is
+    // whole, its CRC read as the image ends; the file is cut inside the
+    // second.
+    const auto split = compressed.begin() + static_cast<std::ptrdiff_t>(compressed.size() / 4);
+    put_png_chunk(bytes, "IDAT", std::vector<std::uint8_t>(compressed.begin(), split));
+    const std::vector<std::uint8_t> rest(split, compressed.end());
+    put_png_chunk(bytes, "IDAT", rest);
+    bytes.resize(bytes.size() - rest.size() / 2);
     return bytes;
 }
 

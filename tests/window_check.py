@@ -91,9 +91,29 @@ def x_library():
     x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
     x.XPending.argtypes = [ctypes.c_void_p]
     x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+    x.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
+                                        ctypes.c_int, ctypes.c_int, ctypes.POINTER(ctypes.c_int),
+                                        ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong)]
+    x.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong)] + \
+        [ctypes.POINTER(ctypes.c_int)] * 2 + [ctypes.POINTER(ctypes.c_uint)] * 4
     display = x.XOpenDisplay(None)
     assert display, 'cannot open the X display'
     return x, display
+
+def placement(x, display, wid):
+    """Where window WID lies on the screen: its left and top on the root
+    window, its width and height, and the screen's width and height."""
+    def size_of(window):
+        parent, gx, gy = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()
+        w, h, border, depth = ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint()
+        x.XGetGeometry(display, window, ctypes.byref(parent), ctypes.byref(gx), ctypes.byref(gy),
+                       ctypes.byref(w), ctypes.byref(h), ctypes.byref(border), ctypes.byref(depth))
+        return w.value, h.value
+    root = x.XDefaultRootWindow(display)
+    left, top, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+    x.XTranslateCoordinates(display, wid, root, 0, 0, ctypes.byref(left), ctypes.byref(top),
+                            ctypes.byref(child))
+    return (left.value, top.value) + size_of(wid) + size_of(root)
 
 class XClientMessageEvent(ctypes.Structure):
     _fields_ = [('type', ctypes.c_int), ('serial', ctypes.c_ulong), ('send_event', ctypes.c_int),
@@ -221,29 +241,14 @@ elif command == 'whole-pixels':
     shot = read_png(sys.argv[3])
     rows = colours(shot)
     check(shot['width'] == 640, 'not the text screen')
-    root = x.XDefaultRootWindow(display)
-    x.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
-                                        ctypes.c_int, ctypes.c_int, ctypes.POINTER(ctypes.c_int),
-                                        ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong)]
-    x.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong)] + \
-        [ctypes.POINTER(ctypes.c_int)] * 2 + [ctypes.POINTER(ctypes.c_uint)] * 4
-    def size_of(window):
-        parent, gx, gy = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()
-        w, h, border, depth = ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint()
-        x.XGetGeometry(display, window, ctypes.byref(parent), ctypes.byref(gx), ctypes.byref(gy),
-                       ctypes.byref(w), ctypes.byref(h), ctypes.byref(border), ctypes.byref(depth))
-        return w.value, h.value
-    (width, height), (screen_width, screen_height) = size_of(wid), size_of(root)
-    left, top, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
-    x.XTranslateCoordinates(display, wid, root, 0, 0, ctypes.byref(left), ctypes.byref(top),
-                            ctypes.byref(child))
+    left, top, width, height, screen_width, screen_height = placement(x, display, wid)
     def span(at, size, screen):
         if size <= screen:
             return 0, size
         start = min(max(-at, 0), size)
         return start, min(max(screen - at, 0), size) - start
-    ax, aw = span(left.value, width, screen_width)
-    ay, ah = span(top.value, height, screen_height)
+    ax, aw = span(left, width, screen_width)
+    ay, ah = span(top, height, screen_height)
     pw, ph = (ah * 4 // 3, ah) if aw * 3 > ah * 4 else (aw, aw * 3 // 4)
     px, py = ax + (aw - pw) // 2, ay + (ah - ph) // 2
     image = Window(wid).grab(px, py, pw, ph)
@@ -390,28 +395,12 @@ elif command == 'on-screen':
     # around it (_NET_FRAME_EXTENTS), lies wholly on the screen.
     x, display = x_library()
     wid = int(sys.argv[2])
-    root = x.XDefaultRootWindow(display)
-    x.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
-                                        ctypes.c_int, ctypes.c_int, ctypes.POINTER(ctypes.c_int),
-                                        ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong)]
-    x.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong)] + \
-        [ctypes.POINTER(ctypes.c_int)] * 2 + [ctypes.POINTER(ctypes.c_uint)] * 4
     x.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long,
                                      ctypes.c_long, ctypes.c_int, ctypes.c_ulong,
                                      ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int),
                                      ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong),
                                      ctypes.POINTER(ctypes.POINTER(ctypes.c_long))]
-    def geometry(window):
-        parent, gx, gy = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()
-        w, h, border, depth = ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint()
-        x.XGetGeometry(display, window, ctypes.byref(parent), ctypes.byref(gx), ctypes.byref(gy),
-                       ctypes.byref(w), ctypes.byref(h), ctypes.byref(border), ctypes.byref(depth))
-        return w.value, h.value
-    width, height = geometry(wid)
-    screen_width, screen_height = geometry(root)
-    left, top, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
-    x.XTranslateCoordinates(display, wid, root, 0, 0, ctypes.byref(left), ctypes.byref(top),
-                            ctypes.byref(child))
+    left, top, width, height, screen_width, screen_height = placement(x, display, wid)
     kind, form, count, after = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), ctypes.c_ulong()
     data = ctypes.POINTER(ctypes.c_long)()
     extents = [0, 0, 0, 0]
@@ -419,8 +408,8 @@ elif command == 'on-screen':
                             0, 6, ctypes.byref(kind), ctypes.byref(form), ctypes.byref(count),
                             ctypes.byref(after), ctypes.byref(data)) == 0 and count.value == 4:
         extents = [data[i] for i in range(4)]
-    frame = (left.value - extents[0], top.value - extents[2],
-             left.value + width + extents[1], top.value + height + extents[3])
+    frame = (left - extents[0], top - extents[2],
+             left + width + extents[1], top + height + extents[3])
     check(frame[0] >= 0 and frame[1] >= 0 and frame[2] <= screen_width and
           frame[3] <= screen_height, 'the framed window spans %s on a %dx%d screen' % (
               frame, screen_width, screen_height))

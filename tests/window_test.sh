@@ -14,9 +14,15 @@ program=${1:?usage: window_test.sh PATH/TO/zadiriz}
 source "$(dirname "$0")/window_common.bash"
 
 # ---- Without a display: one line that says so, exit status 1 ----------
-# DISPLAY unset, or set to nothing, which names no display either.
-for display in unset empty; do
-    if [ "$display" = unset ]; then
+# DISPLAY unset, or set to nothing, which names no display either; also
+# from a working folder that has been removed.
+for display in unset empty unset-in-a-removed-folder; do
+    if [ "$display" = unset-in-a-removed-folder ]; then
+        mkdir "$work/removed"
+        (cd "$work/removed" && rmdir "$work/removed" &&
+            env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 "$program" \
+                --mute >"$work/stdout" 2>"$work/stderr")
+    elif [ "$display" = unset ]; then
         (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 "$program" \
             --mute >"$work/stdout" 2>"$work/stderr")
     else

@@ -84,7 +84,7 @@ float difference(const Lab& p, const Lab& q) {
 
 // How unlike two sRGB colours look: a squared distance weighted as the eye
 // weighs red, green and blue (heavier green, red heavier among reds).
-float srgb_distance(const Rgb& a, const Rgb& b) {
+[[gnu::always_inline]] inline float srgb_distance(const Rgb& a, const Rgb& b) {
     const float mean_red = (a.red + b.red) / 2;
     const float red = a.red - b.red;
     const float green = a.green - b.green;
@@ -277,8 +277,9 @@ struct Scoring {
     bool all_opaque = true;
     std::vector<Lab> opaque_target;
     double content = 0;
-    std::vector<float> block_alpha;
-    std::vector<float> block_pixels;
+    // The spread of the blur the eye is taken to see through, in pixels.
+    static constexpr float blur_sigma = 1.0f;
+    static constexpr int blur_reach = 3;
     std::array<Lab, 16> backgrounds{};
     double lost_weight = 0;
     // What the bars cost in each background.
@@ -306,102 +307,51 @@ struct Scoring {
         lost_weight = lost_content_weight * transparent / area;
         for (std::size_t b = 0; b < 16; ++b)
             bar_cost[b] = bar_share * bars * difference(backgrounds[b], backgrounds[0]);
-        weigh_blocks();
-        if (all_opaque) opaque_target = blurred_lab(over(Rgb{}));
-    }
-
-    // The same at half the size, each pixel the mean of four: a first
-    // round to find the few pairs worth dithering in full.
-    Scoring halved() const {
-        Scoring half(*this);
-        half.width = (width + 1) / 2;
-        half.height = (height + 1) / 2;
-        half.cut.assign(static_cast<std::size_t>(half.width * half.height), CoveredColour{});
-        half.content = 0;
-        for (int y = 0; y < half.height; ++y)
-            for (int x = 0; x < half.width; ++x) {
-                CoveredColour sum{};
-                int count = 0;
-                for (int dy = 0; dy < 2; ++dy)
-                    for (int dx = 0; dx < 2; ++dx) {
-                        if (2 * y + dy >= height || 2 * x + dx >= width) continue;
-                        const CoveredColour& pixel =
-                            cut[static_cast<std::size_t>((2 * y + dy) * width + 2 * x + dx)];
-                        sum.red += pixel.red;
-                        sum.green += pixel.green;
-                        sum.blue += pixel.blue;
-                        sum.alpha += pixel.alpha;
-                        ++count;
-                    }
-                const float share = 1.0f / static_cast<float>(count);
-                CoveredColour& mean = half.cut[static_cast<std::size_t>(y * half.width + x)];
-                mean = {sum.red * share, sum.green * share, sum.blue * share, sum.alpha * share};
-                half.content += mean.alpha;
-            }
-        half.weigh_blocks();
-        if (all_opaque) half.opaque_target = half.blurred_lab(half.over(Rgb{}));
-        return half;
-    }
-
-    std::vector<Rgb> over(const Rgb& background) const {
-        std::vector<Rgb> composed(cut.size());
-        for (std::size_t i = 0; i < cut.size(); ++i) {
-            const CoveredColour& pixel = cut[i];
-            const float uncovered = 1 - pixel.alpha;
-            composed[i] = {pixel.red + uncovered * background.red,
-                           pixel.green + uncovered * background.green,
-                           pixel.blue + uncovered * background.blue};
-        }
-        return composed;
+        if (all_opaque) opaque_target = blurred_lab(over_background(cut, Rgb{}));
     }
 
     // The image as the eye sees it from a little way off, where a dither's
-    // finest pattern blends: the mean in light of each 2 by 2 block.
+    // patterns blend: blurred in light by a Gaussian of one screen pixel,
+    // each pixel then in CIELAB. Anything
+    // smaller leaves a diffused pattern's grain in the score and favours
+    // pairs whose colours lie close together over those that mix better.
     std::vector<Lab> blurred_lab(std::span<const Rgb> image) const {
-        const int across = (width + 1) / 2, down = (height + 1) / 2;
-        std::vector<Lab> lab(static_cast<std::size_t>(across * down));
-        const Rgb* const pixels = image.data();
-        Lab* out = lab.data();
-        for (int y = 0; y < height; y += 2) {
-            const Rgb* const upper = pixels + y * width;
-            const Rgb* const lower = y + 1 < height ? upper + width : upper;
-            for (int x = 0; x < width; x += 2) {
-                const int right = x + 1 < width ? x + 1 : x;
-                *out++ = lab_of(
-                    {(upper[x].red + upper[right].red + lower[x].red + lower[right].red) / 4,
-                     (upper[x].green + upper[right].green + lower[x].green + lower[right].green) /
-                         4,
-                     (upper[x].blue + upper[right].blue + lower[x].blue + lower[right].blue) / 4},
-                    t);
-            }
+        std::array<float, 2 * blur_reach + 1> kernel{};
+        float total = 0;
+        for (int i = -blur_reach; i <= blur_reach; ++i) {
+            const float weight = std::exp(-float(i * i) / (2 * blur_sigma * blur_sigma));
+            kernel[static_cast<std::size_t>(i + blur_reach)] = weight;
+            total += weight;
         }
-        return lab;
-    }
-
-    // 1 in full, about 4 at half the size: the bars are counted in full
-    // pixels.
-    double pixels_per_block() const {
-        return static_cast<double>(extent.width()) * extent.height() / (double(width) * height);
-    }
-
-    // How much content and how many pixels each block holds.
-    void weigh_blocks() {
-        const int across = (width + 1) / 2, down = (height + 1) / 2;
-        block_alpha.assign(static_cast<std::size_t>(across * down), 0.0f);
-        block_pixels.assign(static_cast<std::size_t>(across * down), 0.0f);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const auto block = static_cast<std::size_t>((y / 2) * across + x / 2);
-                block_alpha[block] += cut[static_cast<std::size_t>(y * width + x)].alpha;
-                block_pixels[block] += 1;
+        for (float& weight : kernel) weight /= total;
+        // Beyond its edges the image goes on as its edge pixels.
+        const auto blur = [&](const Rgb* in, Rgb* out, int count, int stride) {
+            for (int i = 0; i < count; ++i) {
+                Rgb sum{};
+                for (int k = -blur_reach; k <= blur_reach; ++k) {
+                    const Rgb& pixel = in[std::clamp(i + k, 0, count - 1) * stride];
+                    const float weight = kernel[static_cast<std::size_t>(k + blur_reach)];
+                    sum.red += weight * pixel.red;
+                    sum.green += weight * pixel.green;
+                    sum.blue += weight * pixel.blue;
+                }
+                out[i * stride] = sum;
             }
+        };
+        std::vector<Rgb> across(image.size()), blurred(image.size());
+        for (int y = 0; y < height; ++y)
+            blur(image.data() + y * width, across.data() + y * width, width, 1);
+        for (int x = 0; x < width; ++x) blur(across.data() + x, blurred.data() + x, height, width);
+        std::vector<Lab> lab(blurred.size());
+        for (std::size_t i = 0; i < blurred.size(); ++i) lab[i] = lab_of(blurred[i], t);
+        return lab;
     }
 
     // The values for the extent and their cost in `colours`.
     std::pair<std::vector<std::uint8_t>, double> map(ScreenColours colours, Dither dither,
                                                      bool score) const {
         const FourColours four = four_colours(colours);
-        const std::vector<Rgb> composed = over(four[0]);
+        const std::vector<Rgb> composed = over_background(cut, four[0]);
         std::vector<std::uint8_t> values = map_colours(composed, width, four, dither);
         if (!score) return {std::move(values), 0.0};
         return {values, cost(colours, values, composed)};
@@ -418,14 +368,15 @@ struct Scoring {
         const Lab& background = backgrounds[static_cast<std::size_t>(colours.background & 15)];
         double sum = 0, lost = 0;
         for (std::size_t i = 0; i < seen.size(); ++i) {
-            sum += block_pixels[i] * difference(seen[i], wanted[i]);
-            if (block_alpha[i] > 1.0f / 255)
-                lost += block_alpha[i] *
-                        std::max(0.0f, visible_difference - difference(seen[i], background));
+            sum += difference(seen[i], wanted[i]);
+            const float alpha = cut[i].alpha;
+            if (alpha > 1.0f / 255)
+                lost +=
+                    alpha * std::max(0.0f, visible_difference - difference(seen[i], background));
         }
         const double per_content = std::max(content, 1.0);
         return (sum + lost_weight * lost +
-                bar_cost[static_cast<std::size_t>(colours.background & 15)] / pixels_per_block()) /
+                bar_cost[static_cast<std::size_t>(colours.background & 15)]) /
                per_content;
     }
 };
@@ -499,54 +450,41 @@ MappedScreen map_to_screen(const ScreenImage& image, const ScreenPlacement& plac
     mapped.values.assign(static_cast<std::size_t>(screen_width * screen_height), 0);
     if (scoring.extent.empty()) return mapped;
 
-    // Each pair is dithered and scored on its own, so they share the work
-    // of the processors there are. The pairs are first tried at half the
-    // size, and the few best of them again in full.
+    // Each pair is dithered and scored in full, on its own, so they share
+    // the work of the processors there are. A first round at a smaller
+    // size would be quicker but can pass over the best pair, whose dither
+    // at another size mixes otherwise.
     const bool score = candidates.size() > 1;
     std::vector<std::pair<std::vector<std::uint8_t>, double>> results(candidates.size());
-    const auto on_each = [&](const Scoring& scoring_with, const std::vector<std::size_t>& which) {
-        std::atomic<std::size_t> next{0};
-        std::atomic<bool> failed{false};
-        const auto work = [&] {
-            try {
-                for (std::size_t i = next++; i < which.size(); i = next++)
-                    results[which[i]] = scoring_with.map(candidates[which[i]], dither, score);
-            } catch (const std::exception&) {
-                failed = true;
-            }
-        };
-        const unsigned helpers = which.size() > 1
-                                     ? std::min({std::max(std::thread::hardware_concurrency(), 1u),
-                                                 8u, static_cast<unsigned>(which.size())}) -
-                                           1
-                                     : 0;
-        std::vector<std::thread> threads;
-        for (unsigned i = 0; i < helpers; ++i) {
-            try {
-                threads.emplace_back(work);
-            } catch (const std::exception&) {
-                break;  // the work is done with fewer threads
-            }
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    const auto work = [&] {
+        try {
+            for (std::size_t i = next++; i < candidates.size(); i = next++)
+                results[i] = scoring.map(candidates[i], dither, score);
+        } catch (const std::exception&) {
+            failed = true;
         }
-        work();
-        for (std::thread& thread : threads) thread.join();
-        if (failed) throw std::bad_alloc();
     };
-    std::vector<std::size_t> tried(candidates.size());
-    for (std::size_t i = 0; i < tried.size(); ++i) tried[i] = i;
-    constexpr std::size_t tried_in_full = 6;
-    if (tried.size() > tried_in_full && scoring.width >= 16 && scoring.height >= 16) {
-        on_each(scoring.halved(), tried);
-        std::stable_sort(tried.begin(), tried.end(), [&](std::size_t a, std::size_t b) {
-            return results[a].second < results[b].second;
-        });
-        tried.resize(tried_in_full);
-        std::sort(tried.begin(), tried.end());
+    const unsigned helpers = candidates.size() > 1
+                                 ? std::min({std::max(std::thread::hardware_concurrency(), 1u), 8u,
+                                             static_cast<unsigned>(candidates.size())}) -
+                                       1
+                                 : 0;
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < helpers; ++i) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::exception&) {
+            break;  // the work is done with fewer threads
+        }
     }
-    on_each(scoring, tried);
+    work();
+    for (std::thread& thread : threads) thread.join();
+    if (failed) throw std::bad_alloc();
 
-    std::size_t best = tried.front();
-    for (const std::size_t i : tried)
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < candidates.size(); ++i)
         if (results[i].second < results[best].second) best = i;
     mapped.colours = candidates[best];
     const Extent& extent = scoring.extent;
@@ -566,7 +504,7 @@ double mapping_cost(const ScreenImage& image, const ScreenPlacement& placement,
     for (int y = extent.top; y < extent.bottom; ++y)
         for (int x = extent.left; x < extent.right; ++x)
             cut.push_back(values[static_cast<std::size_t>(y * screen_width + x)]);
-    return scoring.cost(colours, cut, scoring.over(four_colours(colours)[0]));
+    return scoring.cost(colours, cut, over_background(scoring.cut, four_colours(colours)[0]));
 }
 
 }  // namespace zadiriz

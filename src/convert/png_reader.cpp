@@ -38,6 +38,12 @@ struct ReadState {
     long long rows_with_data = 0;
     long long rows_decoded = 0;
     bool complete = false;
+    // Where libpng is in the chunk it reads: the data bytes still to come
+    // and the CRC of those read so far, so that the chunk the image ends in
+    // is checked too, though libpng is stopped before its end.
+    enum class InChunk { header, data, crc, lost } in_chunk = InChunk::header;
+    std::uint32_t chunk_left = 0;
+    uLong chunk_crc = 0;
     PngHeader header;
     int passes = 1;
     // The last chunk header libpng read: after png_read_info, the first
@@ -81,10 +87,70 @@ bool take(ReadState& state, std::uint8_t* out, std::size_t count) {
     return true;
 }
 
+std::uint32_t big_endian(const std::uint8_t* bytes);
+
+// libpng reads a chunk as its header (length and type), its data in one
+// or more parts and its CRC.
+void follow_chunk(ReadState& state, const std::uint8_t* bytes, std::size_t count) {
+    using InChunk = ReadState::InChunk;
+    switch (state.in_chunk) {
+        case InChunk::header:
+            if (count != 8) break;
+            state.chunk_left = big_endian(bytes);
+            state.chunk_crc = crc32(0, bytes + 4, 4);
+            state.in_chunk = state.chunk_left > 0 ? InChunk::data : InChunk::crc;
+            return;
+        case InChunk::data:
+            if (count > state.chunk_left) break;
+            state.chunk_crc = crc32(state.chunk_crc, bytes, static_cast<uInt>(count));
+            state.chunk_left -= static_cast<std::uint32_t>(count);
+            if (state.chunk_left == 0) state.in_chunk = InChunk::crc;
+            return;
+        case InChunk::crc:
+            if (count != 4) break;
+            state.in_chunk = InChunk::header;
+            return;
+        case InChunk::lost: return;
+    }
+    state.in_chunk = InChunk::lost;
+}
+
+// Up to this much of the chunk the image ends in is read to check its CRC;
+// what a writer leaves there is a few bytes, and more is not worth reading
+// (a small image followed by gigabytes of compressed data).
+constexpr std::uint32_t most_read_after_the_image = 1 << 20;
+
+// Reads the rest of the chunk the image ended in and checks its CRC: a
+// damaged last chunk would otherwise give its pixels silently. An empty
+// text, or what is wrong.
+const char* rest_of_last_chunk_fault(ReadState& state) {
+    using InChunk = ReadState::InChunk;
+    if (state.in_chunk == InChunk::data && state.chunk_left <= most_read_after_the_image) {
+        std::uint8_t part[4096];
+        while (state.chunk_left > 0) {
+            const std::size_t count = std::min<std::size_t>(state.chunk_left, sizeof part);
+            if (!take(state, part, count)) return "the file ends early";
+            state.chunk_crc = crc32(state.chunk_crc, part, static_cast<uInt>(count));
+            state.chunk_left -= static_cast<std::uint32_t>(count);
+        }
+        state.in_chunk = InChunk::crc;
+    }
+    if (state.in_chunk != InChunk::crc) return "";
+    std::uint8_t crc[4];
+    if (!take(state, crc, sizeof crc)) return "the file ends early";
+    return big_endian(crc) == static_cast<std::uint32_t>(state.chunk_crc) ? "" : "IDAT: CRC error";
+}
+
 void read_bytes(png_structp png, png_bytep out, png_size_t count) {
     ReadState& state = state_of(png);
     if (state.rows_decoded == state.rows_with_data && state.rows_with_data > 0) {
-        state.complete = true;
+        const char* fault = rest_of_last_chunk_fault(state);
+        state.complete = *fault == '\0';
+        if (!state.complete) {
+            state.ended_early =
+                state.read_error == 0 && std::strcmp(fault, "the file ends early") == 0;
+            std::snprintf(state.message, sizeof state.message, "%s", fault);
+        }
         png_longjmp(png, 1);
     }
     const bool ok = take(state, out, count);
@@ -93,6 +159,7 @@ void read_bytes(png_structp png, png_bytep out, png_size_t count) {
         state.ended_early = state.read_error == 0;
         png_error(png, "the file ends early");
     }
+    follow_chunk(state, out, count);
 }
 
 void on_error(png_structp png, png_const_charp message) {

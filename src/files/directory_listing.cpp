@@ -34,19 +34,17 @@ bool listed(const std::string& name) {
 
 // The blinking prompt on row 25, then any key.
 void wait_for_any_key(const Services& s) {
-    Platform& platform = s.platform;
-    platform.set_text_colours(key_prompt_foreground, std::nullopt, std::nullopt);
-    (void)platform.tone(970, 5);
+    s.text_screen.set_text_colours(key_prompt_foreground, std::nullopt, std::nullopt);
+    (void)s.speaker.tone(970, 5);
     s.band.print(27, "PRESS ANY KEY TO CONTINUE");
-    platform.set_text_colours(listing_foreground, std::nullopt, std::nullopt);
-    platform.wait_key();
+    s.text_screen.set_text_colours(listing_foreground, std::nullopt, std::nullopt);
+    s.keys.wait_key();
 }
 
 // A list longer than one screen is shown a screen at a time, each ended by
 // the key prompt, so that no row runs into the prompt.
 void list_drive(const Services& s, char letter) {
-    Platform& platform = s.platform;
-    FileList files = platform.list_files(letter, "");
+    FileList files = s.drives.list_files(letter, "");
     if (files.failure == 0) {
         std::erase_if(files.names, [](const std::string& name) { return !listed(name); });
         if (files.names.empty()) files.failure = failure_codes::file_not_found;
@@ -58,34 +56,33 @@ void list_drive(const Services& s, char letter) {
     }
     int rows = 0;
     for (std::size_t i = 0; i < files.names.size(); ++i) {
-        platform.print(directory_entry(files.names[i]));
-        if (platform.current_column() + entry_width < text_columns) {
-            platform.print(" ");
+        s.text_screen.print(directory_entry(files.names[i]));
+        if (s.text_screen.current_column() + entry_width < text_columns) {
+            s.text_screen.print(" ");
             continue;
         }
-        platform.new_line();
+        s.text_screen.new_line();
         if (++rows == listing_rows && i + 1 < files.names.size()) {
             wait_for_any_key(s);
-            platform.clear_screen();
+            s.text_screen.clear_screen();
             rows = 0;
         }
     }
-    if (platform.current_column() != 1) platform.new_line();
+    if (s.text_screen.current_column() != 1) s.text_screen.new_line();
 }
 
 void show_free_space(const Services& s, char letter) {
-    Platform& platform = s.platform;
-    platform.set_text_colours(free_space_foreground, std::nullopt, std::nullopt);
-    platform.new_line();
-    platform.print(std::string("DIRECTORY FOR DRIVE ") + letter + ":");
+    s.text_screen.set_text_colours(free_space_foreground, std::nullopt, std::nullopt);
+    s.text_screen.new_line();
+    s.text_screen.print(std::string("DIRECTORY FOR DRIVE ") + letter + ":");
     // A drive whose folder cannot be asked shows no free space.
-    const FreeSpace space = platform.disk_free_space(letter - 'A' + 1);
+    const FreeSpace space = s.drives.disk_free_space(letter - 'A' + 1);
     const double free_bytes =
         space.failure != 0 ? 0.0
                            : static_cast<double>(static_cast<float>(space.sectors_per_cluster) *
                                                  static_cast<float>(bytes_per_sector) *
                                                  static_cast<float>(space.free_clusters));
-    platform.print("      " + single_precision_print(free_bytes) + "  BYTES FREE");
+    s.text_screen.print("      " + single_precision_print(free_bytes) + "  BYTES FREE");
 }
 
 }  // namespace
@@ -126,7 +123,6 @@ std::string directory_entry(const std::string& name) {
 }
 
 ResumePoint directory_command(const Services& s) {
-    Platform& platform = s.platform;
     std::string answer;
     do {
         s.band.beep_and_clear();
@@ -140,14 +136,14 @@ ResumePoint directory_command(const Services& s) {
     const char letter = answer[0];
     {
         const CursorHidden hidden(s.cursor);
-        const ScreenState kept = platform.screen();
+        const ScreenState kept = s.text_screen.screen();
 
-        platform.set_text_mode();
-        platform.set_text_colours(listing_foreground, listing_background, listing_background);
-        platform.clear_screen();
-        if (platform.check_drive(letter - 'A') == 0) {
-            platform.print(std::string(1, letter) + ":  IS NOT A VALID DRIVE!!");
-            platform.new_line();
+        s.text_screen.set_text_mode();
+        s.text_screen.set_text_colours(listing_foreground, listing_background, listing_background);
+        s.text_screen.clear_screen();
+        if (s.drives.check_drive(letter - 'A') == 0) {
+            s.text_screen.print(std::string(1, letter) + ":  IS NOT A VALID DRIVE!!");
+            s.text_screen.new_line();
         } else {
             list_drive(s, letter);
             show_free_space(s, letter);
@@ -155,7 +151,7 @@ ResumePoint directory_command(const Services& s) {
 
         wait_for_any_key(s);
 
-        return_to_graphics(platform, kept);
+        return_to_graphics(s.text_screen, s.canvas, kept);
     }
     s.band.beep_and_reset();
     return ResumePoint::show_readout;

@@ -19,9 +19,9 @@ void drop_path_characters(PictureFile& picture) {
 
 bool save_picture(const Services& s, const std::string& name, const VideoMemory& video,
                   FailureSite site) {
-    const int failure = s.platform.write_file(name, picture_file_bytes(video));
+    const int failure = s.drives.write_file(name, picture_file_bytes(video));
     if (failure == 0) {
-        s.picture.mark_saved(s.platform.video());
+        s.picture.mark_saved(s.canvas.video());
         return true;
     }
     drop_path_characters(s.picture);
@@ -29,36 +29,36 @@ bool save_picture(const Services& s, const std::string& name, const VideoMemory&
 }
 
 bool save_picture(const Services& s, const std::string& name) {
-    return save_picture(s, name, s.platform.video());
+    return save_picture(s, name, s.canvas.video());
 }
 
 FailureOutcome load_picture(const Services& s, const std::string& name, FailureSite site) {
-    const FileRead file = s.platform.read_file(name, picture_file_size);
+    const FileRead file = s.drives.read_file(name, picture_file_size);
     // A read that failed midway still counts up to the bytes it delivered;
     // the failure rows of both load sites take any code.
     const PictureImage decoded = decode_picture(file.bytes);
-    s.platform.write_video(0, decoded.image);
+    s.canvas.write_video(0, decoded.image);
     if (decoded.failure != 0) {
         drop_path_characters(s.picture);
         return s.failures.report(decoded.failure, site);
     }
-    show_in_tagged_colours(s.platform);
-    s.picture.mark_saved(s.platform.video());
+    show_in_tagged_colours(s.canvas);
+    s.picture.mark_saved(s.canvas.video());
     return FailureOutcome::go_on;
 }
 
-void show_in_tagged_colours(Platform& platform) {
-    if (const auto tag = read_colour_tag(platform.video()))
-        platform.set_colours(tag->background, tag->palette);
+void show_in_tagged_colours(DrawingCanvas& canvas) {
+    if (const auto tag = read_colour_tag(canvas.video()))
+        canvas.set_colours(tag->background, tag->palette);
 }
 
-void keep_colour_tag_current(Platform& platform) {
-    if (!read_colour_tag(platform.video())) return;
-    VideoMemory video = platform.video();
-    const ScreenState& screen = platform.screen();
+void keep_colour_tag_current(const TextScreen& screen_state, DrawingCanvas& canvas) {
+    if (!read_colour_tag(canvas.video())) return;
+    VideoMemory video = canvas.video();
+    const ScreenState& screen = screen_state.screen();
     write_colour_tag(video, {screen.palette, screen.background_colour});
-    platform.write_video(colour_tag_offset,
-                         std::span(video).subspan(colour_tag_offset, colour_tag_size));
+    canvas.write_video(colour_tag_offset,
+                       std::span(video).subspan(colour_tag_offset, colour_tag_size));
 }
 
 bool rename_dialog(const Services& s) {

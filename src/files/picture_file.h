@@ -8,7 +8,7 @@
 #include "formats/picture_format.h"
 #include "interaction/failure_handler.h"
 #include "interaction/picture_file_state.h"
-#include "platform/platform.h"
+#include "platform/facets.h"
 #include "platform/video_memory.h"
 
 namespace zadiriz {
@@ -35,11 +35,11 @@ FailureOutcome load_picture(const Services& s, const std::string& name, FailureS
 // A picture that carries a colour tag (formats/colour_tag.h) is shown in
 // its colours: after a load, the palette and background are the tag's. An
 // untagged picture leaves them as they are.
-void show_in_tagged_colours(Platform& platform);
+void show_in_tagged_colours(DrawingCanvas& canvas);
 // While a tagged picture is in display memory, its tag follows the colours
 // shown (F8, Alt+C), so that a save keeps them. Display memory without a
 // tag is left byte for byte as it is.
-void keep_colour_tag_current(Platform& platform);
+void keep_colour_tag_current(const TextScreen& screen, DrawingCanvas& canvas);
 
 // Asks whether the picture's name is to be changed before a save. False when
 // the user pressed Esc: the caller's command is abandoned (the cursor has

@@ -39,20 +39,19 @@ std::string help_file_name(int page) { return "RIR-" + std::to_string(page) + ".
 std::string_view fitted(std::string_view text) { return text.substr(0, text_columns); }
 
 void blank_page(const Services& s) {
-    s.platform.set_text_colours(colour::title, std::nullopt, std::nullopt);
-    s.platform.clear_screen();
-    s.platform.locate(1, 1, false);
+    s.text_screen.set_text_colours(colour::title, std::nullopt, std::nullopt);
+    s.text_screen.clear_screen();
+    s.text_screen.locate(1, 1, false);
 }
 
 void show_body_line(const Services& s, int row, std::string_view line) {
-    Platform& platform = s.platform;
     const std::string_view shown = fitted(line);
-    platform.locate(row, 1, false);
-    platform.set_text_colours(colour::key_column, std::nullopt, std::nullopt);
-    platform.print(shown.substr(0, key_column_width));
+    s.text_screen.locate(row, 1, false);
+    s.text_screen.set_text_colours(colour::key_column, std::nullopt, std::nullopt);
+    s.text_screen.print(shown.substr(0, key_column_width));
     if (shown.size() > key_column_width) {
-        platform.set_text_colours(colour::description, std::nullopt, std::nullopt);
-        platform.print(shown.substr(key_column_width));
+        s.text_screen.set_text_colours(colour::description, std::nullopt, std::nullopt);
+        s.text_screen.print(shown.substr(key_column_width));
     }
 }
 
@@ -68,10 +67,9 @@ PageOutcome page_failed(FailureOutcome outcome) {
 // which either reports a disk failure (and the page is tried again) or
 // shows its own screen, after which the viewer is left.
 PageOutcome show_page(const Services& s, int page) {
-    Platform& platform = s.platform;
     // Far more than a screen's worth; a bigger file is cut.
     constexpr std::size_t max_help_file_bytes = 64 * 1024;
-    const FileRead file = platform.read_data_file(help_file_name(page), max_help_file_bytes);
+    const FileRead file = s.drives.read_data_file(help_file_name(page), max_help_file_bytes);
     if (file.failure != 0)
         return page_failed(s.failures.report(file.failure, FailureSite::help_open));
     ItemReader reader(file.bytes);
@@ -83,12 +81,12 @@ PageOutcome show_page(const Services& s, int page) {
         if (outcome == FailureOutcome::leave_help) return PageOutcome::leave_help;
     }
 
-    platform.print(fitted(title));
-    platform.new_line();
-    platform.set_text_colours(colour::subtitle, std::nullopt, std::nullopt);
-    platform.print(fitted(subtitle));
-    platform.new_line();
-    platform.locate(body_first_row, 1, false);
+    s.text_screen.print(fitted(title));
+    s.text_screen.new_line();
+    s.text_screen.set_text_colours(colour::subtitle, std::nullopt, std::nullopt);
+    s.text_screen.print(fitted(subtitle));
+    s.text_screen.new_line();
+    s.text_screen.locate(body_first_row, 1, false);
 
     // The last field is the footer. Body lines beyond the screen's rows are
     // read but not shown; a file of two fields has neither body nor footer.
@@ -97,9 +95,9 @@ PageOutcome show_page(const Services& s, int page) {
     while (!reader.at_end()) {
         (void)reader.read_text(field);
         if (reader.at_end()) {
-            platform.locate(footer_row, 1, false);
-            platform.set_text_colours(colour::footer, std::nullopt, std::nullopt);
-            platform.print(fitted(field));
+            s.text_screen.locate(footer_row, 1, false);
+            s.text_screen.set_text_colours(colour::footer, std::nullopt, std::nullopt);
+            s.text_screen.print(fitted(field));
             break;
         }
         if (row <= body_last_row) show_body_line(s, row++, field);
@@ -110,7 +108,7 @@ PageOutcome show_page(const Services& s, int page) {
 // Waits on a shown page: false for Esc, true after paging.
 bool page_keys(const Services& s, int& page) {
     for (;;) {
-        const Key key = s.platform.wait_key();
+        const Key key = s.keys.wait_key();
         if (key.extended()) continue;
         if (key.character == chars::escape) return false;
         if (key.character == '-') {
@@ -127,11 +125,10 @@ bool page_keys(const Services& s, int& page) {
 }  // namespace
 
 void show_help(const Services& s, int first_page) {
-    Platform& platform = s.platform;
     int page = first_page < 1 || first_page > page_count ? 1 : first_page;
-    const ScreenState kept = platform.screen();
-    platform.set_text_mode();
-    platform.set_text_colours(colour::title, colour::background, std::nullopt);
+    const ScreenState kept = s.text_screen.screen();
+    s.text_screen.set_text_mode();
+    s.text_screen.set_text_colours(colour::title, colour::background, std::nullopt);
     blank_page(s);
     int failures = 0;
     for (;;) {
@@ -150,7 +147,7 @@ void show_help(const Services& s, int first_page) {
         blank_page(s);
     }
 
-    return_to_graphics(platform, kept);
+    return_to_graphics(s.text_screen, s.canvas, kept);
     s.sounds.click();
 }
 

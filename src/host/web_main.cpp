@@ -6,7 +6,16 @@
 #include <emscripten.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "convert/colour_mapping.h"
+#include "convert/screen_fit.h"
 #include "files/picture_file.h"
+#include "formats/colour_tag.h"
 #include "formats/picture_format.h"
 #include "host/program_host.h"
 #include "platform/headless/key_script.h"
@@ -49,7 +58,104 @@ std::string file_name_of(const std::string& picture_name) {
     return colon == std::string::npos ? picture_name : picture_name.substr(colon + 1);
 }
 
+// The palette and background among whose four colours, as the screen shows
+// them, lies every pixel of the page's RGBA image, if there are such.
+std::optional<ScreenColours> screen_colours_of(const std::uint32_t* rgba, std::size_t pixels) {
+    for (int palette = 0; palette < 2; ++palette) {
+        for (int background = 0; background < 16; ++background) {
+            ScreenState screen;
+            screen.palette = palette;
+            screen.background_colour = background;
+            std::array<std::uint32_t, 4> shown{};
+            for (int value = 0; value < 4; ++value) {
+                const std::uint32_t rgb =
+                    adapter_colours[static_cast<std::size_t>(shown_colour(screen, value))];
+                // As the page's ImageData holds it: R, G, B, A bytes.
+                shown[static_cast<std::size_t>(value)] =
+                    0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+            }
+            bool all = true;
+            for (std::size_t i = 0; i < pixels && all; ++i)
+                all = std::find(shown.begin(), shown.end(), rgba[i]) != shown.end();
+            if (all) return ScreenColours{palette, background};
+        }
+    }
+    return std::nullopt;
+}
+
+// A dropped image, decoded by the browser, as the converter makes a picture
+// of it: a screen's own image (320 by 200 in the four colours of one
+// palette and background) value for value, any other fitted to the screen
+// and mapped to the colours that suit it best, with diffusion. The picture
+// carries its colours in its tag.
+VideoMemory picture_of_image(int width, int height, const std::uint8_t* rgba, double pixel_aspect,
+                             ScreenColours& colours) {
+    VideoMemory video{};
+    const auto pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    std::vector<std::uint32_t> words(pixels);
+    std::memcpy(words.data(), rgba, pixels * 4);
+    const std::optional<ScreenColours> exact = width == screen_width && height == screen_height
+                                                   ? screen_colours_of(words.data(), pixels)
+                                                   : std::nullopt;
+    if (exact) {
+        colours = *exact;
+        ScreenState screen;
+        screen.palette = exact->palette;
+        screen.background_colour = exact->background;
+        for (int y = 0; y < screen_height; ++y) {
+            for (int x = 0; x < screen_width; ++x) {
+                const std::uint8_t* pixel = rgba + (y * screen_width + x) * 4;
+                const std::uint32_t rgb =
+                    std::uint32_t{pixel[0]} << 16 | std::uint32_t{pixel[1]} << 8 | pixel[2];
+                for (int value = 0; value < 4; ++value)
+                    if (adapter_colours[static_cast<std::size_t>(shown_colour(screen, value))] ==
+                        rgb) {
+                        set_pixel(video, x, y, value);
+                        break;
+                    }
+            }
+        }
+    } else {
+        ScreenFitter fitter;
+        PngHeader header;
+        header.width = width;
+        header.height = height;
+        header.pixel_aspect = pixel_aspect;
+        header.channels = 4;
+        fitter.begin(header);
+        for (int y = 0; y < height; ++y)
+            fitter.row(y, rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4);
+        const MappedScreen mapped =
+            map_to_screen(fitter.finish(), fitter.placement(), Dither::diffusion);
+        colours = mapped.colours;
+        for (int y = 0; y < screen_height; ++y)
+            for (int x = 0; x < screen_width; ++x)
+                set_pixel(video, x, y,
+                          mapped.values[static_cast<std::size_t>(y * screen_width + x)]);
+    }
+    write_colour_tag(video, {colours.palette, colours.background});
+    return video;
+}
+
 }  // namespace
+
+// The page's converter: a buffer from malloc that the page frees, holding
+// the palette, the background and then the picture file's bytes.
+extern "C" EMSCRIPTEN_KEEPALIVE std::uint8_t* zadiriz_convert_image(int width, int height,
+                                                                    const std::uint8_t* rgba,
+                                                                    double pixel_aspect,
+                                                                    int* size) {
+    ScreenColours colours;
+    const std::vector<std::uint8_t> file =
+        picture_file_bytes(picture_of_image(width, height, rgba, pixel_aspect, colours));
+    auto* out = static_cast<std::uint8_t*>(std::malloc(file.size() + 2));
+    if (!out) return nullptr;
+    out[0] = static_cast<std::uint8_t>(colours.palette);
+    out[1] = static_cast<std::uint8_t>(colours.background);
+    std::memcpy(out + 2, file.data(), file.size());
+    *size = static_cast<int>(file.size() + 2);
+    return out;
+}
 
 int main(int argc, char** argv) {
     Drives drives;

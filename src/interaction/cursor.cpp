@@ -35,7 +35,7 @@ void Cursor::move(const CursorInput& input) {
 }
 
 void Cursor::toggle() {
-    (void)platform_.put_block(x_, y_, sprite_, BlockAction::exclusive_or);
+    (void)canvas_.put_block(x_, y_, sprite_, BlockAction::exclusive_or);
     if (shown())
         mark_.reset();
     else
@@ -43,7 +43,7 @@ void Cursor::toggle() {
 }
 
 void Cursor::plot(int colour) {
-    platform_.set_pixel(x_, y_, colour);
+    canvas_.set_pixel(x_, y_, colour);
     if (shown()) mark_.reset();
 }
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "interaction/point.h"
-#include "platform/platform.h"
+#include "platform/facets.h"
 
 namespace zadiriz {
 
@@ -20,7 +20,7 @@ inline constexpr int drawing_area_bottom = 191;
 
 class Cursor {
   public:
-    explicit Cursor(Platform& platform) : platform_(platform) {}
+    explicit Cursor(DrawingCanvas& canvas) : canvas_(canvas) {}
 
     // 0..319 by 0..191.
     int x() const { return x_; }
@@ -57,7 +57,7 @@ class Cursor {
     void move(const CursorInput& input);
 
   private:
-    Platform& platform_;
+    DrawingCanvas& canvas_;
     int x_ = 0;
     int y_ = 0;
     int step_ = 1;

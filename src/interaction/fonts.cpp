@@ -7,7 +7,7 @@ bool Fonts::load(std::string number) {
     number_ = std::move(number);
     // Far more than 101 records of the longest texts; a bigger file is cut.
     constexpr std::size_t max_font_file_bytes = 64 * 1024;
-    const FileRead file = platform_.read_data_file(font_file_name(number_), max_font_file_bytes);
+    const FileRead file = drives_.read_data_file(font_file_name(number_), max_font_file_bytes);
     if (file.failure != 0) {
         // The disk rows go on and the font row asks again: either way the
         // font is asked for again.
@@ -38,7 +38,7 @@ void Fonts::place_pen(Point at) {
 int Fonts::draw_glyph(int index, int colour) {
     if (index < 0 || index >= glyph_count) return 0;
     const LineTarget draw = [this](int x1, int y1, int x2, int y2, int c) {
-        platform_.draw_line(x1, y1, x2, y2, c);
+        canvas_.draw_line(x1, y1, x2, y2, c);
     };
     // The letter starts where its part left the pen.
     const int part = composite_part(number_, index);

@@ -17,8 +17,8 @@ namespace zadiriz {
 
 class Fonts {
   public:
-    Fonts(Platform& platform, FailureHandler& failures)
-        : platform_(platform), failures_(failures) {}
+    Fonts(DriveAccess& drives, DrawingCanvas& canvas, FailureHandler& failures)
+        : drives_(drives), canvas_(canvas), failures_(failures) {}
 
     // The text tool's colour and its last character, kept between uses.
     int letter_colour = 0;
@@ -46,7 +46,8 @@ class Fonts {
     int advance(int index) const { return advances_[static_cast<std::size_t>(index)]; }
 
   private:
-    Platform& platform_;
+    DriveAccess& drives_;
+    DrawingCanvas& canvas_;
     FailureHandler& failures_;
     std::string number_;
     GlyphTable glyphs_{};

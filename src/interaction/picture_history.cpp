@@ -9,15 +9,15 @@
 namespace zadiriz {
 
 void PictureHistory::mark() {
-    const VideoMemory& video = platform_.video();
+    const VideoMemory& video = canvas_.video();
     std::copy_n(video.begin(), shown_half, snapshot_.begin());
     std::copy_n(video.begin() + odd_rows_offset, shown_half, snapshot_.begin() + shown_half);
 }
 
 void PictureHistory::take_back() {
     const std::span<const std::uint8_t> snapshot(snapshot_);
-    platform_.write_video(0, snapshot.first(shown_half));
-    platform_.write_video(odd_rows_offset, snapshot.last(shown_half));
+    canvas_.write_video(0, snapshot.first(shown_half));
+    canvas_.write_video(odd_rows_offset, snapshot.last(shown_half));
 }
 
 VideoMemory drawing_area(const VideoMemory& video) {
@@ -34,7 +34,7 @@ void copy_drawing_area(const VideoMemory& video, VideoMemory& area) {
 void PictureHistory::begin_command(Point cursor, bool mark_shown,
                                    std::span<const std::uint8_t> mark) {
     command_open_ = true;
-    copy_drawing_area(platform_.video(), change_.before);
+    copy_drawing_area(canvas_.video(), change_.before);
     change_.cursor_before = cursor;
     change_.mark_before = mark_shown;
     cursor_sprite_.assign(mark.begin(), mark.end());
@@ -43,7 +43,7 @@ void PictureHistory::begin_command(Point cursor, bool mark_shown,
 void PictureHistory::end_command(Point cursor, bool mark_shown) {
     if (!command_open_) return;
     command_open_ = false;
-    copy_drawing_area(platform_.video(), change_.after);
+    copy_drawing_area(canvas_.video(), change_.after);
     change_.cursor_after = cursor;
     change_.mark_after = mark_shown;
     // The cursor's mark is XORed in, so taking it out where it showed
@@ -72,19 +72,19 @@ bool PictureHistory::keep_change() { return steps_.record(change_.before, change
 void PictureHistory::write_drawing_area(const VideoMemory& picture) {
     const std::span<const std::uint8_t> video(picture);
     const std::size_t half = UndoHistory::drawing_area_bytes / 2;
-    platform_.write_video(0, video.subspan(0, half));
-    platform_.write_video(odd_rows_offset, video.subspan(odd_rows_offset, half));
+    canvas_.write_video(0, video.subspan(0, half));
+    canvas_.write_video(odd_rows_offset, video.subspan(odd_rows_offset, half));
 }
 
 bool PictureHistory::undo() {
-    VideoMemory picture = platform_.video();
+    VideoMemory picture = canvas_.video();
     if (!steps_.undo(picture)) return false;
     write_drawing_area(picture);
     return true;
 }
 
 bool PictureHistory::redo() {
-    VideoMemory picture = platform_.video();
+    VideoMemory picture = canvas_.video();
     if (!steps_.redo(picture)) return false;
     write_drawing_area(picture);
     return true;

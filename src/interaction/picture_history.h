@@ -57,7 +57,7 @@ struct KeptChange {
 
 class PictureHistory {
   public:
-    explicit PictureHistory(Platform& platform) : platform_(platform) {}
+    explicit PictureHistory(DrawingCanvas& canvas) : canvas_(canvas) {}
 
     // ---- A tool's own undo ------------------------------------------------
     // Takes the snapshot: the shown picture as it stands now.
@@ -88,7 +88,7 @@ class PictureHistory {
 
   private:
     static constexpr int shown_half = 8000;  // the shown bytes of each half
-    Platform& platform_;
+    DrawingCanvas& canvas_;
     std::array<std::uint8_t, 2 * shown_half> snapshot_{};
     bool command_open_ = false;
     // The command's change, filled in place as it begins and as it ends: a

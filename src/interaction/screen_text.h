@@ -6,13 +6,13 @@
 
 #include <string_view>
 
-#include "platform/platform.h"
+#include "platform/facets.h"
 
 namespace zadiriz {
 
 // Hides the text cursor, moves it to row and column (from 1) and writes the
 // text from there.
-inline void print_at(Platform& screen, int row, int column, std::string_view text) {
+inline void print_at(TextScreen& screen, int row, int column, std::string_view text) {
     screen.locate(row, column, false);
     screen.print(text);
 }

@@ -26,8 +26,15 @@ enum class ResumePoint {
     wait_key,      // wait for a key, nothing redrawn
 };
 
+// Each facet of the machine (platform/facets.h) is also the platform, named
+// for what it does; a command that uses only some names only those.
 struct Services {
     Platform& platform;
+    DrawingCanvas& canvas;
+    TextScreen& text_screen;
+    KeyInput& keys;
+    Speaker& speaker;
+    DriveAccess& drives;
     Cursor& cursor;
     Sounds& sounds;
     StatusBand& band;

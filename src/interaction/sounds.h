@@ -4,19 +4,19 @@
 // too, and say so in their names), and a click when a key is taken.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/facets.h"
 
 namespace zadiriz {
 
 class Sounds {
   public:
-    explicit Sounds(Platform& platform) : platform_(platform) {}
+    explicit Sounds(Speaker& speaker) : speaker_(speaker) {}
 
-    void beep() { (void)platform_.tone(870, 5); }
-    void click() { (void)platform_.tone(870, 1); }
+    void beep() { (void)speaker_.tone(870, 5); }
+    void click() { (void)speaker_.tone(870, 1); }
 
   private:
-    Platform& platform_;
+    Speaker& speaker_;
 };
 
 }  // namespace zadiriz

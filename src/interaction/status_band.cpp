@@ -8,7 +8,7 @@
 
 namespace zadiriz {
 
-void StatusBand::print(int column, std::string_view text) { print_at(platform_, 25, column, text); }
+void StatusBand::print(int column, std::string_view text) { print_at(screen_, 25, column, text); }
 
 void StatusBand::beep_and_clear_prompt_field() {
     sounds_.beep();
@@ -17,7 +17,7 @@ void StatusBand::beep_and_clear_prompt_field() {
 
 void StatusBand::beep_and_clear() {
     sounds_.beep();
-    platform_.fill_box(0, 192, 319, 199, 0);
+    canvas_.fill_box(0, 192, 319, 199, 0);
 }
 
 void StatusBand::beep_and_reset() {
@@ -26,7 +26,7 @@ void StatusBand::beep_and_reset() {
 }
 
 void StatusBand::show_palette_legend() {
-    print(1, legend_texts[platform_.screen().palette == 0 ? 0 : 1]);
+    print(1, legend_texts[screen_.screen().palette == 0 ? 0 : 1]);
 }
 
 void StatusBand::show_cursor_readout() {

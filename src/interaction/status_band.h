@@ -9,14 +9,14 @@
 
 #include "interaction/cursor.h"
 #include "interaction/sounds.h"
-#include "platform/platform.h"
+#include "platform/facets.h"
 
 namespace zadiriz {
 
 class StatusBand {
   public:
-    StatusBand(Platform& platform, Sounds& sounds, const Cursor& cursor)
-        : platform_(platform), sounds_(sounds), cursor_(cursor) {}
+    StatusBand(TextScreen& screen, DrawingCanvas& canvas, Sounds& sounds, const Cursor& cursor)
+        : screen_(screen), canvas_(canvas), sounds_(sounds), cursor_(cursor) {}
 
     // Hides the text cursor and writes the text in the band from `column`
     // (from 1). On the text screen, row 25 stands in for the band.
@@ -36,7 +36,8 @@ class StatusBand {
                                                                      "1.CYAN 2.MAGENTA 3.WHITE "};
 
   private:
-    Platform& platform_;
+    TextScreen& screen_;
+    DrawingCanvas& canvas_;
     Sounds& sounds_;
     const Cursor& cursor_;
 };

@@ -43,7 +43,7 @@ std::optional<int> ask_colour(const Services& s, std::string_view question) {
 
 LoopEnd follow_cursor_until_enter(const Services& s, const FollowSteps& steps) {
     for (;;) {
-        const CursorInput input = s.platform.wait_key_or_pointer();
+        const CursorInput input = s.keys.wait_key_or_pointer();
         const Key* key = std::get_if<Key>(&input);
         if (key == nullptr || key->extended()) {
             steps.before();

@@ -17,33 +17,33 @@ const std::string erase_sequence = {static_cast<char>(chars::cursor_left), ' ',
 
 std::string TypedInput::read_status_line(int max_length) {
     std::string answer;
-    platform_.show_text_cursor(true);
-    platform_.print(std::string(max_length, ' ') +
-                    std::string(max_length, static_cast<char>(chars::cursor_left)));
+    screen_.show_text_cursor(true);
+    screen_.print(std::string(max_length, ' ') +
+                  std::string(max_length, static_cast<char>(chars::cursor_left)));
     for (;;) {
-        std::uint8_t c = platform_.read_char();
+        std::uint8_t c = keys_.read_char();
         if (c > 96 && c < 123) c = static_cast<std::uint8_t>(c - 32);
         if (c == chars::backspace) {
             if (!answer.empty()) {
                 answer.pop_back();
-                platform_.print(erase_sequence);
+                screen_.print(erase_sequence);
             }
             continue;
         }
         if (c == chars::escape) {
-            for (std::size_t i = 0; i < answer.size(); ++i) platform_.print(erase_sequence);
-            platform_.show_text_cursor(false);
+            for (std::size_t i = 0; i < answer.size(); ++i) screen_.print(erase_sequence);
+            screen_.show_text_cursor(false);
             return std::string(1, static_cast<char>(chars::escape));
         }
         if (c == chars::enter) {
-            platform_.print(std::string(max_length - answer.size(), ' '));
-            platform_.show_text_cursor(false);
+            screen_.print(std::string(max_length - answer.size(), ' '));
+            screen_.show_text_cursor(false);
             return answer;
         }
         if (c < ' ' || c > '~') continue;
         if (static_cast<int>(answer.size()) >= max_length) continue;
         const char typed = static_cast<char>(c);
-        platform_.print(std::string_view(&typed, 1));
+        screen_.print(std::string_view(&typed, 1));
         answer.push_back(typed);
     }
 }
@@ -55,7 +55,7 @@ std::string TypedInput::read_colour_digit() {
         if (answer.empty() || std::string_view("0123").find(answer[0]) != std::string_view::npos)
             return answer;
         // Back onto the refused character; the field's blank covers it.
-        platform_.print(std::string(1, static_cast<char>(chars::cursor_left)));
+        screen_.print(std::string(1, static_cast<char>(chars::cursor_left)));
     }
 }
 

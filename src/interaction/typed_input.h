@@ -14,7 +14,8 @@ namespace zadiriz {
 
 class TypedInput {
   public:
-    TypedInput(Platform& platform, StatusBand& band) : platform_(platform), band_(band) {}
+    TypedInput(TextScreen& screen, KeyInput& keys, StatusBand& band)
+        : screen_(screen), keys_(keys), band_(band) {}
 
     // Reads up to `max_length` characters in a field of that width; letters
     // come back in capitals. The Esc character alone when the answer was
@@ -28,7 +29,8 @@ class TypedInput {
     bool confirmed(std::string_view question);
 
   private:
-    Platform& platform_;
+    TextScreen& screen_;
+    KeyInput& keys_;
     StatusBand& band_;
 };
 

@@ -14,7 +14,7 @@ namespace {
 const std::string legend_blanks(25, ' ');
 
 void draw_outline(const Services& s, Point anchor, int colour) {
-    s.platform.draw_box(anchor.x, anchor.y, s.cursor.x(), s.cursor.y(), colour);
+    s.canvas.draw_box(anchor.x, anchor.y, s.cursor.x(), s.cursor.y(), colour);
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ ResumePoint block_tool(const Services& s) {
         s.band.print(1, legend_blanks);
         s.sounds.click();
         s.band.print(1, "BLOCK HAS BEEN SET!!");
-        s.platform.message_pause();
+        s.text_screen.message_pause();
     }
     s.band.beep_and_reset();
     return ResumePoint::show_readout;

@@ -20,18 +20,18 @@ enum class Capture { too_large, set, failed };
 Capture capture(const Services& s, Point anchor) {
     const Point cursor = s.cursor.position();
     if (pattern_size_estimate(anchor, cursor) > pattern_estimate_limit) {
-        (void)s.platform.tone(870, 10);
+        (void)s.speaker.tone(870, 10);
         s.band.print(1, "PATTERN TOO LARGE!");
-        s.platform.message_pause();
+        s.text_screen.message_pause();
         s.band.beep_and_clear();
         show_selection_status(s);
         return Capture::too_large;
     }
     CursorHidden hidden(s.cursor);
     std::vector<std::uint8_t> image;
-    if (s.failures.check(s.platform.get_block(anchor.x, anchor.y, cursor.x, cursor.y,
-                                              pattern_buffer_bytes, image),
-                         FailureSite::pattern_capture) != FailureOutcome::go_on) {
+    if (s.failures.check(
+            s.canvas.get_block(anchor.x, anchor.y, cursor.x, cursor.y, pattern_buffer_bytes, image),
+            FailureSite::pattern_capture) != FailureOutcome::go_on) {
         hidden.leave_hidden();
         return Capture::failed;
     }
@@ -40,7 +40,7 @@ Capture capture(const Services& s, Point anchor) {
     s.patterns.store(image);
     s.sounds.beep();
     s.band.print(1, "PATTERN HAS BEEN SET!");
-    s.platform.message_pause();
+    s.text_screen.message_pause();
     return Capture::set;
 }
 

@@ -43,7 +43,7 @@ constexpr std::size_t max_kept_pattern_file = 1024 * 1024;
 ResumePoint save_pattern_command(const Services& s) {
     for (;;) {
         if (!ask_pattern_file_name(s, "SAVE PATTERN [Name] ")) break;
-        FileRead old = s.platform.read_file(s.patterns.file_name(), max_kept_pattern_file);
+        FileRead old = s.drives.read_file(s.patterns.file_name(), max_kept_pattern_file);
         // Too big to copy beside itself: the save would need the room.
         if (old.failure == 0 && old.more_follows) old.failure = failure_codes::disk_full;
         if (old.failure == failure_codes::file_not_found) {
@@ -57,7 +57,7 @@ ResumePoint save_pattern_command(const Services& s) {
             pattern_file_bytes(s.patterns.buffer(), std::move(old.bytes));
         FileOperation failed_at{};
         const FailureOutcome outcome =
-            s.failures.check(s.platform.write_file(s.patterns.file_name(), bytes, &failed_at),
+            s.failures.check(s.drives.write_file(s.patterns.file_name(), bytes, &failed_at),
                              FailureSite::pattern_save);
         // A disk that refused the file at its opening leaves the name to be
         // asked again, as when the old file could not be read; once writing
@@ -74,7 +74,7 @@ ResumePoint save_pattern_command(const Services& s) {
 ResumePoint load_pattern_command(const Services& s) {
     for (;;) {
         if (!ask_pattern_file_name(s, "LOAD PATTERN [Name] ")) break;
-        const FileRead file = s.platform.read_file(s.patterns.file_name(), pattern_buffer_bytes);
+        const FileRead file = s.drives.read_file(s.patterns.file_name(), pattern_buffer_bytes);
         // Nothing arrived: the file could not be opened and the buffer stays
         // as it was. A missing file ends the command (the handler has put the
         // legend back); a disk failure asks for the name again.

@@ -21,7 +21,7 @@ bool holds_no_pixels(std::span<const std::uint8_t> image) {
 // 8000 bytes hold is refused like a pattern that sticks out of the screen.
 FailureOutcome place_pattern(const Services& s, std::span<const std::uint8_t> image,
                              BlockAction action) {
-    return s.failures.check(s.platform.put_block(s.cursor.x(), s.cursor.y(), image, action),
+    return s.failures.check(s.canvas.put_block(s.cursor.x(), s.cursor.y(), image, action),
                             FailureSite::pattern_stamp);
 }
 

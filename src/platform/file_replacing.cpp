@@ -109,31 +109,22 @@ int create_beside(int folder_fd, const std::string& leaf, std::string& name) {
 int open_unnamed(int folder_fd) {
     return ::openat(folder_fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
 }
+#else
+int open_unnamed(int) {
+    errno = EOPNOTSUPP;
+    return -1;
+}
+#endif
 
 // Gives the unnamed file a hidden name of its own, ready for the rename
 // (a link never replaces a name, so the old file stays until then).
 int name_unnamed(int fd, int folder_fd, const std::string& leaf, std::string& name) {
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         name = hidden_name(leaf, attempt);
-        if (::linkat(fd, "", folder_fd, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
-        if (errno == EEXIST) continue;
-        // Linking by descriptor alone wants a privilege; through /proc it
-        // does not.
-        char self[64];
-        std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
-        if (::linkat(AT_FDCWD, self, folder_fd, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
-        if (errno != EEXIST) return errno;
+        if (const int error = link_unnamed(fd, folder_fd, name); error != EEXIST) return error;
     }
     return EEXIST;
 }
-#else
-int open_unnamed(int) {
-    errno = EOPNOTSUPP;
-    return -1;
-}
-
-int name_unnamed(int, int, const std::string&, std::string&) { return EOPNOTSUPP; }
-#endif
 
 // The new file's owner, permission bits and contents, on the disk when asked.
 ReplaceOutcome fill(int fd, std::span<const std::uint8_t> bytes, const ReplaceOptions& options,
@@ -225,6 +216,22 @@ ReplaceOutcome replace_file_in_folder(int folder_fd, const std::string& leaf,
         return filled;
     }
     return put_in_place(fd, folder_fd, beside, leaf, fault);
+}
+
+int link_unnamed(int fd, int folder_fd, const std::string& leaf) {
+#if defined(O_TMPFILE) && !defined(__EMSCRIPTEN__)
+    if (::linkat(fd, "", folder_fd, leaf.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (errno == EEXIST) return EEXIST;
+    // Linking by descriptor alone wants a privilege; through /proc it
+    // does not.
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    if (::linkat(AT_FDCWD, self, folder_fd, leaf.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    return errno;
+#else
+    (void)fd, (void)folder_fd, (void)leaf;
+    return EOPNOTSUPP;
+#endif
 }
 
 int flush_to_disk(int fd, const std::function<int()>& injected) {

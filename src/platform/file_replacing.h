@@ -51,6 +51,11 @@ ReplaceOutcome replace_file_in_folder(int folder_fd, const std::string& leaf,
 // 0, or the errno (EIO for a write that takes nothing).
 int write_all(int fd, std::span<const std::uint8_t> bytes);
 
+// Gives the unnamed file `fd` (made with O_TMPFILE) the name `leaf` in the
+// folder open as `folder_fd`: 0, or the errno, EEXIST when anything has
+// that name (a link never replaces one).
+int link_unnamed(int fd, int folder_fd, const std::string& leaf);
+
 // Flushes the open file or folder `fd` to the disk: 0, or the errno. A
 // fault that `injected` returns (tests) takes the flush's place, so that a
 // flush left out leaves the fault out too and the tests see it. A file

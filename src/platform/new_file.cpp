@@ -18,19 +18,6 @@ int write_whole(int fd, std::span<const std::uint8_t> bytes) {
     return flush_to_disk(fd);
 }
 
-#if defined(O_TMPFILE) && !defined(__EMSCRIPTEN__)
-// The unnamed file `fd` under `leaf`, which link refuses with EEXIST when
-// anything has that name.
-int link_unnamed(int fd, int folder_fd, const std::string& leaf) {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    if (::linkat(AT_FDCWD, self.c_str(), folder_fd, leaf.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
-    if (errno == EEXIST) return EEXIST;
-    // Without /proc, a process that may link by descriptor still can.
-    if (::linkat(fd, "", folder_fd, leaf.c_str(), AT_EMPTY_PATH) == 0) return 0;
-    return errno;
-}
-#endif
-
 }  // namespace
 
 NewFileOutcome create_new_file(int folder_fd, const std::string& leaf,

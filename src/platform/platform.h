@@ -20,6 +20,7 @@
 
 #include "platform/backend.h"
 #include "platform/drives.h"
+#include "platform/facets.h"
 #include "platform/keys.h"
 #include "platform/screen_state.h"
 #include "platform/text_out.h"
@@ -40,7 +41,11 @@ struct ToneRecord {
     int ticks = 0;
 };
 
-class Platform {
+class Platform final : public DrawingCanvas,
+                       public TextScreen,
+                       public KeyInput,
+                       public Speaker,
+                       public DriveAccess {
   public:
     struct Options {
         // Answer the adapter query as a monochrome display would.
@@ -57,68 +62,70 @@ class Platform {
 
     // ---- Graphics screen (320 by 200, four values) ----------------------
     // All pixels 0, text in 40 columns at row 1 column 1, no text cursor.
-    void set_graphics_mode();
+    void set_graphics_mode() override;
     // Either may be omitted. Background 0..15 (also the border), palette 0/1.
-    void set_colours(std::optional<int> background, std::optional<int> palette);
+    void set_colours(std::optional<int> background, std::optional<int> palette) override;
     // Graphics screen: all pixels 0. Text screen: every cell blank in the
     // current colours. Both: position to row 1, column 1.
-    void clear_screen();
+    void clear_screen() override;
     // Off-screen points are ignored; callers pass colours 0..3.
-    void set_pixel(int x, int y, int colour) { zadiriz::set_pixel(screen_.video, x, y, colour); }
+    void set_pixel(int x, int y, int colour) override {
+        zadiriz::set_pixel(screen_.video, x, y, colour);
+    }
     // 0..3, or -1 off the screen.
-    int read_pixel(int x, int y) const { return zadiriz::read_pixel(screen_.video, x, y); }
-    void draw_line(int x1, int y1, int x2, int y2, int colour);
-    void draw_box(int x1, int y1, int x2, int y2, int colour);
-    void fill_box(int x1, int y1, int x2, int y2, int colour);
+    int read_pixel(int x, int y) const override { return zadiriz::read_pixel(screen_.video, x, y); }
+    void draw_line(int x1, int y1, int x2, int y2, int colour) override;
+    void draw_box(int x1, int y1, int x2, int y2, int colour) override;
+    void fill_box(int x1, int y1, int x2, int y2, int colour) override;
     // See zadiriz::draw_arc. Fails with 5, drawing nothing, for an angle
     // beyond +-2 pi, an aspect that is not positive or a radius above
     // max_arc_radius.
     [[nodiscard]] int draw_arc(int x, int y, int radius, int colour, double start, double end,
-                               double aspect);
-    void flood_fill(int x, int y, int paint, int border);
+                               double aspect) override;
+    void flood_fill(int x, int y, int paint, int border) override;
     // Fails with 5 when a corner is off the screen or the image exceeds
     // capacity_bytes; `image` is then left as it was.
     [[nodiscard]] int get_block(int x1, int y1, int x2, int y2, std::size_t capacity_bytes,
-                                std::vector<std::uint8_t>& image);
+                                std::vector<std::uint8_t>& image) override;
     // Fails with 5, drawing nothing, when the image does not fit wholly on
     // the screen (or its header promises more bytes than it has).
     [[nodiscard]] int put_block(int x, int y, std::span<const std::uint8_t> image,
-                                BlockAction action);
+                                BlockAction action) override;
     // The whole display memory, for snapshots and picture files.
-    const VideoMemory& video() const { return screen_.video; }
+    const VideoMemory& video() const override { return screen_.video; }
     // Copies bytes into display memory from `offset` on; the part beyond
     // 16384 is dropped.
-    void write_video(int offset, std::span<const std::uint8_t> bytes);
+    void write_video(int offset, std::span<const std::uint8_t> bytes) override;
 
     // ---- Text, on whichever screen is up ------------------------------
     // 80 columns, the text screen cleared in the current colours.
-    void set_text_mode();
+    void set_text_mode() override;
     // Text-screen colours for text written from now on; each may be omitted.
     // Foreground 0..15, plus 16 for blinking; background 0..7; border 0..15.
     void set_text_colours(std::optional<int> foreground, std::optional<int> background,
-                          std::optional<int> border);
+                          std::optional<int> border) override;
     // Sets the position (1-based); also shows or hides the text cursor
     // when asked to.
-    void locate(int row, int column, std::optional<bool> cursor_visible = std::nullopt);
-    void show_text_cursor(bool visible);
+    void locate(int row, int column, std::optional<bool> cursor_visible = std::nullopt) override;
+    void show_text_cursor(bool visible) override;
     // Writes at the position, moving right and on to the next row after the
     // last column; character 29 moves one column left instead. On the
     // graphics screen each character is drawn in colour 3 with the other
     // pixels of its cell 0.
-    void print(std::string_view text);
+    void print(std::string_view text) override;
     // Ends the line: next row, column 1, scrolling at the bottom.
-    void new_line();
-    int current_row() const { return screen_.row; }
-    int current_column() const { return screen_.column; }
+    void new_line() override;
+    int current_row() const override { return screen_.row; }
+    int current_column() const override { return screen_.column; }
 
     // ---- Keyboard --------------------------------------------------------
     // Waits for a key.
-    Key wait_key();
+    Key wait_key() override;
     // Waits for a key where the cursor keys move the drawing cursor: the
     // mouse's moves come too, as what they are.
-    CursorInput wait_key_or_pointer();
+    CursorInput wait_key_or_pointer() override;
     // Waits for one key; an extended key gives 0, its code dropped.
-    std::uint8_t read_char();
+    std::uint8_t read_char() override;
     // Num Lock stands for nothing on the host: the keypad always gives the
     // cursor keys. Kept so that start-up reads as it should.
     void numlock_off() {}
@@ -136,38 +143,38 @@ class Platform {
     // starts; when the back-end sounds nothing, tones take no time at all.
     // Below 37 Hz, above 32767 or a negative duration: failure 5, nothing
     // sounds.
-    [[nodiscard]] int tone(int frequency_hz, int ticks);
+    [[nodiscard]] int tone(int frequency_hz, int ticks) override;
     // The fixed pause after a status-band message; reads no keys.
-    void message_pause();
+    void message_pause() override;
 
     // ---- Drives ---------------------------------------------------------
     // At most `max_bytes`, the most the caller's format can use.
-    FileRead read_file(std::string_view name, std::size_t max_bytes) const {
+    FileRead read_file(std::string_view name, std::size_t max_bytes) const override {
         return drives_.read_file(name, max_bytes);
     }
-    FileRead read_data_file(std::string_view name, std::size_t max_bytes) const {
+    FileRead read_data_file(std::string_view name, std::size_t max_bytes) const override {
         return drives_.read_data_file(name, max_bytes);
     }
     // Writes beside the old file and replaces it only when whole; see
     // Drives::write_file for `failed_at`.
     [[nodiscard]] int write_file(std::string_view name, std::span<const std::uint8_t> bytes,
-                                 FileOperation* failed_at = nullptr) const {
+                                 FileOperation* failed_at = nullptr) const override {
         return drives_.write_file(name, bytes, failed_at);
     }
     // A new file where nothing has the name; see Drives::create_file.
     [[nodiscard]] FileCreated create_file(std::string_view name,
-                                          std::span<const std::uint8_t> bytes) const {
+                                          std::span<const std::uint8_t> bytes) const override {
         return drives_.create_file(name, bytes);
     }
-    FileList list_files(char letter, std::string_view extension) const {
+    FileList list_files(char letter, std::string_view extension) const override {
         return drives_.list_files(letter, extension);
     }
     // 1 if the drive (0 = A) exists, else 0; the current drive is unchanged.
-    int check_drive(int drive) const { return drives_.check_drive(drive) ? 1 : 0; }
+    int check_drive(int drive) const override { return drives_.check_drive(drive) ? 1 : 0; }
     // The letter of the current drive.
-    char current_drive() const { return drives_.current_drive(); }
+    char current_drive() const override { return drives_.current_drive(); }
     // drive 0 = current, 1 = A.
-    FreeSpace disk_free_space(int drive) const { return drives_.free_space(drive); }
+    FreeSpace disk_free_space(int drive) const override { return drives_.free_space(drive); }
 
     // Ends the program: throws ProgramEnded.
     [[noreturn]] void terminate();
@@ -185,10 +192,10 @@ class Platform {
     bool shows_document() const { return backend_.shows_screen(); }
 
     // ---- For the host and for tests -----------------------------------
-    const ScreenState& screen() const { return screen_; }
+    const ScreenState& screen() const override { return screen_; }
     // Puts back a screen kept earlier, whichever screen it was, with its
     // colours and text position.
-    void restore_screen(const ScreenState& kept) {
+    void restore_screen(const ScreenState& kept) override {
         const std::uint64_t generation = screen_.generation;
         screen_ = kept;
         screen_.generation = generation;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Indexed PNG files made in memory without libpng, for builds that have no
-// libpng (the web page). The image data is stored, not compressed: a screen
-// is at most 128 KB, and the file stays a plain, valid PNG.
+// libpng (the web page). The image data is compressed with deflate's fixed
+// codes: a screen of 64 KB comes out at a few hundred bytes, near what
+// libpng makes of it.
 #pragma once
 
 #include <cstdint>

@@ -14,9 +14,10 @@ namespace zadiriz {
 namespace {
 
 ResumePoint jump_to(const Services& s, Point place) {
-    s.cursor.toggle();
-    s.cursor.place(place);
-    s.cursor.toggle();
+    {
+        const CursorHidden hidden(s.cursor);
+        s.cursor.place(place);
+    }
     return ResumePoint::show_readout;
 }
 
@@ -49,7 +50,7 @@ ResumePoint step_rate(const Services& s) {
 // Both legends are 25 characters long and cover each other.
 ResumePoint switch_palette(const Services& s) {
     s.platform.set_colours(std::nullopt, 1 - s.platform.screen().palette);
-    keep_colour_tag_current(s.platform);
+    keep_colour_tag_current(s.text_screen, s.canvas);
     s.band.show_palette_legend();
     s.sounds.click();
     return ResumePoint::wait_key;
@@ -80,7 +81,7 @@ ResumePoint redo_command(const Services& s) {
 ResumePoint next_background(const Services& s) {
     s.sounds.click();
     s.platform.set_colours((s.platform.screen().background_colour + 1) % 16, std::nullopt);
-    keep_colour_tag_current(s.platform);
+    keep_colour_tag_current(s.text_screen, s.canvas);
     return ResumePoint::show_readout;
 }
 

@@ -36,13 +36,13 @@ Program::Program(Platform& platform_)
     : platform(platform_),
       cursor(platform_),
       sounds(platform_),
-      band(platform_, sounds, cursor),
-      input(platform_, band),
+      band(platform_, platform_, sounds, cursor),
+      input(platform_, platform_, band),
       failures(platform_, band, sounds),
       history(platform_),
-      fonts(platform_, failures),
-      services{platform_, cursor,  sounds,  band,     input,
-               failures,  history, picture, patterns, fonts} {}
+      fonts(platform_, platform_, failures),
+      services{platform_, platform_, platform_, platform_, platform_, platform_, cursor, sounds,
+               band,      input,     failures,  history,   picture,   patterns,  fonts} {}
 
 void Program::run() {
     platform.set_close_request_handler([this] { on_close_requested(); });

@@ -15,6 +15,8 @@ ResumePoint save_command(const Services& s) {
         s.band.beep_and_reset();
         return ResumePoint::show_cursor;
     }
+    // Saved: the title drops its mark now, not after the question below.
+    s.platform.show_document(s.picture.name, false);
     s.band.beep_and_clear();
     s.band.print(1, "RESTART PROGRAM  <Y / N> ? ");
     if (s.input.read_status_line(1) == "N") end_program(s.platform);

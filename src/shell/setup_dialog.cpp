@@ -129,6 +129,8 @@ void setup_dialog(const Services& s) {
         break;
     }
     s.picture.mark_saved(platform.video());
+    // Named in the title already over the first help page.
+    platform.show_document(s.picture.name, false);
     s.cursor.set_step(1);
     s.cursor.place({0, 0});
     s.patterns.forget_file_name();

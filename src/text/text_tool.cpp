@@ -211,7 +211,7 @@ void text_loop(const Services& s, TextStep step) {
                 s.band.show_cursor_readout();
                 step = TextStep::key_wait;
                 break;
-            case TextStep::key_wait: step = on_key(s, s.platform.wait_key()); break;
+            case TextStep::key_wait: step = on_key(s, s.keys.wait_key()); break;
             case TextStep::confirmation: return;
         }
     }

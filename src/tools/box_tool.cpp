@@ -19,7 +19,7 @@ ResumePoint box_tool(const Services& s) {
     s.band.show_cursor_readout();
     s.cursor.toggle();
     const auto draw = [&](int figure_colour) {
-        s.platform.draw_box(s.cursor.x(), s.cursor.y(), anchor.x, anchor.y, figure_colour);
+        s.canvas.draw_box(s.cursor.x(), s.cursor.y(), anchor.x, anchor.y, figure_colour);
     };
     commit_change(
         s.history, s.input, "BOX OK  (Y/N) ",

@@ -62,7 +62,7 @@ std::optional<CircleAnswers> ask_circle_questions(const Services& s) {
     if (!start) return std::nullopt;
     answers.start = *start;
     const auto stop = read_angle(s, [&] {
-        (void)s.platform.tone(870, 10);  // always within the speaker's range
+        (void)s.speaker.tone(870, 10);  // always within the speaker's range
         s.band.print(1, "STOP POSITION  <-6.28 to 6.28> ");
     });
     if (!stop) return std::nullopt;
@@ -95,8 +95,8 @@ ResumePoint circle_tool(const Services& s) {
             CursorHidden hidden(s.cursor);
             if (commit_failable_change(s.history, s.input, "CIRCLE OK  (Y/N) ", [&] {
                     return s.failures.check(
-                        s.platform.draw_arc(centre.x, centre.y, radius, answers->colour,
-                                            answers->start, answers->stop, answers->aspect),
+                        s.canvas.draw_arc(centre.x, centre.y, radius, answers->colour,
+                                          answers->start, answers->stop, answers->aspect),
                         FailureSite::arc_draw);
                 }) != FailureOutcome::go_on) {
                 hidden.leave_hidden();

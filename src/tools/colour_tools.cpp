@@ -41,9 +41,9 @@ ResumePoint colour_change_command(const Services& s) {
     s.band.beep_and_reset();
     const CursorHidden hidden(s.cursor);
     const int from_colour = colour_of(from), to_colour = colour_of(to);
-    Platform& platform = s.platform;
+    DrawingCanvas& canvas = s.canvas;
     for_each_block_pixel(s, [&](int x, int y) {
-        if (platform.read_pixel(x, y) == from_colour) platform.set_pixel(x, y, to_colour);
+        if (canvas.read_pixel(x, y) == from_colour) canvas.set_pixel(x, y, to_colour);
     });
     return ResumePoint::show_readout;
 }
@@ -51,9 +51,9 @@ ResumePoint colour_change_command(const Services& s) {
 ResumePoint invert_block_command(const Services& s) {
     {
         const CursorHidden hidden(s.cursor);
-        Platform& platform = s.platform;
+        DrawingCanvas& canvas = s.canvas;
         for_each_block_pixel(s, [&](int x, int y) {
-            platform.set_pixel(x, y, invert_colour(platform.read_pixel(x, y)));
+            canvas.set_pixel(x, y, invert_colour(canvas.read_pixel(x, y)));
         });
     }
     s.sounds.click();
@@ -64,10 +64,10 @@ ResumePoint invert_block_command(const Services& s) {
 ResumePoint invert_picture_command(const Services& s) {
     {
         const CursorHidden hidden(s.cursor);
-        Platform& platform = s.platform;
+        DrawingCanvas& canvas = s.canvas;
         for (int y = 0; y <= drawing_area_bottom; ++y)
             for (int x = 0; x < screen_width; ++x)
-                platform.set_pixel(x, y, invert_colour(platform.read_pixel(x, y)));
+                canvas.set_pixel(x, y, invert_colour(canvas.read_pixel(x, y)));
     }
     s.sounds.click();
     return ResumePoint::wait_key;

@@ -32,7 +32,7 @@ ResumePoint dot_graphics(const Services& s) {
     show_title(s);
     (void)commit_drawing(s, "DOT GRAPHICS OK  (Y/N) ", [&] {
         for (;;) {
-            const CursorInput input = s.platform.wait_key_or_pointer();
+            const CursorInput input = s.keys.wait_key_or_pointer();
             if (Cursor::is_move(input)) {
                 // The dot replaces the cursor's mark, so no toggle is needed.
                 s.cursor.plot(dot_colour);

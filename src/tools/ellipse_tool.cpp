@@ -43,8 +43,8 @@ ResumePoint ellipse_tool(const Services& s) {
         CursorHidden hidden(s.cursor);
         const auto draw = [&](int figure_colour) {
             const EllipseShape shape = ellipse_shape(anchor, s.cursor.position());
-            return s.failures.check(s.platform.draw_arc(anchor.x, anchor.y, shape.radius,
-                                                        figure_colour, 0, 6.28, shape.aspect),
+            return s.failures.check(s.canvas.draw_arc(anchor.x, anchor.y, shape.radius,
+                                                      figure_colour, 0, 6.28, shape.aspect),
                                     FailureSite::arc_draw);
         };
         if (commit_failable_change(

@@ -22,9 +22,9 @@ EraseMode ask_mode(const Services& s) {
 // colour 3 as its preview; the cursor shows on the outline's moving corner.
 // Runs after the snapshot is taken, which repairs what the previews crossed.
 void erase_part(const Services& s, Point anchor) {
-    Platform& platform = s.platform;
+    DrawingCanvas& canvas = s.canvas;
     const auto outline = [&](int colour) {
-        platform.draw_box(s.cursor.x(), s.cursor.y(), anchor.x, anchor.y, colour);
+        canvas.draw_box(s.cursor.x(), s.cursor.y(), anchor.x, anchor.y, colour);
     };
     // Moves, F7 and every other extended key alike go on at the redraw.
     const LoopEnd end = follow_cursor_until_enter(s, {[&] { outline(0); },
@@ -34,7 +34,7 @@ void erase_part(const Services& s, Point anchor) {
                                                           s.cursor.toggle();
                                                       }});
     s.history.take_back();
-    if (end == LoopEnd::enter) platform.fill_box(s.cursor.x(), s.cursor.y(), anchor.x, anchor.y, 0);
+    if (end == LoopEnd::enter) canvas.fill_box(s.cursor.x(), s.cursor.y(), anchor.x, anchor.y, 0);
 }
 
 }  // namespace
@@ -55,9 +55,9 @@ ResumePoint erase_tool(const Services& s) {
     s.cursor.toggle();
     commit_change(s.history, s.input, "ERASURE OK  (Y/N) ", [&] {
         if (mode == EraseMode::all) {
-            const VideoMemory before = s.platform.video();
-            s.platform.clear_screen();
-            put_back_colour_tag(s.platform, before);
+            const VideoMemory before = s.canvas.video();
+            s.text_screen.clear_screen();
+            put_back_colour_tag(s.canvas, before);
         } else {
             erase_part(s, anchor);
         }

@@ -20,12 +20,12 @@ void draw_grid(const Services& s, int colour, int spacing, GridMode mode) {
     if (mode != GridMode::vertical) {
         const int right = left + width - (cut ? width % spacing : 0);
         for (int j = 0; j <= height; j += spacing)
-            s.platform.draw_line(left, top + j, right, top + j, colour);
+            s.canvas.draw_line(left, top + j, right, top + j, colour);
     }
     if (mode != GridMode::horizontal) {
         const int bottom = top + height - (cut ? height % spacing : 0);
         for (int j = 0; j <= width; j += spacing)
-            s.platform.draw_line(left + j, top, left + j, bottom, colour);
+            s.canvas.draw_line(left + j, top, left + j, bottom, colour);
     }
 }
 
@@ -55,10 +55,9 @@ ResumePoint grid_tool(const Services& s) {
     const std::optional<int> colour = ask_colour(s, "GRID COLOR? ");
     if (colour) spacing = ask_spacing(s);
     if (spacing > 0 && ask_mode(s, mode)) {
-        s.cursor.toggle();
+        const CursorHidden hidden(s.cursor);
         commit_change(s.history, s.input, "GRID OK  (Y/N)? ",
                       [&] { draw_grid(s, *colour, spacing, mode); });
-        s.cursor.toggle();
     }
     s.band.beep_and_reset();
     return ResumePoint::show_readout;

@@ -15,7 +15,7 @@ ResumePoint line_tool(const Services& s) {
         s.band.print(1, "L I N E ! ");
         s.band.show_cursor_readout();
         const auto draw = [&](int figure_colour) {
-            s.platform.draw_line(s.cursor.x(), s.cursor.y(), anchor.x, anchor.y, figure_colour);
+            s.canvas.draw_line(s.cursor.x(), s.cursor.y(), anchor.x, anchor.y, figure_colour);
         };
         commit_change(
             s.history, s.input, "LINE OK  (Y/N) ",

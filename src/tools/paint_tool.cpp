@@ -13,7 +13,7 @@ ResumePoint paint_tool(const Services& s) {
             // Hidden first, so that the fill starts from the picture's own pixel.
             const CursorHidden hidden(s.cursor);
             commit_change(s.history, s.input, "PAINT JOB OK  (Y/N) ", [&] {
-                s.platform.flood_fill(s.cursor.x(), s.cursor.y(), *colour, *border);
+                s.canvas.flood_fill(s.cursor.x(), s.cursor.y(), *colour, *border);
             });
         }
     }

@@ -12,11 +12,11 @@ constexpr int print_help_page = 3;
 }
 
 ResumePoint print_command(const Services& s) {
-    Platform& platform = s.platform;
+    KeyInput& keys = s.keys;
     for (;;) {
         s.band.beep_and_clear();
         s.band.print(1, "Alt H>HELP  Esc>ABORT  Enter>continue");
-        const Key key = platform.wait_key();
+        const Key key = keys.wait_key();
         if (key.extended() && key.code == alt_letter_code('H')) {
             show_help(s, print_help_page);
             continue;
@@ -27,11 +27,11 @@ ResumePoint print_command(const Services& s) {
         const CursorHidden hidden(s.cursor);
         s.band.beep_and_clear();
         s.band.print(1, "READY PRINTER AND PRESS <Enter>");
-        const Key ready = platform.wait_key();
+        const Key ready = keys.wait_key();
         if (ready.extended() || ready.character != chars::escape) {
             s.band.beep_and_clear();
             s.sounds.click();
-            platform.wait_key();
+            keys.wait_key();
         }
         break;
     }

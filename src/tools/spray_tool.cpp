@@ -15,7 +15,7 @@ namespace {
 
 class SprayWalk {
   public:
-    SprayWalk(Platform& platform, int colour, int border, int spacing)
+    SprayWalk(DrawingCanvas& platform, int colour, int border, int spacing)
         : platform_(platform), colour_(colour), border_(border), spacing_(spacing) {}
 
     void run(int x, int y) {
@@ -79,7 +79,7 @@ class SprayWalk {
         }
     }
 
-    Platform& platform_;
+    DrawingCanvas& platform_;
     const int colour_;
     const int border_;
     const int spacing_;
@@ -91,7 +91,7 @@ constexpr int density_spacings[] = {6, 4, 2};
 
 }  // namespace
 
-void spray_walk(Platform& platform, int x, int y, int colour, int border, int spacing) {
+void spray_walk(DrawingCanvas& platform, int x, int y, int colour, int border, int spacing) {
     SprayWalk(platform, colour, border, spacing).run(x, y);
 }
 
@@ -113,7 +113,7 @@ ResumePoint spray_tool(const Services& s) {
     {
         const CursorHidden hidden(s.cursor);
         commit_change(s.history, s.input, "SPRAY JOB OK  (Y/N) ", [&] {
-            spray_walk(s.platform, s.cursor.x(), s.cursor.y(), *colour, *border, spacing);
+            spray_walk(s.canvas, s.cursor.x(), s.cursor.y(), *colour, *border, spacing);
         });
     }
     return end();

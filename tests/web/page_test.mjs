@@ -9,7 +9,7 @@
 // With WORDS, only the tests whose names hold them run.
 // Ends with the line "N passed, N failed"; the exit status is 1 on any
 // failure.
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -104,6 +104,46 @@ function decodePng(bytes) {
     previous.set(line);
   }
   return { width, height, rgb: Array.from(indices, (index) => palette[index]) };
+}
+
+// An 8-bit RGB PNG of `width` by `height` whose pixels `colour(x, y)`
+// gives as 0xRRGGBB.
+function rgbPng(width, height, colour) {
+  const chunk = (type, body) => {
+    const head = Buffer.alloc(8);
+    head.writeUInt32BE(body.length, 0);
+    head.write(type, 4, 'latin1');
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(zlib.crc32(Buffer.concat([head.subarray(4), body])), 0);
+    return Buffer.concat([head, body, crc]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8;
+  header[9] = 2;
+  const rows = Buffer.alloc((width * 3 + 1) * height);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const at = y * (width * 3 + 1) + 1 + x * 3;
+      const rgb = colour(x, y);
+      rows[at] = rgb >> 16;
+      rows[at + 1] = (rgb >> 8) & 255;
+      rows[at + 2] = rgb & 255;
+    }
+  }
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 13, 10, 26, 10]), chunk('IHDR', header),
+    chunk('IDAT', zlib.deflateSync(rows)), chunk('IEND', Buffer.alloc(0))]);
+}
+
+// Drops files on the page as a person drags them from a file manager.
+async function dropFiles(page, files) {
+  await page.evaluate((files) => {
+    const transfer = new DataTransfer();
+    for (const { name, bytes } of files) transfer.items.add(new File([new Uint8Array(bytes)], name));
+    document.getElementById('stage').dispatchEvent(
+      new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, files.map(({ name, bytes }) => ({ name, bytes: Array.from(bytes) })));
 }
 
 // ---- The page ---------------------------------------------------------------
@@ -249,6 +289,37 @@ function screenText(page) {
     (row) => row.textContent + '\n').join(''));
 }
 
+// tools/serve_page.py on the page's folder, and the address it prints.
+async function servePage() {
+  const script = path.join(here, '..', '..', 'tools', 'serve_page.py');
+  const child = spawn('python3', [script, pageFolder, String(20000 + (process.pid % 20000))],
+    { stdio: ['ignore', 'pipe', 'ignore'] });
+  const address = await new Promise((resolve, reject) => {
+    let text = '';
+    child.stdout.on('data', (chunk) => {
+      text += chunk;
+      const found = /http:\/\/127\.0\.0\.1:\d+\//.exec(text);
+      if (found) resolve(found[0]);
+    });
+    child.on('exit', () => reject(new Error('serve_page.py ended: ' + text)));
+  });
+  return { address, stop: () => child.kill() };
+}
+
+// What opening the page fetches (help.html only when asked for).
+const pageFiles = ['index.html', 'page.js', 'drive.js', 'zadiriz.js', 'zadiriz.wasm', 'zadiriz.data'];
+let compressedPageBytes = null;
+
+function fetchServed(address, acceptEncoding) {
+  return new Promise((resolve, reject) => {
+    http.get(address, { headers: { 'Accept-Encoding': acceptEncoding } }, (response) => {
+      const chunks = [];
+      response.on('data', (chunk) => chunks.push(chunk));
+      response.on('end', () => resolve({ headers: response.headers, body: Buffer.concat(chunks) }));
+    }).on('error', reject);
+  });
+}
+
 // ---- The tests ----------------------------------------------------------------
 const tests = {
   async 'a key script shows what the headless build shows, and asks for the same tones'() {
@@ -269,7 +340,7 @@ const tests = {
     const expected = headlessRun(['tour.keys']);
     // Narrow pages, where the buttons and the key help take more room, and
     // ratios where a CSS pixel is not a device pixel.
-    const sizes = [[640, 600, 2], [500, 900, 1], [360, 640, 3], [1000, 700, 1.25]];
+    const sizes = [[640, 600, 2], [500, 900, 1], [360, 640, 3], [1000, 700, 1.25], [360, 640, 1]];
     for (const [width, height, ratio] of sizes) {
       const context = await browser.newContext({ viewport: { width, height },
         deviceScaleFactor: ratio });
@@ -278,10 +349,11 @@ const tests = {
       const placed = await page.evaluate(() => {
         const canvas = document.getElementById('screen');
         const box = canvas.getBoundingClientRect();
-        const bar = document.getElementById('bar').getBoundingClientRect();
         const ratio = window.devicePixelRatio;
+        const cut = Array.from(document.querySelectorAll('#bar button')).filter((button) =>
+          button.getBoundingClientRect().right > document.documentElement.clientWidth);
         return { across: box.width * ratio - canvas.width, down: box.height * ratio - canvas.height,
-                 left: box.left * ratio, top: box.top * ratio, bar: bar.height,
+                 left: box.left * ratio, top: box.top * ratio, cut: cut.map((b) => b.id),
                  shape: canvas.width * 3 - canvas.height * 4 };
       });
       // Layout keeps 1/64 of a CSS pixel: that much off is no resampling.
@@ -291,7 +363,7 @@ const tests = {
       check(whole(placed.left) && whole(placed.top),
         `${what}: the canvas starts between device pixels (${placed.left}, ${placed.top})`);
       check(Math.abs(placed.shape) <= 4, `${what}: the canvas is not 4:3`);
-      check(placed.bar <= 40, `${what}: the button bar is ${placed.bar} px high`);
+      check(placed.cut.length === 0, `${what}: the page cuts off ${placed.cut}`);
       await expectCanvas(page, expected.png, what);
       // A long message keeps the picture where it was.
       const before = await page.evaluate(() => document.getElementById('screen').width);
@@ -368,6 +440,18 @@ const tests = {
       'Download picture does not give the drawn picture');
     check(page.errors.length === 0, page.errors.join('; '));
     await context.close();
+    // Another page holds the storage at an older version and never lets
+    // go: the program starts all the same.
+    const blocked = await browser.newContext({ viewport });
+    const holder = await blocked.newPage();
+    await holder.goto(origin + 'help.html');
+    await holder.evaluate(() => new Promise((resolve) => {
+      indexedDB.open('/drive', 1).onsuccess = (event) => { window.held = event.target.result; resolve(); };
+    }));
+    const held = await openPage(blocked);
+    const heldNote = await held.evaluate(() => document.getElementById('message').textContent);
+    check(heldNote.includes('Download picture'), 'with the storage held, the note: ' + heldNote);
+    await blocked.close();
   },
 
   async 'the page says what it is, and keys reach the program only from the picture'() {
@@ -465,6 +549,8 @@ const tests = {
     check(Buffer.compare(picture.bytes, kept) === 0, 'the downloaded picture is not the uploaded one');
     const screen = await download(page, '#save-screen');
     check(screen.name === 'KEPT.PNG', 'the screen saves as ' + screen.name);
+    // Compressed as the headless build's are (a few hundred bytes, not 64 KB).
+    check(screen.bytes.length < 4096, `the screen PNG is ${screen.bytes.length} bytes`);
     const png = decodePng(screen.bytes);
     check(png.width === 320 && png.height === 200, `the screen PNG is ${png.width}x${png.height}`);
     const first = png.rgb.findIndex((colour, i) => colour !== expectedLoad.png.rgb[i]);
@@ -486,6 +572,76 @@ const tests = {
     await press(page, ['Space', 'K', 'E', 'P', 'T', 'Enter', 'y', 'Enter', 'Enter', 'Escape']);
     await expectCanvas(page, expected.png, 'the refused picture');
     await context.close();
+  },
+
+  async 'a dropped PNG becomes a picture on drive C, as the converter makes it'() {
+    const screen = path.join(scratch, 'screen.png');
+    execFileSync(headlessBinary, ['--keys', scriptPath('tour.keys'), '--dump-png', screen]);
+    const photo = path.join(scratch, 'sunset photo.png');
+    fs.writeFileSync(photo, rgbPng(97, 61, (x, y) => ((x * 2) << 16) | ((y * 4) << 8) | 0x40));
+    const context = await browser.newContext({ viewport });
+    const page = await openPage(context);
+    await dropFiles(page, [{ name: 'screen.png', bytes: fs.readFileSync(screen) },
+      { name: 'sunset photo.png', bytes: fs.readFileSync(photo) }]);
+    await page.waitForFunction(
+      () => document.getElementById('message').textContent.startsWith('On drive C'));
+    const said = await page.evaluate(() => document.getElementById('message').textContent);
+    check(said.includes('SCREEN.PIC') && said.includes('SUNSETPH.PIC') && said.includes('convert'),
+      'the page says: ' + said);
+    for (const [from, name] of [[screen, 'SCREEN.PIC'], [photo, 'SUNSETPH.PIC']]) {
+      const converted = path.join(scratch, name);
+      execFileSync(headlessBinary, ['--convert', from, converted]);
+      const dropped = Buffer.from(await page.evaluate((name) => Array.from(
+        FS.readFile('/drive/' + name)), name));
+      const expected = fs.readFileSync(converted);
+      const first = dropped.findIndex((byte, i) => byte !== expected[i]);
+      check(dropped.length === expected.length && first < 0,
+        `${name} differs from the converter's first at byte ${first} of ${dropped.length}`);
+    }
+    check(await storedNames(page) === 'SCREEN.PIC SUNSETPH.PIC', 'stored: ' + await storedNames(page));
+    await context.close();
+  },
+
+  async 'tools/serve_page.py sends the page compressed, under 200 KB in all'() {
+    const served = await servePage();
+    try {
+      const context = await browser.newContext({ viewport });
+      const page = await context.newPage();
+      const encodings = {};
+      page.on('response', (response) => {
+        encodings[path.basename(new URL(response.url()).pathname) || 'index.html'] =
+          response.headers()['content-encoding'];
+      });
+      await page.goto(served.address);
+      await untilReady(page);
+      // Chromium asks for brotli even from http://127.0.0.1.
+      for (const file of pageFiles)
+        check(encodings[file] === 'br', `${file} came ${encodings[file] || 'uncompressed'}`);
+      // What opening the page downloads: the bodies as they arrive.
+      compressedPageBytes = await page.evaluate(() => [performance.getEntriesByType('navigation')[0],
+        ...performance.getEntriesByType('resource')].reduce((sum, entry) =>
+        sum + entry.encodedBodySize, 0));
+      check(compressedPageBytes < 200 * 1024,
+        `opening the page downloads ${(compressedPageBytes / 1024).toFixed(1)} KB compressed, ` +
+        'not under 200 KB');
+      await context.close();
+      // Other browsers: gzip where brotli is not accepted, the file itself
+      // where neither is; every coding gives back the file byte for byte.
+      const decoders = { br: zlib.brotliDecompressSync, gzip: zlib.gunzipSync, none: (body) => body };
+      for (const [accepted, expected] of [['gzip, deflate, br', 'br'], ['gzip', 'gzip'],
+        ['br;q=0, gzip', 'gzip'], ['identity', 'none'], ['', 'none']]) {
+        for (const file of pageFiles) {
+          const answer = await fetchServed(served.address + (file === 'index.html' ? '' : file),
+            accepted);
+          const coding = answer.headers['content-encoding'] || 'none';
+          check(coding === expected, `${file} for "${accepted}" came ${coding}, not ${expected}`);
+          check(decoders[coding](answer.body).equals(fs.readFileSync(path.join(pageFolder, file))),
+            `${file} for "${accepted}" is not the file once decoded`);
+        }
+      }
+    } finally {
+      served.stop();
+    }
   },
 
   async 'the end of the program leaves the page saying so'() {
@@ -536,24 +692,27 @@ for (const [name, test] of Object.entries(tests)) {
   }
 }
 
-// Figures for the README, measured, not checked.
+// Figures for the README: what a browser downloads to open the page from
+// tools/serve_page.py (bodies as they arrive, compressed; checked above),
+// and how soon it is ready to type (measured, not checked).
 if (!only) {
-  let compressed = 0;
-  for (const file of fs.readdirSync(pageFolder))
-    compressed += zlib.gzipSync(fs.readFileSync(path.join(pageFolder, file)), { level: 9 }).length;
-  const times = [];
+  const served = await servePage();
   const context = await browser.newContext({ viewport });
+  const times = [];
   for (let i = 0; i < 5; ++i) {
     const page = await context.newPage();
-    await page.goto(origin);
+    await page.goto(served.address + '?' + i);
     await untilReady(page);
     times.push(await page.evaluate(() => Module.page.readyMs));
     await page.close();
   }
   await context.close();
+  served.stop();
   times.sort((a, b) => a - b);
-  console.log(`measured: the page is ${Math.round(compressed / 1024)} KB compressed (gzip -9), ` +
-    `ready to type ${Math.round(times[2])} ms after navigation (median of 5)`);
+  const size = compressedPageBytes === null ? '(not measured)' : (compressedPageBytes / 1024).toFixed(1);
+  console.log(`measured: the page is ${size} KB compressed ` +
+    `(brotli, all that opening it downloads from tools/serve_page.py), ready to type ` +
+    `${Math.round(times[2])} ms after navigation (median of 5)`);
 }
 
 await browser.close();

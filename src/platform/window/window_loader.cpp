@@ -65,8 +65,14 @@ BackendOpening open_window(const BackendSettings& settings, const Drives& drives
     window.fullscreen = settings.contains("--fullscreen");
     window.mute = settings.contains("--mute");
     window.no_grab = settings.contains("--no-grab");
-    window.screenshot_folder =
-        drives.folder_of(drives.current_drive()).value_or(fs::current_path());
+    // The working folder only where no drive is current; one that has been
+    // removed leaves none, and Print Screen reports its failure.
+    if (const auto folder = drives.folder_of(drives.current_drive())) {
+        window.screenshot_folder = *folder;
+    } else {
+        std::error_code gone;
+        window.screenshot_folder = fs::current_path(gone);
+    }
     BackendOpening opening;
     opening.backend = open_window_backend(window, opening.error);
     if (!opening.backend) opening.status = 1;

@@ -203,22 +203,106 @@
   // replaces HOUSE.PIC rather than standing beside it.
   const DOS_NAME = /^[^\s./\\*?]{1,8}\.(PIC|PTN|FNT|HLP)$/;
 
+  // A PNG or JPEG becomes a picture through the program's own converter
+  // (the fitting to the screen and the choice and mapping of colours); the
+  // browser only decodes it to RGBA.
+  const IMAGE = /\.(png|jpe?g)$/i;
+  const IMAGE_LIMIT_BYTES = 64 << 20;
+  const IMAGE_LIMIT_PIXELS = 40e6;
+
+  // A DOS name after the image's own: its letters and digits, at most 8.
+  function pictureName(fileName) {
+    const base = fileName.replace(/\.[^.]*$/, '').toUpperCase().replace(/[^A-Z0-9_-]/g, '');
+    return (base.slice(0, 8) || 'PICTURE') + '.PIC';
+  }
+
+  // The pixel shape a PNG's pHYs chunk gives (width over height), as the
+  // converter reads it; 1 without one or beyond belief.
+  function pngPixelAspect(bytes) {
+    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    for (let at = 8; at + 12 <= bytes.length;) {
+      const length = view.getUint32(at);
+      const type = String.fromCharCode(...bytes.subarray(at + 4, at + 8));
+      if (type === 'IDAT' || type === 'IEND') break;
+      if (type === 'pHYs' && length >= 9) {
+        const across = view.getUint32(at + 8);
+        const down = view.getUint32(at + 12);
+        const aspect = across > 0 && down > 0 ? down / across : 1;
+        return aspect >= 1 / 8 && aspect <= 8 ? aspect : 1;
+      }
+      at += 12 + length;
+    }
+    return 1;
+  }
+
+  async function convertImage(file) {
+    if (file.size > IMAGE_LIMIT_BYTES) throw new Error('it is too large');
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const bitmap = await createImageBitmap(new Blob([bytes]),
+      { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    const { width, height } = bitmap;
+    if (width * height > IMAGE_LIMIT_PIXELS) throw new Error('it has too many pixels');
+    const scratch = document.createElement('canvas');
+    scratch.width = width;
+    scratch.height = height;
+    const scratchContext = scratch.getContext('2d');
+    scratchContext.drawImage(bitmap, 0, 0);
+    bitmap.close();
+    const rgba = scratchContext.getImageData(0, 0, width, height).data;
+    const aspect = /\.png$/i.test(file.name) ? pngPixelAspect(bytes) : 1;
+    const input = Module._malloc(rgba.length + 4);
+    if (!input) throw new Error('there is not memory enough');
+    HEAPU8.set(rgba, input);
+    const sizeAt = input + rgba.length;
+    const output = Module._zadiriz_convert_image(width, height, input, aspect, sizeAt);
+    const size = HEAPU8[sizeAt] | HEAPU8[sizeAt + 1] << 8 | HEAPU8[sizeAt + 2] << 16 |
+      HEAPU8[sizeAt + 3] << 24;
+    Module._free(input);
+    if (!output) throw new Error('there is not memory enough');
+    const result = { palette: HEAPU8[output], background: HEAPU8[output + 1],
+                     bytes: HEAPU8.slice(output + 2, output + size) };
+    Module._free(output);
+    return result;
+  }
+
+  function writeOnDrive(name, bytes) {
+    for (const entry of FS.readdir(DRIVE))
+      if (entry.toUpperCase() === name && entry !== name) FS.unlink(DRIVE + '/' + entry);
+    FS.writeFile(DRIVE + '/' + name, bytes);
+  }
+
+  // Upload and drop: picture, pattern, font and help files go onto drive C
+  // as they are, PNG and JPEG images converted to pictures.
   async function upload(files) {
+    if (!backend) {
+      say('Wait until the program has started, then try again.');
+      return;
+    }
     const stored = [];
     for (const file of files) {
+      if (IMAGE.test(file.name)) {
+        try {
+          const picture = await convertImage(file);
+          const name = pictureName(file.name);
+          writeOnDrive(name, picture.bytes);
+          stored.push(`${name} (${file.name} converted by the program's converter, palette ` +
+                      `${picture.palette}, background ${picture.background})`);
+        } catch (error) {
+          say(file.name + ' cannot be converted: ' + (error.message || error));
+        }
+        continue;
+      }
       const name = file.name.toUpperCase();
       if (!DOS_NAME.test(name) || /[^\x21-\x7e]/.test(name)) {
-        say(file.name + ' is not a .PIC, .PTN, .FNT or .HLP file with a name of at most 8 letters');
+        say(file.name + ' is not a .PIC, .PTN, .FNT or .HLP file with a name of at most 8 letters' +
+            ', nor a PNG or JPEG image');
         continue;
       }
       if (file.size > UPLOAD_LIMIT_BYTES) {
         say(file.name + ' is too large for drive C');
         continue;
       }
-      const bytes = new Uint8Array(await file.arrayBuffer());
-      for (const entry of FS.readdir(DRIVE))
-        if (entry.toUpperCase() === name && entry !== name) FS.unlink(DRIVE + '/' + entry);
-      FS.writeFile(DRIVE + '/' + name, bytes);
+      writeOnDrive(name, new Uint8Array(await file.arrayBuffer()));
       stored.push(name);
     }
     if (stored.length === 0) return;
@@ -230,6 +314,19 @@
           storageRefused(error));
     }
   }
+
+  // A file dropped anywhere on the page is an upload.
+  document.addEventListener('dragover', (event) => {
+    if (event.dataTransfer && Array.from(event.dataTransfer.types).includes('Files')) {
+      event.preventDefault();
+      event.dataTransfer.dropEffect = 'copy';
+    }
+  });
+  document.addEventListener('drop', (event) => {
+    if (!event.dataTransfer || event.dataTransfer.files.length === 0) return;
+    event.preventDefault();
+    upload(Array.from(event.dataTransfer.files));
+  });
 
   // ---- Buttons -----------------------------------------------------------
   function offerFile(name, bytes, type) {
