@@ -445,8 +445,9 @@ struct DecompressorDeleter {
 
 // A large plain image (8-bit RGB or RGBA, not interlaced, no colour key)
 // is read past libpng. With libdeflate its data is gathered whole and
-// inflated at once, which is two to three times as fast as zlib's inflating
-// in pieces; an image too large for that, data longer than any encoder
+// inflated at once, a half again as fast as zlib on a photograph's grain
+// (mostly literals) and faster still on smoother images; an image too
+// large for that, data longer than any encoder
 // writes, or data that libdeflate refuses (which libpng may yet accept:
 // it ignores the closing checksum and what follows the last row) goes
 // through zlib instead.
