@@ -106,6 +106,19 @@ function decodePng(bytes) {
   return { width, height, rgb: Array.from(indices, (index) => palette[index]) };
 }
 
+// The PNG chunk check (CRC-32); zlib.crc32 came only with Node 20.15, and
+// Debian 12's Node is 18.
+const crcTable = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+function crc32(bytes) {
+  let c = 0xffffffff;
+  for (const byte of bytes) c = crcTable[(c ^ byte) & 255] ^ (c >>> 8);
+  return (c ^ 0xffffffff) >>> 0;
+}
+
 // An 8-bit RGB PNG of `width` by `height` whose pixels `colour(x, y)`
 // gives as 0xRRGGBB.
 function rgbPng(width, height, colour) {
@@ -114,7 +127,7 @@ function rgbPng(width, height, colour) {
     head.writeUInt32BE(body.length, 0);
     head.write(type, 4, 'latin1');
     const crc = Buffer.alloc(4);
-    crc.writeUInt32BE(zlib.crc32(Buffer.concat([head.subarray(4), body])), 0);
+    crc.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), body])), 0);
     return Buffer.concat([head, body, crc]);
   };
   const header = Buffer.alloc(13);
@@ -340,7 +353,7 @@ const tests = {
     const expected = headlessRun(['tour.keys']);
     // Narrow pages, where the buttons and the key help take more room, and
     // ratios where a CSS pixel is not a device pixel.
-    const sizes = [[640, 600, 2], [500, 900, 1], [360, 640, 3], [1000, 700, 1.25]];
+    const sizes = [[640, 600, 2], [500, 900, 1], [360, 640, 3], [1000, 700, 1.25], [360, 640, 1]];
     for (const [width, height, ratio] of sizes) {
       const context = await browser.newContext({ viewport: { width, height },
         deviceScaleFactor: ratio });
@@ -349,10 +362,11 @@ const tests = {
       const placed = await page.evaluate(() => {
         const canvas = document.getElementById('screen');
         const box = canvas.getBoundingClientRect();
-        const bar = document.getElementById('bar').getBoundingClientRect();
         const ratio = window.devicePixelRatio;
+        const cut = Array.from(document.querySelectorAll('#bar button')).filter((button) =>
+          button.getBoundingClientRect().right > document.documentElement.clientWidth);
         return { across: box.width * ratio - canvas.width, down: box.height * ratio - canvas.height,
-                 left: box.left * ratio, top: box.top * ratio, bar: bar.height,
+                 left: box.left * ratio, top: box.top * ratio, cut: cut.map((b) => b.id),
                  shape: canvas.width * 3 - canvas.height * 4 };
       });
       // Layout keeps 1/64 of a CSS pixel: that much off is no resampling.
@@ -362,7 +376,7 @@ const tests = {
       check(whole(placed.left) && whole(placed.top),
         `${what}: the canvas starts between device pixels (${placed.left}, ${placed.top})`);
       check(Math.abs(placed.shape) <= 4, `${what}: the canvas is not 4:3`);
-      check(placed.bar <= 40, `${what}: the button bar is ${placed.bar} px high`);
+      check(placed.cut.length === 0, `${what}: the page cuts off ${placed.cut}`);
       await expectCanvas(page, expected.png, what);
       // A long message keeps the picture where it was.
       const before = await page.evaluate(() => document.getElementById('screen').width);
@@ -439,6 +453,18 @@ const tests = {
       'Download picture does not give the drawn picture');
     check(page.errors.length === 0, page.errors.join('; '));
     await context.close();
+    // Another page holds the storage at an older version and never lets
+    // go: the program starts all the same.
+    const blocked = await browser.newContext({ viewport });
+    const holder = await blocked.newPage();
+    await holder.goto(origin + 'help.html');
+    await holder.evaluate(() => new Promise((resolve) => {
+      indexedDB.open('/drive', 1).onsuccess = (event) => { window.held = event.target.result; resolve(); };
+    }));
+    const held = await openPage(blocked);
+    const heldNote = await held.evaluate(() => document.getElementById('message').textContent);
+    check(heldNote.includes('Download picture'), 'with the storage held, the note: ' + heldNote);
+    await blocked.close();
   },
 
   async 'the page says what it is, and keys reach the program only from the picture'() {
