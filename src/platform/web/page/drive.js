@@ -18,6 +18,7 @@
 function makeDriveStore(folder) {
   const STORE = 'FILE_DATA';
   const VERSION = 21;
+  const OPEN_PATIENCE_MS = 5000;
   const channel = typeof BroadcastChannel === 'function'
     ? new BroadcastChannel('zadiriz-drive' + folder) : null;
   // What this tab last knew the storage to hold: name -> time of change.
@@ -36,7 +37,20 @@ function makeDriveStore(folder) {
   function open() {
     if (opening) return opening;
     opening = new Promise((resolve, reject) => {
+      let settled = false;
+      const refuse = (error) => {
+        settled = true;
+        clearTimeout(patience);
+        reject(error);
+      };
+      // An open another tab blocks (it holds an older version and does not
+      // let go), or one the browser never answers, is a refusal: the
+      // program must not wait for it.
       const request = indexedDB.open(folder, VERSION);
+      const patience = setTimeout(() => refuse(new DOMException(
+        'The storage did not answer.', 'TimeoutError')), OPEN_PATIENCE_MS);
+      request.onblocked = () => refuse(new DOMException(
+        'Another page holds the storage.', 'InvalidStateError'));
       request.onupgradeneeded = () => {
         const database = request.result;
         const store = database.objectStoreNames.contains(STORE)
@@ -45,10 +59,16 @@ function makeDriveStore(folder) {
       };
       request.onsuccess = () => {
         const database = request.result;
+        // Too late: the step that asked has been told the storage refused.
+        if (settled) {
+          database.close();
+          return;
+        }
+        clearTimeout(patience);
         database.onversionchange = () => { database.close(); opening = null; };
         resolve(database);
       };
-      request.onerror = () => reject(request.error);
+      request.onerror = () => refuse(request.error);
     });
     // A refusal now may be lifted later: the next step asks again.
     opening.catch(() => { opening = null; });
