@@ -38,13 +38,13 @@ std::string help_file_name(int page) { return "RIR-" + std::to_string(page) + ".
 // wrap onto the next row or scroll the screen.
 std::string_view fitted(std::string_view text) { return text.substr(0, text_columns); }
 
-void blank_page(const DriveTools& s) {
+void blank_page(const DrawingTools& s) {
     s.text_screen.set_text_colours(colour::title, std::nullopt, std::nullopt);
     s.text_screen.clear_screen();
     s.text_screen.locate(1, 1, false);
 }
 
-void show_body_line(const DriveTools& s, int row, std::string_view line) {
+void show_body_line(const DrawingTools& s, int row, std::string_view line) {
     const std::string_view shown = fitted(line);
     s.text_screen.locate(row, 1, false);
     s.text_screen.set_text_colours(colour::key_column, std::nullopt, std::nullopt);
@@ -106,7 +106,7 @@ PageOutcome show_page(const DriveTools& s, int page) {
 }
 
 // Waits on a shown page: false for Esc, true after paging.
-bool page_keys(const DriveTools& s, int& page) {
+bool page_keys(const DrawingTools& s, int& page) {
     for (;;) {
         const Key key = s.keys.wait_key();
         if (key.extended()) continue;

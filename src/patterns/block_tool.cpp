@@ -13,7 +13,7 @@ namespace {
 
 const std::string legend_blanks(25, ' ');
 
-void draw_outline(const PatternTools& s, Point anchor, int colour) {
+void draw_outline(const DrawingTools& s, Point anchor, int colour) {
     s.canvas.draw_box(anchor.x, anchor.y, s.cursor.x(), s.cursor.y(), colour);
 }
 

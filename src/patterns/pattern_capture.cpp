@@ -9,7 +9,7 @@ namespace zadiriz {
 
 namespace {
 
-void show_selection_status(const PatternTools& s) {
+void show_selection_status(const DrawingTools& s) {
     s.band.print(1, "DEFINE PATTERN");
     s.band.show_cursor_readout();
 }

@@ -19,7 +19,7 @@ bool holds_no_pixels(std::span<const std::uint8_t> image) {
 
 // The whole buffer is handed over, so a header that promises more than its
 // 8000 bytes hold is refused like a pattern that sticks out of the screen.
-FailureOutcome place_pattern(const PatternTools& s, std::span<const std::uint8_t> image,
+FailureOutcome place_pattern(const DrawingTools& s, std::span<const std::uint8_t> image,
                              BlockAction action) {
     return s.failures.check(s.canvas.put_block(s.cursor.x(), s.cursor.y(), image, action),
                             FailureSite::pattern_stamp);
@@ -27,7 +27,7 @@ FailureOutcome place_pattern(const PatternTools& s, std::span<const std::uint8_t
 
 // The failure handler has shown its message, the legend and the readout; the
 // command ends as an XOR stamp does.
-ResumePoint stamp_refused(const PatternTools& s) {
+ResumePoint stamp_refused(const DrawingTools& s) {
     s.sounds.click();
     return ResumePoint::wait_key;
 }

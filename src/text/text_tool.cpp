@@ -37,7 +37,7 @@ void place_pen(const TextTools& s) { s.fonts.place_pen(s.cursor.position()); }
 // A glyph string the interpreter refuses is the font's fault; the failure
 // handler says so and the text goes on, with what was drawn of the glyph
 // kept.
-void report_refused_glyph(const TextTools& s, int failure) {
+void report_refused_glyph(const DrawingTools& s, int failure) {
     (void)s.failures.report(failure, FailureSite::glyph_draw);
 }
 

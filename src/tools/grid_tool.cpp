@@ -30,7 +30,7 @@ void draw_grid(const PatternTools& s, int colour, int spacing, GridMode mode) {
 }
 
 // 0 when escaped.
-int ask_spacing(const PatternTools& s) {
+int ask_spacing(const DrawingTools& s) {
     return ask_until_taken(s, on_cleared_band(s, "GRID SPACE (1 to 99) "), 2,
                            [](const std::string& answer) -> std::optional<int> {
                                const double value = numeric_value(answer);
@@ -40,7 +40,7 @@ int ask_spacing(const PatternTools& s) {
         .value_or(0);
 }
 
-bool ask_mode(const PatternTools& s, GridMode& mode) {
+bool ask_mode(const DrawingTools& s, GridMode& mode) {
     const auto found = ask_choice(s, "GRID (H)orz. (V)ert. (B)oth ", "HVB");
     if (!found) return false;
     mode = static_cast<GridMode>(*found);
