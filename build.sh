@@ -14,7 +14,7 @@ checkout=$PWD
 clang_format_version=14
 
 run_packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev)
-web_packages=(emscripten nodejs python3)
+web_packages=(emscripten nodejs python3 brotli zopfli)
 test_packages=(libgtest-dev libbenchmark-dev xvfb xdotool openbox xauth clang dpkg-dev file git
                hershey-fonts-data lintian desktop-file-utils libxml2-utils shared-mime-info
                libglib2.0-bin "${web_packages[@]}" chromium)
@@ -269,8 +269,8 @@ if [ ! -d tests/web/node_modules/playwright-core ]; then
 fi
 node tests/web/page_test.mjs build-web/page build/zadiriz | tee "$logs/page"
 page_passed=$(sed -n 's/^\([0-9]*\) passed, [0-9]* failed$/\1/p' "$logs/page" | tail -1)
-page_size=$(grep -o 'the page is [0-9]* KB compressed' "$logs/page" | grep -o '[0-9]* KB' || true)
-done_with "${page_passed:-0} tests passed in Chromium$([ -z "$page_size" ] || echo ", the page $page_size gzipped")"
+page_size=$(grep -o 'the page is [0-9.]* KB compressed' "$logs/page" | grep -o '[0-9.]* KB' || true)
+done_with "${page_passed:-0} tests passed in Chromium$([ -z "$page_size" ] || echo ", the page $page_size compressed")"
 
 begin build-sanitize/
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DZADIRIZ_WERROR=ON -DZADIRIZ_SANITIZE=ON \

@@ -61,7 +61,7 @@ export -f command_not_found_handle
 all_packages="build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev
 xvfb xdotool openbox python3 xauth clang dpkg-dev file git hershey-fonts-data lintian libclang-rt-14-dev
 clang-format-14 desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin
-emscripten nodejs npm chromium"
+emscripten nodejs npm chromium brotli zopfli"
 
 # run_case NAME UID CLANG_VERSION INSTALLED OFFERED MODE [ARGS...]: a fresh
 # copy of the checkout, build.sh called from a folder beside it.

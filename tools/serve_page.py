@@ -5,8 +5,9 @@
     tools/serve_page.py FOLDER [PORT]
 
 The first free port from PORT (8080 unless given) on is taken. A browser
-that accepts gzip gets a file's precompressed copy (FILE.gz beside it, as
-the build makes them) when there is one at least as new as the file.
+gets a file's precompressed copy, as the build makes them beside it, when
+there is one at least as new as the file: FILE.br if it accepts brotli,
+else FILE.gz if it accepts gzip.
 """
 import functools
 import http.server
@@ -19,21 +20,43 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
                       ".wasm": "application/wasm", ".js": "text/javascript",
                       ".data": "application/octet-stream"}
 
+    # Best first.
+    encodings = (("br", ".br"), ("gzip", ".gz"))
+
+    def accepted_encodings(self):
+        """The codings the request's Accept-Encoding allows (q=0 refuses)."""
+        accepted = set()
+        for item in self.headers.get("Accept-Encoding", "").split(","):
+            name, *parameters = [part.strip() for part in item.split(";")]
+            quality = 1.0
+            for parameter in parameters:
+                key, _, value = parameter.partition("=")
+                if key.strip().lower() == "q":
+                    try:
+                        quality = float(value)
+                    except ValueError:
+                        quality = 0.0
+            if name and quality > 0:
+                accepted.add(name.lower())
+        return accepted
+
     def send_head(self):
         path = self.translate_path(self.path)
         if os.path.isdir(path):
             path = os.path.join(path, "index.html")
-        compressed = path + ".gz"
-        accepted = "gzip" in self.headers.get("Accept-Encoding", "")
-        if (accepted and os.path.isfile(path) and os.path.isfile(compressed)
-                and os.path.getmtime(compressed) >= os.path.getmtime(path)):
+        accepted = self.accepted_encodings()
+        for encoding, suffix in self.encodings:
+            compressed = path + suffix
+            if not (encoding in accepted and os.path.isfile(path) and os.path.isfile(compressed)
+                    and os.path.getmtime(compressed) >= os.path.getmtime(path)):
+                continue
             try:
                 body = open(compressed, "rb")
             except OSError:
-                return super().send_head()
+                continue
             self.send_response(200)
             self.send_header("Content-Type", self.guess_type(path))
-            self.send_header("Content-Encoding", "gzip")
+            self.send_header("Content-Encoding", encoding)
             self.send_header("Content-Length", str(os.fstat(body.fileno()).st_size))
             self.send_header("Vary", "Accept-Encoding")
             self.end_headers()

@@ -306,6 +306,20 @@ async function servePage() {
   return { address, stop: () => child.kill() };
 }
 
+// What opening the page fetches (help.html only when asked for).
+const pageFiles = ['index.html', 'page.js', 'drive.js', 'zadiriz.js', 'zadiriz.wasm', 'zadiriz.data'];
+let compressedPageBytes = null;
+
+function fetchServed(address, acceptEncoding) {
+  return new Promise((resolve, reject) => {
+    http.get(address, { headers: { 'Accept-Encoding': acceptEncoding } }, (response) => {
+      const chunks = [];
+      response.on('data', (chunk) => chunks.push(chunk));
+      response.on('end', () => resolve({ headers: response.headers, body: Buffer.concat(chunks) }));
+    }).on('error', reject);
+  });
+}
+
 // ---- The tests ----------------------------------------------------------------
 const tests = {
   async 'a key script shows what the headless build shows, and asks for the same tones'() {
@@ -595,7 +609,7 @@ const tests = {
     await context.close();
   },
 
-  async 'tools/serve_page.py sends the page compressed to a browser that takes gzip'() {
+  async 'tools/serve_page.py sends the page compressed, under 200 KB in all'() {
     const served = await servePage();
     try {
       const context = await browser.newContext({ viewport });
@@ -607,9 +621,31 @@ const tests = {
       });
       await page.goto(served.address);
       await untilReady(page);
-      for (const file of ['index.html', 'page.js', 'zadiriz.js', 'zadiriz.wasm', 'zadiriz.data'])
-        check(encodings[file] === 'gzip', `${file} came ${encodings[file] || 'uncompressed'}`);
+      // Chromium asks for brotli even from http://127.0.0.1.
+      for (const file of pageFiles)
+        check(encodings[file] === 'br', `${file} came ${encodings[file] || 'uncompressed'}`);
+      // What opening the page downloads: the bodies as they arrive.
+      compressedPageBytes = await page.evaluate(() => [performance.getEntriesByType('navigation')[0],
+        ...performance.getEntriesByType('resource')].reduce((sum, entry) =>
+        sum + entry.encodedBodySize, 0));
+      check(compressedPageBytes < 200 * 1024,
+        `opening the page downloads ${(compressedPageBytes / 1024).toFixed(1)} KB compressed, ` +
+        'not under 200 KB');
       await context.close();
+      // Other browsers: gzip where brotli is not accepted, the file itself
+      // where neither is; every coding gives back the file byte for byte.
+      const decoders = { br: zlib.brotliDecompressSync, gzip: zlib.gunzipSync, none: (body) => body };
+      for (const [accepted, expected] of [['gzip, deflate, br', 'br'], ['gzip', 'gzip'],
+        ['br;q=0, gzip', 'gzip'], ['identity', 'none'], ['', 'none']]) {
+        for (const file of pageFiles) {
+          const answer = await fetchServed(served.address + (file === 'index.html' ? '' : file),
+            accepted);
+          const coding = answer.headers['content-encoding'] || 'none';
+          check(coding === expected, `${file} for "${accepted}" came ${coding}, not ${expected}`);
+          check(decoders[coding](answer.body).equals(fs.readFileSync(path.join(pageFolder, file))),
+            `${file} for "${accepted}" is not the file once decoded`);
+        }
+      }
     } finally {
       served.stop();
     }
@@ -663,31 +699,26 @@ for (const [name, test] of Object.entries(tests)) {
   }
 }
 
-// Figures for the README, measured, not checked: what a browser downloads
-// to open the page from tools/serve_page.py (bodies as they arrive,
-// compressed), and how soon it is ready to type.
+// Figures for the README: what a browser downloads to open the page from
+// tools/serve_page.py (bodies as they arrive, compressed; checked above),
+// and how soon it is ready to type (measured, not checked).
 if (!only) {
   const served = await servePage();
   const context = await browser.newContext({ viewport });
   const times = [];
-  let arrived = 0;
   for (let i = 0; i < 5; ++i) {
     const page = await context.newPage();
     await page.goto(served.address + '?' + i);
     await untilReady(page);
     times.push(await page.evaluate(() => Module.page.readyMs));
-    if (i === 0) {
-      arrived = await page.evaluate(() => [performance.getEntriesByType('navigation')[0],
-        ...performance.getEntriesByType('resource')].reduce((sum, entry) =>
-        sum + entry.encodedBodySize, 0));
-    }
     await page.close();
   }
   await context.close();
   served.stop();
   times.sort((a, b) => a - b);
-  console.log(`measured: the page is ${Math.round(arrived / 1024)} KB compressed (gzip -9, ` +
-    `all that opening it downloads from tools/serve_page.py), ready to type ` +
+  const size = compressedPageBytes === null ? '(not measured)' : (compressedPageBytes / 1024).toFixed(1);
+  console.log(`measured: the page is ${size} KB compressed ` +
+    `(brotli, all that opening it downloads from tools/serve_page.py), ready to type ` +
     `${Math.round(times[2])} ms after navigation (median of 5)`);
 }
 
