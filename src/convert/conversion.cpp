@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "convert/row_relay.h"
+#include "convert/unshown_bytes.h"
 #include "formats/colour_tag.h"
 #include "formats/picture_format.h"
 #include "platform/file_replacing.h"
@@ -135,28 +136,6 @@ std::vector<Cover> covers(int from, int to) {
         }
     }
     return result;
-}
-
-// What a picture holds beyond its screen: the unshown bytes after each
-// half of display memory (the colour tag among them, or whatever a file of
-// the era kept there), carried in a private chunk of an unscaled PNG so
-// that the picture comes back from it byte for byte.
-constexpr const char* unshown_bytes_chunk = "zdUB";
-constexpr int unshown_bytes = odd_rows_offset - 8000;
-
-std::vector<std::uint8_t> unshown_bytes_of(const VideoMemory& video) {
-    std::vector<std::uint8_t> bytes;
-    for (const int half : {0, odd_rows_offset}) {
-        const auto start = video.begin() + half + 8000;
-        bytes.insert(bytes.end(), start, start + unshown_bytes);
-    }
-    return bytes;
-}
-
-void put_unshown_bytes(VideoMemory& video, std::span<const std::uint8_t> bytes) {
-    std::copy_n(bytes.begin(), unshown_bytes, video.begin() + 8000);
-    std::copy_n(bytes.begin() + unshown_bytes, unshown_bytes,
-                video.begin() + odd_rows_offset + 8000);
 }
 
 }  // namespace

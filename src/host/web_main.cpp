@@ -11,9 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <span>
 
 #include "convert/colour_mapping.h"
 #include "convert/screen_fit.h"
+#include "convert/unshown_bytes.h"
 #include "files/picture_file.h"
 #include "formats/colour_tag.h"
 #include "formats/picture_format.h"
@@ -87,9 +89,11 @@ std::optional<ScreenColours> screen_colours_of(const std::uint32_t* rgba, std::s
 // of it: a screen's own image (320 by 200 in the four colours of one
 // palette and background) value for value, any other fitted to the screen
 // and mapped to the colours that suit it best, with diffusion. The picture
-// carries its colours in its tag.
+// carries its colours in its tag, unless the image brings what the picture
+// held beyond the screen (`unshown`, from its private chunk): then that,
+// byte for byte.
 VideoMemory picture_of_image(int width, int height, const std::uint8_t* rgba, double pixel_aspect,
-                             ScreenColours& colours) {
+                             std::span<const std::uint8_t> unshown, ScreenColours& colours) {
     VideoMemory video{};
     const auto pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     std::vector<std::uint32_t> words(pixels);
@@ -114,6 +118,11 @@ VideoMemory picture_of_image(int width, int height, const std::uint8_t* rgba, do
                         break;
                     }
             }
+        }
+        if (unshown.size() == 2 * unshown_bytes) {
+            put_unshown_bytes(video, unshown);
+            // A picture without a tag stays so, byte for byte.
+            if (!read_colour_tag(video)) return video;
         }
     } else {
         ScreenFitter fitter;
@@ -144,10 +153,12 @@ VideoMemory picture_of_image(int width, int height, const std::uint8_t* rgba, do
 extern "C" EMSCRIPTEN_KEEPALIVE std::uint8_t* zadiriz_convert_image(int width, int height,
                                                                     const std::uint8_t* rgba,
                                                                     double pixel_aspect,
-                                                                    int* size) {
+                                                                    const std::uint8_t* unshown,
+                                                                    int unshown_size, int* size) {
     ScreenColours colours;
-    const std::vector<std::uint8_t> file =
-        picture_file_bytes(picture_of_image(width, height, rgba, pixel_aspect, colours));
+    const std::vector<std::uint8_t> file = picture_file_bytes(
+        picture_of_image(width, height, rgba, pixel_aspect,
+                         {unshown, static_cast<std::size_t>(std::max(unshown_size, 0))}, colours));
     auto* out = static_cast<std::uint8_t*>(std::malloc(file.size() + 2));
     if (!out) return nullptr;
     out[0] = static_cast<std::uint8_t>(colours.palette);

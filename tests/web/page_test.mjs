@@ -592,16 +592,22 @@ const tests = {
     execFileSync(headlessBinary, ['--keys', scriptPath('tour.keys'), '--dump-png', screen]);
     const photo = path.join(scratch, 'sunset photo.png');
     fs.writeFileSync(photo, rgbPng(97, 61, (x, y) => ((x * 2) << 16) | ((y * 4) << 8) | 0x40));
+    // A picture's PNG brings back what the picture held beyond the screen.
+    const picture = path.join(scratch, 'kept.png');
+    execFileSync(headlessBinary, ['--convert', path.join(headlessRun(['save.keys']).drive, 'KEPT.PIC'),
+      picture]);
     const context = await browser.newContext({ viewport });
     const page = await openPage(context);
     await dropFiles(page, [{ name: 'screen.png', bytes: fs.readFileSync(screen) },
-      { name: 'sunset photo.png', bytes: fs.readFileSync(photo) }]);
+      { name: 'sunset photo.png', bytes: fs.readFileSync(photo) },
+      { name: 'kept.png', bytes: fs.readFileSync(picture) }]);
     await page.waitForFunction(
       () => document.getElementById('message').textContent.startsWith('On drive C'));
     const said = await page.evaluate(() => document.getElementById('message').textContent);
     check(said.includes('SCREEN.PIC') && said.includes('SUNSETPH.PIC') && said.includes('convert'),
       'the page says: ' + said);
-    for (const [from, name] of [[screen, 'SCREEN.PIC'], [photo, 'SUNSETPH.PIC']]) {
+    for (const [from, name] of [[screen, 'SCREEN.PIC'], [photo, 'SUNSETPH.PIC'],
+      [picture, 'KEPT.PIC']]) {
       const converted = path.join(scratch, name);
       execFileSync(headlessBinary, ['--convert', from, converted]);
       const dropped = Buffer.from(await page.evaluate((name) => Array.from(
@@ -611,7 +617,8 @@ const tests = {
       check(dropped.length === expected.length && first < 0,
         `${name} differs from the converter's first at byte ${first} of ${dropped.length}`);
     }
-    check(await storedNames(page) === 'SCREEN.PIC SUNSETPH.PIC', 'stored: ' + await storedNames(page));
+    check(await storedNames(page) === 'KEPT.PIC SCREEN.PIC SUNSETPH.PIC',
+      'stored: ' + await storedNames(page));
     await context.close();
   },
 
