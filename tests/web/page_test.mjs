@@ -106,6 +106,19 @@ function decodePng(bytes) {
   return { width, height, rgb: Array.from(indices, (index) => palette[index]) };
 }
 
+// The PNG chunk check (CRC-32); zlib.crc32 came only with Node 20.15, and
+// Debian 12's Node is 18.
+const crcTable = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+function crc32(bytes) {
+  let c = 0xffffffff;
+  for (const byte of bytes) c = crcTable[(c ^ byte) & 255] ^ (c >>> 8);
+  return (c ^ 0xffffffff) >>> 0;
+}
+
 // An 8-bit RGB PNG of `width` by `height` whose pixels `colour(x, y)`
 // gives as 0xRRGGBB.
 function rgbPng(width, height, colour) {
@@ -114,7 +127,7 @@ function rgbPng(width, height, colour) {
     head.writeUInt32BE(body.length, 0);
     head.write(type, 4, 'latin1');
     const crc = Buffer.alloc(4);
-    crc.writeUInt32BE(zlib.crc32(Buffer.concat([head.subarray(4), body])), 0);
+    crc.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), body])), 0);
     return Buffer.concat([head, body, crc]);
   };
   const header = Buffer.alloc(13);
