@@ -104,17 +104,6 @@ PictureDecoding read_picture_file(std::span<const std::uint8_t> bytes) {
 
 // --- Pictures out --------------------------------------------------------
 
-std::array<std::uint32_t, 4> shown_colours(ScreenColours colours) {
-    ScreenState screen;
-    screen.palette = colours.palette;
-    screen.background_colour = colours.background;
-    std::array<std::uint32_t, 4> shown{};
-    for (int value = 0; value < 4; ++value)
-        shown[static_cast<std::size_t>(value)] =
-            adapter_colours[static_cast<std::size_t>(shown_colour(screen, value))];
-    return shown;
-}
-
 // For each of `to` pixels along an axis laid over `from` screen pixels, the
 // screen pixels it covers and by how much.
 struct Cover {

@@ -65,17 +65,10 @@ std::string file_name_of(const std::string& picture_name) {
 std::optional<ScreenColours> screen_colours_of(const std::uint32_t* rgba, std::size_t pixels) {
     for (int palette = 0; palette < 2; ++palette) {
         for (int background = 0; background < 16; ++background) {
-            ScreenState screen;
-            screen.palette = palette;
-            screen.background_colour = background;
-            std::array<std::uint32_t, 4> shown{};
-            for (int value = 0; value < 4; ++value) {
-                const std::uint32_t rgb =
-                    adapter_colours[static_cast<std::size_t>(shown_colour(screen, value))];
-                // As the page's ImageData holds it: R, G, B, A bytes.
-                shown[static_cast<std::size_t>(value)] =
-                    0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
-            }
+            std::array<std::uint32_t, 4> shown = shown_colours({palette, background});
+            // As the page's ImageData holds them: R, G, B, A bytes.
+            for (std::uint32_t& rgb : shown)
+                rgb = 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
             bool all = true;
             for (std::size_t i = 0; i < pixels && all; ++i)
                 all = std::find(shown.begin(), shown.end(), rgba[i]) != shown.end();
@@ -103,20 +96,14 @@ VideoMemory picture_of_image(int width, int height, const std::uint8_t* rgba, do
                                                    : std::nullopt;
     if (exact) {
         colours = *exact;
-        ScreenState screen;
-        screen.palette = exact->palette;
-        screen.background_colour = exact->background;
+        const std::array<std::uint32_t, 4> shown = shown_colours(colours);
         for (int y = 0; y < screen_height; ++y) {
             for (int x = 0; x < screen_width; ++x) {
                 const std::uint8_t* pixel = rgba + (y * screen_width + x) * 4;
                 const std::uint32_t rgb =
                     std::uint32_t{pixel[0]} << 16 | std::uint32_t{pixel[1]} << 8 | pixel[2];
-                for (int value = 0; value < 4; ++value)
-                    if (adapter_colours[static_cast<std::size_t>(shown_colour(screen, value))] ==
-                        rgb) {
-                        set_pixel(video, x, y, value);
-                        break;
-                    }
+                const auto value = std::find(shown.begin(), shown.end(), rgb) - shown.begin();
+                set_pixel(video, x, y, static_cast<int>(value));
             }
         }
         if (unshown.size() == 2 * unshown_bytes) {
