@@ -176,7 +176,8 @@ release=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZADIRIZ_WERROR=OFF -DZADIRIZ_SANITI
          -DZADIRIZ_LIBDEFLATE=ON)
 
 # The web page, with Debian's emscripten (which finds its JavaScript parser
-# through NODE_PATH); -O2 gives a smaller module than -Os here.
+# through NODE_PATH); a Release build compiles and links with -Oz after these
+# flags (CMakeLists.txt), for the smallest page.
 build_web() {
   export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
   emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \

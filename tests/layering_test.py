@@ -53,6 +53,9 @@ PROGRAM_LAYERS = ["interaction", "shell", "host"] + FEATURES
 # (platform/facets.h), never the whole Platform.
 FACETS_ONLY = FEATURES
 WHOLE_PLATFORM = re.compile(r'\bPlatform\b|\.platform\b|"platform/platform\.h"')
+# Nor the program's whole services: a command takes the bundle of its
+# family (interaction/capabilities.h), and so does every step inside it.
+WHOLE_SERVICES = re.compile(r'\bServices\b|"interaction/services\.h"')
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 SOURCE_SUFFIXES = {".h", ".cpp", ".def"}
@@ -117,6 +120,9 @@ def main():
             if source in FACETS_ONLY and WHOLE_PLATFORM.search(code):
                 faults.append(f"src/{where}:{number}: {source} uses the whole Platform; "
                               "a command takes the facets it uses")
+            if source in FACETS_ONLY and WHOLE_SERVICES.search(code):
+                faults.append(f"src/{where}:{number}: {source} uses the whole Services; "
+                              "a command takes the bundle of its family")
             match = INCLUDE.match(line)
             if not match:
                 continue

@@ -165,7 +165,8 @@ TEST(PatternFiles, AFailureWhileReadingKeepsTheWordsReadAndZerosTheRest) {
     FileRead partial;
     partial.bytes = {0x06, 0x00, 0x02, 0x00, 0x6C, 0xC4};
     partial.failure = failure_codes::disk_not_ready;
-    store_pattern_records(program.services, partial);
+    const PatternTools pattern_tools(program.services);
+    store_pattern_records(pattern_tools, partial);
     EXPECT_EQ(session->row(25), "DISK NOT READY!!");
     EXPECT_EQ(pattern_word(program.patterns, 2), 0xC46C);
     EXPECT_TRUE(std::all_of(program.patterns.buffer().begin() + 6, program.patterns.buffer().end(),
@@ -173,7 +174,7 @@ TEST(PatternFiles, AFailureWhileReadingKeepsTheWordsReadAndZerosTheRest) {
 
     // Any other failure while reading is the pattern's own.
     partial.failure = failure_codes::device_io_error;
-    EXPECT_EQ(store_pattern_records(program.services, partial), FailureOutcome::end_command);
+    EXPECT_EQ(store_pattern_records(pattern_tools, partial), FailureOutcome::end_command);
     EXPECT_EQ(pattern_word(program.patterns, 1), 2) << "the words read are kept";
 
     // Past the first 8000 bytes nothing is read, so nothing can fail.
@@ -181,7 +182,7 @@ TEST(PatternFiles, AFailureWhileReadingKeepsTheWordsReadAndZerosTheRest) {
     whole.bytes = random_bytes(8192);
     whole.failure = failure_codes::disk_not_ready;
     const std::size_t tones_before = session->tones().size();
-    store_pattern_records(program.services, whole);
+    store_pattern_records(pattern_tools, whole);
     EXPECT_EQ(session->tones().size(), tones_before) << "nothing is reported";
     EXPECT_EQ(pattern_word(program.patterns, 3999), word_at(whole.bytes, 3999));
 }

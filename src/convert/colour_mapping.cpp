@@ -398,6 +398,17 @@ std::uint32_t srgb_colour(const Rgb& colour) {
     return channel(colour.red) << 16 | channel(colour.green) << 8 | channel(colour.blue);
 }
 
+std::array<std::uint32_t, 4> shown_colours(ScreenColours colours) {
+    ScreenState screen;
+    screen.palette = colours.palette;
+    screen.background_colour = colours.background;
+    std::array<std::uint32_t, 4> shown{};
+    for (int value = 0; value < 4; ++value)
+        shown[static_cast<std::size_t>(value)] =
+            adapter_colours[static_cast<std::size_t>(shown_colour(screen, value))];
+    return shown;
+}
+
 FourColours four_colours(ScreenColours colours) {
     FourColours four;
     four[0] = linear_rgb(adapter_colours[static_cast<std::size_t>(colours.background & 15)]);

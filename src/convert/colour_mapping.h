@@ -38,7 +38,9 @@ struct ScreenColours {
 
 using FourColours = std::array<Rgb, 4>;
 
-// Pixel values 0..3 as the monitor shows them.
+// Pixel values 0..3 as the monitor shows them, as 0xRRGGBB and in linear
+// light.
+std::array<std::uint32_t, 4> shown_colours(ScreenColours colours);
 FourColours four_colours(ScreenColours colours);
 
 // The pixel value whose colour looks nearest; the lower value on a tie.

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "convert/row_relay.h"
+#include "convert/unshown_bytes.h"
 #include "formats/colour_tag.h"
 #include "formats/picture_format.h"
 #include "platform/file_replacing.h"
@@ -103,17 +104,6 @@ PictureDecoding read_picture_file(std::span<const std::uint8_t> bytes) {
 
 // --- Pictures out --------------------------------------------------------
 
-std::array<std::uint32_t, 4> shown_colours(ScreenColours colours) {
-    ScreenState screen;
-    screen.palette = colours.palette;
-    screen.background_colour = colours.background;
-    std::array<std::uint32_t, 4> shown{};
-    for (int value = 0; value < 4; ++value)
-        shown[static_cast<std::size_t>(value)] =
-            adapter_colours[static_cast<std::size_t>(shown_colour(screen, value))];
-    return shown;
-}
-
 // For each of `to` pixels along an axis laid over `from` screen pixels, the
 // screen pixels it covers and by how much.
 struct Cover {
@@ -135,28 +125,6 @@ std::vector<Cover> covers(int from, int to) {
         }
     }
     return result;
-}
-
-// What a picture holds beyond its screen: the unshown bytes after each
-// half of display memory (the colour tag among them, or whatever a file of
-// the era kept there), carried in a private chunk of an unscaled PNG so
-// that the picture comes back from it byte for byte.
-constexpr const char* unshown_bytes_chunk = "zdUB";
-constexpr int unshown_bytes = odd_rows_offset - 8000;
-
-std::vector<std::uint8_t> unshown_bytes_of(const VideoMemory& video) {
-    std::vector<std::uint8_t> bytes;
-    for (const int half : {0, odd_rows_offset}) {
-        const auto start = video.begin() + half + 8000;
-        bytes.insert(bytes.end(), start, start + unshown_bytes);
-    }
-    return bytes;
-}
-
-void put_unshown_bytes(VideoMemory& video, std::span<const std::uint8_t> bytes) {
-    std::copy_n(bytes.begin(), unshown_bytes, video.begin() + 8000);
-    std::copy_n(bytes.begin() + unshown_bytes, unshown_bytes,
-                video.begin() + odd_rows_offset + 8000);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ bool listed(const std::string& name) {
 }
 
 // The blinking prompt on row 25, then any key.
-void wait_for_any_key(const Services& s) {
+void wait_for_any_key(const DrawingTools& s) {
     s.text_screen.set_text_colours(key_prompt_foreground, std::nullopt, std::nullopt);
     (void)s.speaker.tone(970, 5);
     s.band.print(27, "PRESS ANY KEY TO CONTINUE");
@@ -43,7 +43,7 @@ void wait_for_any_key(const Services& s) {
 
 // A list longer than one screen is shown a screen at a time, each ended by
 // the key prompt, so that no row runs into the prompt.
-void list_drive(const Services& s, char letter) {
+void list_drive(const DriveTools& s, char letter) {
     FileList files = s.drives.list_files(letter, "");
     if (files.failure == 0) {
         std::erase_if(files.names, [](const std::string& name) { return !listed(name); });
@@ -71,7 +71,7 @@ void list_drive(const Services& s, char letter) {
     if (s.text_screen.current_column() != 1) s.text_screen.new_line();
 }
 
-void show_free_space(const Services& s, char letter) {
+void show_free_space(const DriveTools& s, char letter) {
     s.text_screen.set_text_colours(free_space_foreground, std::nullopt, std::nullopt);
     s.text_screen.new_line();
     s.text_screen.print(std::string("DIRECTORY FOR DRIVE ") + letter + ":");
@@ -122,7 +122,7 @@ std::string directory_entry(const std::string& name) {
     return entry;
 }
 
-ResumePoint directory_command(const Services& s) {
+ResumePoint directory_command(const FileCommands& s) {
     std::string answer;
     do {
         s.band.beep_and_clear();

@@ -17,7 +17,7 @@ void drop_path_characters(PictureFile& picture) {
 
 }  // namespace
 
-bool save_picture(const Services& s, const std::string& name, const VideoMemory& video,
+bool save_picture(const FileCommands& s, const std::string& name, const VideoMemory& video,
                   FailureSite site) {
     const int failure = s.drives.write_file(name, picture_file_bytes(video));
     if (failure == 0) {
@@ -28,11 +28,11 @@ bool save_picture(const Services& s, const std::string& name, const VideoMemory&
     return s.failures.report(failure, site) != FailureOutcome::disk_failed;
 }
 
-bool save_picture(const Services& s, const std::string& name) {
+bool save_picture(const FileCommands& s, const std::string& name) {
     return save_picture(s, name, s.canvas.video());
 }
 
-FailureOutcome load_picture(const Services& s, const std::string& name, FailureSite site) {
+FailureOutcome load_picture(const FileCommands& s, const std::string& name, FailureSite site) {
     const FileRead file = s.drives.read_file(name, picture_file_size);
     // A read that failed midway still counts up to the bytes it delivered;
     // the failure rows of both load sites take any code.
@@ -61,7 +61,7 @@ void keep_colour_tag_current(const TextScreen& screen_state, DrawingCanvas& canv
                        std::span(video).subspan(colour_tag_offset, colour_tag_size));
 }
 
-bool rename_dialog(const Services& s) {
+bool rename_dialog(const FileCommands& s) {
     for (;;) {
         s.band.beep_and_clear();
         const std::string& name = s.picture.name;
@@ -83,7 +83,7 @@ bool rename_dialog(const Services& s) {
     }
 }
 
-ResumePoint load_command(const Services& s) {
+ResumePoint load_command(const FileCommands& s) {
     for (;;) {
         if (!s.input.confirmed("LOAD A FILE <Y/N> ")) {
             s.band.show_palette_legend();

@@ -38,13 +38,13 @@ std::string help_file_name(int page) { return "RIR-" + std::to_string(page) + ".
 // wrap onto the next row or scroll the screen.
 std::string_view fitted(std::string_view text) { return text.substr(0, text_columns); }
 
-void blank_page(const Services& s) {
+void blank_page(const DrawingTools& s) {
     s.text_screen.set_text_colours(colour::title, std::nullopt, std::nullopt);
     s.text_screen.clear_screen();
     s.text_screen.locate(1, 1, false);
 }
 
-void show_body_line(const Services& s, int row, std::string_view line) {
+void show_body_line(const DrawingTools& s, int row, std::string_view line) {
     const std::string_view shown = fitted(line);
     s.text_screen.locate(row, 1, false);
     s.text_screen.set_text_colours(colour::key_column, std::nullopt, std::nullopt);
@@ -66,7 +66,7 @@ PageOutcome page_failed(FailureOutcome outcome) {
 // whose title and subtitle cannot be read goes to the failure handler,
 // which either reports a disk failure (and the page is tried again) or
 // shows its own screen, after which the viewer is left.
-PageOutcome show_page(const Services& s, int page) {
+PageOutcome show_page(const DriveTools& s, int page) {
     // Far more than a screen's worth; a bigger file is cut.
     constexpr std::size_t max_help_file_bytes = 64 * 1024;
     const FileRead file = s.drives.read_data_file(help_file_name(page), max_help_file_bytes);
@@ -106,7 +106,7 @@ PageOutcome show_page(const Services& s, int page) {
 }
 
 // Waits on a shown page: false for Esc, true after paging.
-bool page_keys(const Services& s, int& page) {
+bool page_keys(const DrawingTools& s, int& page) {
     for (;;) {
         const Key key = s.keys.wait_key();
         if (key.extended()) continue;
@@ -124,7 +124,7 @@ bool page_keys(const Services& s, int& page) {
 
 }  // namespace
 
-void show_help(const Services& s, int first_page) {
+void show_help(const DriveTools& s, int first_page) {
     int page = first_page < 1 || first_page > page_count ? 1 : first_page;
     const ScreenState kept = s.text_screen.screen();
     s.text_screen.set_text_mode();
@@ -151,13 +151,13 @@ void show_help(const Services& s, int first_page) {
     s.sounds.click();
 }
 
-void show_help_over_undo(const Services& s, int first_page) {
+void show_help_over_undo(const DriveTools& s, int first_page) {
     const CursorHidden hidden(s.cursor);
     s.history.mark();
     show_help(s, first_page);
 }
 
-ResumePoint help_command(const Services& s) {
+ResumePoint help_command(const DriveTools& s) {
     show_help(s, 1);
     return ResumePoint::wait_key;
 }

@@ -11,9 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <span>
 
 #include "convert/colour_mapping.h"
 #include "convert/screen_fit.h"
+#include "convert/unshown_bytes.h"
 #include "files/picture_file.h"
 #include "formats/colour_tag.h"
 #include "formats/picture_format.h"
@@ -63,17 +65,10 @@ std::string file_name_of(const std::string& picture_name) {
 std::optional<ScreenColours> screen_colours_of(const std::uint32_t* rgba, std::size_t pixels) {
     for (int palette = 0; palette < 2; ++palette) {
         for (int background = 0; background < 16; ++background) {
-            ScreenState screen;
-            screen.palette = palette;
-            screen.background_colour = background;
-            std::array<std::uint32_t, 4> shown{};
-            for (int value = 0; value < 4; ++value) {
-                const std::uint32_t rgb =
-                    adapter_colours[static_cast<std::size_t>(shown_colour(screen, value))];
-                // As the page's ImageData holds it: R, G, B, A bytes.
-                shown[static_cast<std::size_t>(value)] =
-                    0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
-            }
+            std::array<std::uint32_t, 4> shown = shown_colours({palette, background});
+            // As the page's ImageData holds them: R, G, B, A bytes.
+            for (std::uint32_t& rgb : shown)
+                rgb = 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
             bool all = true;
             for (std::size_t i = 0; i < pixels && all; ++i)
                 all = std::find(shown.begin(), shown.end(), rgba[i]) != shown.end();
@@ -87,9 +82,11 @@ std::optional<ScreenColours> screen_colours_of(const std::uint32_t* rgba, std::s
 // of it: a screen's own image (320 by 200 in the four colours of one
 // palette and background) value for value, any other fitted to the screen
 // and mapped to the colours that suit it best, with diffusion. The picture
-// carries its colours in its tag.
+// carries its colours in its tag, unless the image brings what the picture
+// held beyond the screen (`unshown`, from its private chunk): then that,
+// byte for byte.
 VideoMemory picture_of_image(int width, int height, const std::uint8_t* rgba, double pixel_aspect,
-                             ScreenColours& colours) {
+                             std::span<const std::uint8_t> unshown, ScreenColours& colours) {
     VideoMemory video{};
     const auto pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     std::vector<std::uint32_t> words(pixels);
@@ -99,21 +96,20 @@ VideoMemory picture_of_image(int width, int height, const std::uint8_t* rgba, do
                                                    : std::nullopt;
     if (exact) {
         colours = *exact;
-        ScreenState screen;
-        screen.palette = exact->palette;
-        screen.background_colour = exact->background;
+        const std::array<std::uint32_t, 4> shown = shown_colours(colours);
         for (int y = 0; y < screen_height; ++y) {
             for (int x = 0; x < screen_width; ++x) {
                 const std::uint8_t* pixel = rgba + (y * screen_width + x) * 4;
                 const std::uint32_t rgb =
                     std::uint32_t{pixel[0]} << 16 | std::uint32_t{pixel[1]} << 8 | pixel[2];
-                for (int value = 0; value < 4; ++value)
-                    if (adapter_colours[static_cast<std::size_t>(shown_colour(screen, value))] ==
-                        rgb) {
-                        set_pixel(video, x, y, value);
-                        break;
-                    }
+                const auto value = std::find(shown.begin(), shown.end(), rgb) - shown.begin();
+                set_pixel(video, x, y, static_cast<int>(value));
             }
+        }
+        if (unshown.size() == 2 * unshown_bytes) {
+            put_unshown_bytes(video, unshown);
+            // A picture without a tag stays so, byte for byte.
+            if (!read_colour_tag(video)) return video;
         }
     } else {
         ScreenFitter fitter;
@@ -144,10 +140,12 @@ VideoMemory picture_of_image(int width, int height, const std::uint8_t* rgba, do
 extern "C" EMSCRIPTEN_KEEPALIVE std::uint8_t* zadiriz_convert_image(int width, int height,
                                                                     const std::uint8_t* rgba,
                                                                     double pixel_aspect,
-                                                                    int* size) {
+                                                                    const std::uint8_t* unshown,
+                                                                    int unshown_size, int* size) {
     ScreenColours colours;
-    const std::vector<std::uint8_t> file =
-        picture_file_bytes(picture_of_image(width, height, rgba, pixel_aspect, colours));
+    const std::vector<std::uint8_t> file = picture_file_bytes(
+        picture_of_image(width, height, rgba, pixel_aspect,
+                         {unshown, static_cast<std::size_t>(std::max(unshown_size, 0))}, colours));
     auto* out = static_cast<std::uint8_t*>(std::malloc(file.size() + 2));
     if (!out) return nullptr;
     out[0] = static_cast<std::uint8_t>(colours.palette);

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The commands that live in their own files, as the key table calls them:
 // one declaration for each row of interaction/commands.def. Each takes the
-// services (interaction/services.h) and uses only those it needs.
+// bundle of its family (interaction/capabilities.h).
 #pragma once
 
-#include "interaction/services.h"
+#include "interaction/capabilities.h"
 
 namespace zadiriz {
 
-#define ZADIRIZ_COMMAND(key, name, routine) ResumePoint routine(const Services& s);
+#define ZADIRIZ_COMMAND(key, name, routine, bundle) ResumePoint routine(const bundle& s);
 #include "interaction/commands.def"
 #undef ZADIRIZ_COMMAND
 

@@ -1,33 +1,18 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// What a command works with. The program owns each service and wires them
-// once; a command is a routine over these references that ends by naming
-// where the command loop resumes, and uses only the services it needs. A new
-// tool is one file with such a routine and one row of the key table in
-// interaction/commands.def, which declares it too.
+// What the program works with. The program owns each service and wires them
+// once; the shell's own commands take these references whole, the commands
+// of the features only the bundle of their family (interaction/capabilities.h)
+// built from them. A new tool is one file with its routine and one row of
+// the key table in interaction/commands.def, which declares it too.
 #pragma once
 
-#include "interaction/cursor.h"
-#include "interaction/failure_handler.h"
-#include "interaction/fonts.h"
-#include "interaction/pattern_state.h"
-#include "interaction/picture_file_state.h"
-#include "interaction/picture_history.h"
-#include "interaction/sounds.h"
-#include "interaction/status_band.h"
-#include "interaction/typed_input.h"
+#include "interaction/capabilities.h"
 #include "platform/platform.h"
 
 namespace zadiriz {
 
-// The three ways back into the command loop.
-enum class ResumePoint {
-    show_cursor,   // toggle the cursor, show the readout, then wait for a key
-    show_readout,  // show the readout, then wait for a key
-    wait_key,      // wait for a key, nothing redrawn
-};
-
 // Each facet of the machine (platform/facets.h) is also the platform, named
-// for what it does; a command that uses only some names only those.
+// for what it does; a bundle takes only the facets of its family.
 struct Services {
     Platform& platform;
     DrawingCanvas& canvas;
@@ -46,15 +31,25 @@ struct Services {
     Fonts& fonts;
 };
 
+// A command as the key table runs it. The table adapts each routine of
+// interaction/commands.def, which takes the bundle of its family
+// (interaction/capabilities.h), to this once: run_command<routine>.
 using Command = ResumePoint (*)(const Services&);
 
-// F7: asks the number of pixels an arrow key moves the cursor.
-void step_rate_command(const Services& s);
+namespace detail {
+template <typename Routine>
+struct BundleOf;
+template <typename Bundle>
+struct BundleOf<ResumePoint (*)(const Bundle&)> {
+    using type = Bundle;
+};
+}  // namespace detail
 
-// The keys a tool hands on while the cursor spans its figure: an arrow key
-// or the mouse moves the cursor, F7 asks the step rate. True for those,
-// after which the figure follows the cursor; false for every other key,
-// which does nothing.
-bool follow_cursor_key(const Services& s, const CursorInput& input);
+// Builds the routine's bundle from the services and runs it.
+template <auto routine>
+ResumePoint run_command(const Services& s) {
+    using Bundle = typename detail::BundleOf<decltype(routine)>::type;
+    return routine(Bundle(s));
+}
 
 }  // namespace zadiriz

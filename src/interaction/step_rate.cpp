@@ -5,7 +5,7 @@
 
 namespace zadiriz {
 
-void step_rate_command(const Services& s) {
+void step_rate_command(const DrawingTools& s) {
     const auto ask = [&s] {
         s.band.beep_and_clear_prompt_field();
         s.band.print(26, "STEP RATE ");
@@ -23,7 +23,7 @@ void step_rate_command(const Services& s) {
     s.sounds.click();
 }
 
-bool follow_cursor_key(const Services& s, const CursorInput& input) {
+bool follow_cursor_key(const DrawingTools& s, const CursorInput& input) {
     if (Cursor::is_move(input)) {
         s.cursor.move(input);
         return true;

@@ -7,14 +7,14 @@ namespace zadiriz {
 
 int colour_of(const std::string& digit) { return round_to_whole(numeric_value(digit)); }
 
-std::function<void()> on_cleared_band(const Services& s, std::string_view question) {
+std::function<void()> on_cleared_band(const DrawingTools& s, std::string_view question) {
     return [&s, question] {
         s.band.beep_and_clear();
         s.band.print(1, question);
     };
 }
 
-std::optional<std::size_t> ask_choice(const Services& s, std::string_view question,
+std::optional<std::size_t> ask_choice(const DrawingTools& s, std::string_view question,
                                       std::string_view letters) {
     return ask_until_taken(s, on_cleared_band(s, question), 1,
                            [letters](const std::string& answer) -> std::optional<std::size_t> {
@@ -24,7 +24,7 @@ std::optional<std::size_t> ask_choice(const Services& s, std::string_view questi
                            });
 }
 
-std::optional<std::string> ask_file_name(const Services& s, std::string_view question) {
+std::optional<std::string> ask_file_name(const DrawingTools& s, std::string_view question) {
     for (;;) {
         on_cleared_band(s, question)();
         const FileNameAnswer answer = parse_file_name(s.input);
@@ -33,7 +33,7 @@ std::optional<std::string> ask_file_name(const Services& s, std::string_view que
     }
 }
 
-std::optional<int> ask_colour(const Services& s, std::string_view question) {
+std::optional<int> ask_colour(const DrawingTools& s, std::string_view question) {
     s.band.beep_and_clear_prompt_field();
     s.band.print(23, question);
     const std::string answer = s.input.read_colour_digit();
@@ -41,7 +41,7 @@ std::optional<int> ask_colour(const Services& s, std::string_view question) {
     return colour_of(answer);
 }
 
-LoopEnd follow_cursor_until_enter(const Services& s, const FollowSteps& steps) {
+LoopEnd follow_cursor_until_enter(const DrawingTools& s, const FollowSteps& steps) {
     for (;;) {
         const CursorInput input = s.keys.wait_key_or_pointer();
         const Key* key = std::get_if<Key>(&input);
@@ -58,7 +58,7 @@ LoopEnd follow_cursor_until_enter(const Services& s, const FollowSteps& steps) {
     }
 }
 
-FollowSteps cursor_only_steps(const Services& s) {
+FollowSteps cursor_only_steps(const DrawingTools& s) {
     return {[&s] { s.cursor.toggle(); },
             [&s](bool) {
                 s.cursor.toggle();
@@ -66,7 +66,7 @@ FollowSteps cursor_only_steps(const Services& s) {
             }};
 }
 
-FailureOutcome run_rubber_band(const Services& s,
+FailureOutcome run_rubber_band(const DrawingTools& s,
                                const std::function<FailureOutcome(int colour)>& draw_figure,
                                int colour, RedrawAfter redraw) {
     FailureOutcome outcome = FailureOutcome::go_on;
@@ -81,12 +81,12 @@ FailureOutcome run_rubber_band(const Services& s,
     return outcome;
 }
 
-void mark_without_cursor(const Services& s) {
+void mark_without_cursor(const DrawingTools& s) {
     const CursorHidden hidden(s.cursor);
     s.history.mark();
 }
 
-bool commit_drawing(const Services& s, std::string_view question,
+bool commit_drawing(const DrawingTools& s, std::string_view question,
                     const std::function<void()>& act) {
     mark_without_cursor(s);
     act();
@@ -101,7 +101,7 @@ bool commit_drawing(const Services& s, std::string_view question,
     return keep;
 }
 
-ResumePoint finish_at_anchor(const Services& s, Point anchor) {
+ResumePoint finish_at_anchor(const DrawingTools& s, Point anchor) {
     s.band.beep_and_reset();
     s.cursor.place(anchor);
     s.cursor.toggle();

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "interaction/services.h"
+#include "interaction/capabilities.h"
 
 namespace zadiriz {
 
@@ -23,7 +23,7 @@ int colour_of(const std::string& digit);
 // is read. Esc gives nothing; an answer that `take` refuses (nothing) asks
 // again, `ask` included.
 template <typename Take>
-auto ask_until_taken(const Services& s, const std::function<void()>& ask, int width, Take take)
+auto ask_until_taken(const DrawingTools& s, const std::function<void()>& ask, int width, Take take)
     -> decltype(take(std::string{})) {
     for (;;) {
         ask();
@@ -35,20 +35,20 @@ auto ask_until_taken(const Services& s, const std::function<void()>& ask, int wi
 
 // The usual way to put a question up: a beep, the band blanked, the
 // question from column 1.
-std::function<void()> on_cleared_band(const Services& s, std::string_view question);
+std::function<void()> on_cleared_band(const DrawingTools& s, std::string_view question);
 
 // A one-letter choice: the index in `letters` of the letter typed, Enter
 // alone counting as the first; any other answer asks again.
-std::optional<std::size_t> ask_choice(const Services& s, std::string_view question,
+std::optional<std::size_t> ask_choice(const DrawingTools& s, std::string_view question,
                                       std::string_view letters);
 
 // A file name asked on a cleared band until one is accepted (the file-name
 // check, interaction/file_names.h): its base name, nothing on Esc.
-std::optional<std::string> ask_file_name(const Services& s, std::string_view question);
+std::optional<std::string> ask_file_name(const DrawingTools& s, std::string_view question);
 
 // Clears the prompt field, asks `question` at row 25, column 23, beside the
 // palette legend, and reads a colour digit. Nothing when the answer was Esc.
-std::optional<int> ask_colour(const Services& s, std::string_view question);
+std::optional<int> ask_colour(const DrawingTools& s, std::string_view question);
 
 // ---- The key loop of a tool whose figure follows the cursor -----------
 enum class LoopEnd { enter, escape, failed };
@@ -69,11 +69,11 @@ struct FollowSteps {
 // Reads keys, the mouse's included, until Enter is taken or Esc; every
 // other character is ignored and every extended key goes to
 // follow_cursor_key between the steps' before and after.
-LoopEnd follow_cursor_until_enter(const Services& s, const FollowSteps& steps);
+LoopEnd follow_cursor_until_enter(const DrawingTools& s, const FollowSteps& steps);
 
 // The steps of a tool that shows only the cursor: its mark off and on again
 // around each key, then the readout.
-FollowSteps cursor_only_steps(const Services& s);
+FollowSteps cursor_only_steps(const DrawingTools& s);
 
 // After which extended keys the rubber band draws its figure again.
 enum class RedrawAfter {
@@ -86,25 +86,26 @@ enum class RedrawAfter {
 // figure is redrawn it is drawn in `colour` and the readout follows.
 // Other characters are ignored. Nothing is drawn before the first key. A
 // drawing that fails ends the band at once with its outcome.
-FailureOutcome run_rubber_band(const Services& s,
+FailureOutcome run_rubber_band(const DrawingTools& s,
                                const std::function<FailureOutcome(int colour)>& draw_figure,
                                int colour, RedrawAfter redraw);
 
 // The tool's undo snapshot (PictureHistory::mark), taken of the picture
 // without the cursor's mark in it, so that putting it back cannot leave a
 // mark behind as drawing.
-void mark_without_cursor(const Services& s);
+void mark_without_cursor(const DrawingTools& s);
 
 // The commit point of the tools that draw while the cursor shows (dot
 // graphics, text): the snapshot taken without the cursor's mark, `act`,
 // then `question` (TypedInput::confirmed). A refusal puts the snapshot back
 // and shows the cursor again where it now stands. Whatever `act` marks
 // anew (help, a new font) is what a refusal puts back.
-bool commit_drawing(const Services& s, std::string_view question, const std::function<void()>& act);
+bool commit_drawing(const DrawingTools& s, std::string_view question,
+                    const std::function<void()>& act);
 
 // The common end of the tools that bring the cursor back to where they
 // started: the legend back on a cleared band, the cursor shown at the
 // anchor; the command loop then shows the readout.
-ResumePoint finish_at_anchor(const Services& s, Point anchor);
+ResumePoint finish_at_anchor(const DrawingTools& s, Point anchor);
 
 }  // namespace zadiriz

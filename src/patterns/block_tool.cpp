@@ -13,13 +13,13 @@ namespace {
 
 const std::string legend_blanks(25, ' ');
 
-void draw_outline(const Services& s, Point anchor, int colour) {
+void draw_outline(const DrawingTools& s, Point anchor, int colour) {
     s.canvas.draw_box(anchor.x, anchor.y, s.cursor.x(), s.cursor.y(), colour);
 }
 
 }  // namespace
 
-ResumePoint block_tool(const Services& s) {
+ResumePoint block_tool(const PatternTools& s) {
     const Point anchor = s.cursor.position();
     s.band.print(1, legend_blanks);
     s.sounds.beep();

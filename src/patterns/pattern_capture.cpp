@@ -9,7 +9,7 @@ namespace zadiriz {
 
 namespace {
 
-void show_selection_status(const Services& s) {
+void show_selection_status(const DrawingTools& s) {
     s.band.print(1, "DEFINE PATTERN");
     s.band.show_cursor_readout();
 }
@@ -17,7 +17,7 @@ void show_selection_status(const Services& s) {
 enum class Capture { too_large, set, failed };
 
 // The selection goes on after too_large; failed ends the command at once.
-Capture capture(const Services& s, Point anchor) {
+Capture capture(const PatternTools& s, Point anchor) {
     const Point cursor = s.cursor.position();
     if (pattern_size_estimate(anchor, cursor) > pattern_estimate_limit) {
         (void)s.speaker.tone(870, 10);
@@ -46,7 +46,7 @@ Capture capture(const Services& s, Point anchor) {
 
 }  // namespace
 
-ResumePoint pattern_tool(const Services& s) {
+ResumePoint pattern_tool(const PatternTools& s) {
     const Point anchor = s.cursor.position();
     s.band.beep_and_clear();
     show_selection_status(s);

@@ -12,7 +12,7 @@ namespace {
 
 // Asks with `prompt` until a name is accepted or escaped; the name then
 // becomes the pattern file's name.
-bool ask_pattern_file_name(const Services& s, std::string_view prompt) {
+bool ask_pattern_file_name(const PatternTools& s, std::string_view prompt) {
     const std::optional<std::string> name = ask_file_name(s, prompt);
     if (!name) return false;
     s.patterns.name_file(*name + ".PTN");
@@ -21,7 +21,7 @@ bool ask_pattern_file_name(const Services& s, std::string_view prompt) {
 
 }  // namespace
 
-FailureOutcome store_pattern_records(const Services& s, const FileRead& file) {
+FailureOutcome store_pattern_records(const PatternTools& s, const FileRead& file) {
     s.patterns.store(pattern_records(file.bytes));
     // Bytes after the first 8000 are never needed, so a fault past them
     // does not count.
@@ -40,7 +40,7 @@ constexpr std::size_t max_kept_pattern_file = 1024 * 1024;
 // written so far new and the rest old: the new contents are written beside
 // it and replace it whole, so a save that fails leaves the old file as it
 // was and no part of a new one.
-ResumePoint save_pattern_command(const Services& s) {
+ResumePoint save_pattern_command(const PatternTools& s) {
     for (;;) {
         if (!ask_pattern_file_name(s, "SAVE PATTERN [Name] ")) break;
         FileRead old = s.drives.read_file(s.patterns.file_name(), max_kept_pattern_file);
@@ -71,7 +71,7 @@ ResumePoint save_pattern_command(const Services& s) {
     return ResumePoint::show_readout;
 }
 
-ResumePoint load_pattern_command(const Services& s) {
+ResumePoint load_pattern_command(const PatternTools& s) {
     for (;;) {
         if (!ask_pattern_file_name(s, "LOAD PATTERN [Name] ")) break;
         const FileRead file = s.drives.read_file(s.patterns.file_name(), pattern_buffer_bytes);

@@ -19,7 +19,7 @@ bool holds_no_pixels(std::span<const std::uint8_t> image) {
 
 // The whole buffer is handed over, so a header that promises more than its
 // 8000 bytes hold is refused like a pattern that sticks out of the screen.
-FailureOutcome place_pattern(const Services& s, std::span<const std::uint8_t> image,
+FailureOutcome place_pattern(const DrawingTools& s, std::span<const std::uint8_t> image,
                              BlockAction action) {
     return s.failures.check(s.canvas.put_block(s.cursor.x(), s.cursor.y(), image, action),
                             FailureSite::pattern_stamp);
@@ -27,12 +27,12 @@ FailureOutcome place_pattern(const Services& s, std::span<const std::uint8_t> im
 
 // The failure handler has shown its message, the legend and the readout; the
 // command ends as an XOR stamp does.
-ResumePoint stamp_refused(const Services& s) {
+ResumePoint stamp_refused(const DrawingTools& s) {
     s.sounds.click();
     return ResumePoint::wait_key;
 }
 
-ResumePoint confirmed_stamp(const Services& s, BlockAction action) {
+ResumePoint confirmed_stamp(const PatternTools& s, BlockAction action) {
     const std::span<const std::uint8_t> image(s.patterns.buffer());
     if (holds_no_pixels(image)) return stamp_refused(s);
     FailureOutcome outcome = FailureOutcome::go_on;
@@ -48,16 +48,16 @@ ResumePoint confirmed_stamp(const Services& s, BlockAction action) {
 
 }  // namespace
 
-ResumePoint stamp_pattern_and(const Services& s) {
+ResumePoint stamp_pattern_and(const PatternTools& s) {
     return confirmed_stamp(s, BlockAction::logical_and);
 }
 
-ResumePoint stamp_pattern_or(const Services& s) {
+ResumePoint stamp_pattern_or(const PatternTools& s) {
     return confirmed_stamp(s, BlockAction::inclusive_or);
 }
 
 // The cursor is XORed too, so it need not be hidden first.
-ResumePoint stamp_pattern_xor(const Services& s) {
+ResumePoint stamp_pattern_xor(const PatternTools& s) {
     const std::span<const std::uint8_t> image(s.patterns.buffer());
     // A pattern that does not fit ends the same way, after its message.
     if (!holds_no_pixels(image)) (void)place_pattern(s, image, BlockAction::exclusive_or);

@@ -14,7 +14,7 @@
 
 namespace zadiriz {
 
-struct Services;
+struct PatternTools;
 
 // A capture whose estimate lies above this is refused.
 inline constexpr int pattern_estimate_limit = 4000;
@@ -28,6 +28,6 @@ int pattern_size_estimate(Point anchor, Point cursor);
 // while the records were read (not at the opening) goes to the failure
 // handler after the words read so far have been stored; its outcome is
 // returned.
-FailureOutcome store_pattern_records(const Services& s, const FileRead& file);
+FailureOutcome store_pattern_records(const PatternTools& s, const FileRead& file);
 
 }  // namespace zadiriz

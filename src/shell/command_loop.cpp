@@ -43,7 +43,7 @@ ResumePoint toggle_cursor_command(const Services& s) {
 }
 
 ResumePoint step_rate(const Services& s) {
-    step_rate_command(s);
+    step_rate_command(DrawingTools(s));
     return ResumePoint::wait_key;
 }
 
@@ -123,7 +123,7 @@ constexpr std::array command_table = {
     CommandKey{key_codes::end, "move down and left", move_command<key_codes::end>},
     CommandKey{key_codes::page_down, "move down and right", move_command<key_codes::page_down>},
     CommandKey{alt('C'), "next background colour", next_background},
-#define ZADIRIZ_COMMAND(key, name, routine) CommandKey{key, name, routine},
+#define ZADIRIZ_COMMAND(key, name, routine, bundle) CommandKey{key, name, run_command<routine>},
 #include "interaction/commands.def"
 #undef ZADIRIZ_COMMAND
 };

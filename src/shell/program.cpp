@@ -168,7 +168,7 @@ void Program::on_close_requested() {
             const ScreenState shown = platform.screen();
             const bool saved = [&] {
                 const Raised saving(state.close_save_running);
-                return save_picture(services, picture.name, picture_to_keep(),
+                return save_picture(FileCommands(services), picture.name, picture_to_keep(),
                                     FailureSite::close_save);
             }();
             if (!saved) {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The program: the services every command works with, wired once, and the
+// The program: the services the commands work with, wired once, and the
 // little state the whole program shares. A command is a routine over the
-// services (interaction/services.h) that ends by naming where the command loop
-// resumes. Nothing here is global, so a test can make as many programs as
-// it likes in one process.
+// services (interaction/services.h), or over the bundle of its family built
+// from them, that ends by naming where the command loop resumes. Nothing here is global, so a test
+// can make as many programs as it likes in one process.
 #pragma once
 
 #include <functional>
@@ -50,7 +50,7 @@ class Program {
     PictureFile picture;
     Patterns patterns;
     Fonts fonts;
-    // The services above, as every command receives them.
+    // The services above, from which each command's bundle is built.
     const Services services;
 
     // ---- The command loop ---------------------------------------------

@@ -3,15 +3,16 @@
 // program), F6 ends the program without saving.
 #include "files/picture_file.h"
 #include "interaction/commands.h"
+#include "interaction/services.h"
 
 namespace zadiriz {
 
 ResumePoint save_command(const Services& s) {
-    if (!rename_dialog(s)) return ResumePoint::show_cursor;
+    if (!rename_dialog(FileCommands(s))) return ResumePoint::show_cursor;
     // The saved image carries neither the cursor nor the status band.
     s.cursor.toggle();
     s.band.beep_and_clear();
-    if (!save_picture(s, s.picture.name)) {
+    if (!save_picture(FileCommands(s), s.picture.name)) {
         s.band.beep_and_reset();
         return ResumePoint::show_cursor;
     }

@@ -123,8 +123,9 @@ void setup_dialog(const Services& s) {
         s.failures.install();
         // After a failed load the handler has put the dialog's text screen
         // back up, with no message: the questions come again.
-        if (answers.load_now && load_picture(s, answers.load_name, FailureSite::startup_load) ==
-                                    FailureOutcome::restart_setup)
+        if (answers.load_now &&
+            load_picture(FileCommands(s), answers.load_name, FailureSite::startup_load) ==
+                FailureOutcome::restart_setup)
             continue;
         break;
     }
@@ -135,7 +136,7 @@ void setup_dialog(const Services& s) {
     s.cursor.place({0, 0});
     s.patterns.forget_file_name();
     s.band.show_palette_legend();
-    show_help(s, 1);
+    show_help(DriveTools(s), 1);
     s.sounds.click();
 }
 

@@ -26,24 +26,24 @@ enum class TextStep {
     confirmation,
 };
 
-void show_text_status(const Services& s) {
+void show_text_status(const TextTools& s) {
     s.band.print(1, "INSERT TEXT [" + s.fonts.number() + "] [" +
                         std::to_string(s.fonts.letter_colour).substr(0, 1) + "]");
 }
 
 // Glyphs start where the cursor stands.
-void place_pen(const Services& s) { s.fonts.place_pen(s.cursor.position()); }
+void place_pen(const TextTools& s) { s.fonts.place_pen(s.cursor.position()); }
 
 // A glyph string the interpreter refuses is the font's fault; the failure
 // handler says so and the text goes on, with what was drawn of the glyph
 // kept.
-void report_refused_glyph(const Services& s, int failure) {
+void report_refused_glyph(const DrawingTools& s, int failure) {
     (void)s.failures.report(failure, FailureSite::glyph_draw);
 }
 
 // Each font question starts the change anew: a refusal takes back only
 // what was written since.
-TextStep select_font(const Services& s) {
+TextStep select_font(const TextTools& s) {
     mark_without_cursor(s);
     s.band.beep_and_clear();
     s.band.print(1, "ENTER FONT <1 - 8> ");
@@ -58,7 +58,7 @@ TextStep select_font(const Services& s) {
     return TextStep::letter_colour;
 }
 
-void ask_letter_colour(const Services& s) {
+void ask_letter_colour(const TextTools& s) {
     s.band.beep_and_reset();
     s.band.print(23, "LETTER COLOR? ");
     const std::string answer = s.input.read_colour_digit();
@@ -68,7 +68,7 @@ void ask_letter_colour(const Services& s) {
 // Fonts "2" and "3" write downwards and upwards, every other to the right;
 // the cursor wraps to the opposite edge of the drawing area, also when a
 // negative advance runs the writing the other way.
-void advance_cursor(const Services& s, int advance) {
+void advance_cursor(const TextTools& s, int advance) {
     Point at = s.cursor.position();
     if (s.fonts.number() == "2" || s.fonts.number() == "3") {
         at.y += s.fonts.number() == "2" ? advance : -advance;
@@ -86,7 +86,7 @@ void advance_cursor(const Services& s, int advance) {
     s.cursor.place(at);
 }
 
-void type_character(const Services& s, int character) {
+void type_character(const TextTools& s, int character) {
     const int index = glyph_index(character);
     // Codes beyond the table are refused like characters without a glyph.
     if (index < 0) {
@@ -119,7 +119,7 @@ void type_character(const Services& s, int character) {
 
 // Steps back by the last character's advance, refusing to pass an edge of
 // the drawing area. False when refused: the cursor then stands at that edge.
-bool step_back(const Services& s, int advance) {
+bool step_back(const TextTools& s, int advance) {
     Point at = s.cursor.position();
     const auto refuse = [&](int& coordinate, int edge) {
         s.sounds.click();
@@ -144,7 +144,7 @@ bool step_back(const Services& s, int advance) {
 
 // Only the last character is known, so each Backspace redraws that one
 // character one more advance back.
-void eraser(const Services& s) {
+void eraser(const TextTools& s) {
     const int remembered = s.fonts.letter_colour;
     s.band.beep_and_reset();
     s.band.print(23, "ERASER COLOR? ");
@@ -164,7 +164,7 @@ void eraser(const Services& s) {
     show_text_status(s);
 }
 
-TextStep on_key(const Services& s, const Key& key) {
+TextStep on_key(const TextTools& s, const Key& key) {
     if (key.extended()) {
         if (Cursor::is_move(key.code)) {
             const CursorHidden hidden(s.cursor);
@@ -194,7 +194,7 @@ TextStep on_key(const Services& s, const Key& key) {
 
 // Runs from `step` to the confirmation. A font that could not be read
 // asks for the font again.
-void text_loop(const Services& s, TextStep step) {
+void text_loop(const TextTools& s, TextStep step) {
     for (;;) {
         switch (step) {
             case TextStep::font_question: step = select_font(s); break;
@@ -219,7 +219,7 @@ void text_loop(const Services& s, TextStep step) {
 
 }  // namespace
 
-ResumePoint text_tool(const Services& s) {
+ResumePoint text_tool(const TextTools& s) {
     // "N" or Esc takes back everything since the latest snapshot.
     (void)commit_drawing(s, "TEXT OK  (Y/N) ", [&] { text_loop(s, TextStep::font_question); });
     s.band.beep_and_reset();

@@ -7,7 +7,7 @@
 
 namespace zadiriz {
 
-ResumePoint box_tool(const Services& s) {
+ResumePoint box_tool(const DrawingTools& s) {
     const Point anchor = s.cursor.position();
     const std::optional<int> colour = ask_colour(s, "BOX COLOR? ");
     if (!colour) {

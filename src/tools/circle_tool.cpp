@@ -23,7 +23,7 @@ constexpr float angle_limit = 6.281F;
 
 // Asks one of the two angle questions until it is answered within
 // -6.281..6.281; nothing on Esc.
-std::optional<double> read_angle(const Services& s, const std::function<void()>& ask) {
+std::optional<double> read_angle(const DrawingTools& s, const std::function<void()>& ask) {
     return ask_until_taken(s, ask, 6, [](const std::string& answer) -> std::optional<double> {
         const double value = numeric_value(answer);
         if (!within(value, -angle_limit, angle_limit)) return std::nullopt;
@@ -33,7 +33,7 @@ std::optional<double> read_angle(const Services& s, const std::function<void()>&
 
 // The radius stage; false on Esc. The cursor shows throughout: moves, the
 // step rate and every other key alike come back to it.
-bool define_radius(const Services& s) {
+bool define_radius(const DrawingTools& s) {
     s.band.beep_and_clear();
     s.band.print(1, "DEFINE RADIUS");
     s.band.show_cursor_readout();
@@ -47,7 +47,7 @@ struct CircleAnswers {
     double aspect = 0;
 };
 
-std::optional<CircleAnswers> ask_circle_questions(const Services& s) {
+std::optional<CircleAnswers> ask_circle_questions(const DrawingTools& s) {
     s.band.beep_and_reset();
     s.band.print(23, "CIRCLE COLOR? ");
     const std::string colour = s.input.read_colour_digit();
@@ -84,7 +84,7 @@ std::optional<CircleAnswers> ask_circle_questions(const Services& s) {
 
 }  // namespace
 
-ResumePoint circle_tool(const Services& s) {
+ResumePoint circle_tool(const DrawingTools& s) {
     const Point centre{s.cursor.x(), s.cursor.y()};
     if (define_radius(s)) {
         // Straight above or below the centre the radius is the distance

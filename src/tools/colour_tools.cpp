@@ -15,7 +15,7 @@ int invert_colour(int colour) { return 3 - colour; }
 
 // Rows top to bottom, each from its right end to its left.
 template <typename Change>
-void for_each_block_pixel(const Services& s, Change change) {
+void for_each_block_pixel(const PatternTools& s, Change change) {
     const Block& block = s.patterns.block();
     for (int y = block.top; y <= block.top + block.height; ++y)
         for (int x = block.left + block.width; x >= block.left; --x) change(x, y);
@@ -23,7 +23,7 @@ void for_each_block_pixel(const Services& s, Change change) {
 
 }  // namespace
 
-ResumePoint colour_change_command(const Services& s) {
+ResumePoint colour_change_command(const PatternTools& s) {
     s.band.beep_and_clear();
     s.band.print(1, "CHANGE FROM ");
     const std::string from = s.input.read_colour_digit();
@@ -48,7 +48,7 @@ ResumePoint colour_change_command(const Services& s) {
     return ResumePoint::show_readout;
 }
 
-ResumePoint invert_block_command(const Services& s) {
+ResumePoint invert_block_command(const PatternTools& s) {
     {
         const CursorHidden hidden(s.cursor);
         DrawingCanvas& canvas = s.canvas;
@@ -61,7 +61,7 @@ ResumePoint invert_block_command(const Services& s) {
 }
 
 // The status band is left alone.
-ResumePoint invert_picture_command(const Services& s) {
+ResumePoint invert_picture_command(const DrawingTools& s) {
     {
         const CursorHidden hidden(s.cursor);
         DrawingCanvas& canvas = s.canvas;

@@ -11,13 +11,13 @@ namespace {
 
 constexpr int dot_graphics_help_page = 6;
 
-void show_title(const Services& s) {
+void show_title(const DrawingTools& s) {
     s.band.beep_and_clear();
     s.band.print(1, "DOT x DOT GRAPHICS");
     s.band.show_cursor_readout();
 }
 
-void ask_dot_colour(const Services& s, int& dot_colour) {
+void ask_dot_colour(const DrawingTools& s, int& dot_colour) {
     s.band.beep_and_reset();
     s.band.print(23, "DOT COLOR? ");
     const std::string answer = s.input.read_colour_digit();
@@ -27,7 +27,7 @@ void ask_dot_colour(const Services& s, int& dot_colour) {
 
 }  // namespace
 
-ResumePoint dot_graphics(const Services& s) {
+ResumePoint dot_graphics(const DriveTools& s) {
     int dot_colour = 0;
     show_title(s);
     (void)commit_drawing(s, "DOT GRAPHICS OK  (Y/N) ", [&] {

@@ -34,7 +34,7 @@ EllipseShape ellipse_shape(Point centre, Point cursor) {
 
 }  // namespace
 
-ResumePoint ellipse_tool(const Services& s) {
+ResumePoint ellipse_tool(const DrawingTools& s) {
     const Point anchor = s.cursor.position();
     if (const std::optional<int> colour = ask_colour(s, "ELLIPSE COLOR? ")) {
         s.band.beep_and_clear();

@@ -12,7 +12,7 @@ namespace {
 enum class EraseMode { escaped, all, part };
 
 // Enter alone is a part.
-EraseMode ask_mode(const Services& s) {
+EraseMode ask_mode(const DrawingTools& s) {
     const auto found = ask_choice(s, "ERASE (A)ll (P)art ", "PA");
     if (!found) return EraseMode::escaped;
     return *found == 0 ? EraseMode::part : EraseMode::all;
@@ -21,7 +21,7 @@ EraseMode ask_mode(const Services& s) {
 // The rectangle between the anchor and the cursor, with an outline in
 // colour 3 as its preview; the cursor shows on the outline's moving corner.
 // Runs after the snapshot is taken, which repairs what the previews crossed.
-void erase_part(const Services& s, Point anchor) {
+void erase_part(const DrawingTools& s, Point anchor) {
     DrawingCanvas& canvas = s.canvas;
     const auto outline = [&](int colour) {
         canvas.draw_box(s.cursor.x(), s.cursor.y(), anchor.x, anchor.y, colour);
@@ -39,7 +39,7 @@ void erase_part(const Services& s, Point anchor) {
 
 }  // namespace
 
-ResumePoint erase_tool(const Services& s) {
+ResumePoint erase_tool(const DrawingTools& s) {
     const Point anchor = s.cursor.position();
     const EraseMode mode = ask_mode(s);
     if (mode == EraseMode::escaped) {

@@ -11,7 +11,7 @@ namespace {
 
 enum class GridMode { horizontal, vertical, both };
 
-void draw_grid(const Services& s, int colour, int spacing, GridMode mode) {
+void draw_grid(const PatternTools& s, int colour, int spacing, GridMode mode) {
     const int left = s.patterns.block().left, top = s.patterns.block().top;
     const int width = s.patterns.block().width, height = s.patterns.block().height;
     // With both, the lines stop at the last crossing so that no line sticks
@@ -30,7 +30,7 @@ void draw_grid(const Services& s, int colour, int spacing, GridMode mode) {
 }
 
 // 0 when escaped.
-int ask_spacing(const Services& s) {
+int ask_spacing(const DrawingTools& s) {
     return ask_until_taken(s, on_cleared_band(s, "GRID SPACE (1 to 99) "), 2,
                            [](const std::string& answer) -> std::optional<int> {
                                const double value = numeric_value(answer);
@@ -40,7 +40,7 @@ int ask_spacing(const Services& s) {
         .value_or(0);
 }
 
-bool ask_mode(const Services& s, GridMode& mode) {
+bool ask_mode(const DrawingTools& s, GridMode& mode) {
     const auto found = ask_choice(s, "GRID (H)orz. (V)ert. (B)oth ", "HVB");
     if (!found) return false;
     mode = static_cast<GridMode>(*found);
@@ -49,7 +49,7 @@ bool ask_mode(const Services& s, GridMode& mode) {
 
 }  // namespace
 
-ResumePoint grid_tool(const Services& s) {
+ResumePoint grid_tool(const PatternTools& s) {
     int spacing = 0;
     GridMode mode = GridMode::horizontal;
     const std::optional<int> colour = ask_colour(s, "GRID COLOR? ");

@@ -6,7 +6,7 @@
 
 namespace zadiriz {
 
-ResumePoint line_tool(const Services& s) {
+ResumePoint line_tool(const DrawingTools& s) {
     const Point anchor = s.cursor.position();
     // Shown again at the free end of the line.
     const CursorHidden hidden(s.cursor);

@@ -5,7 +5,7 @@
 
 namespace zadiriz {
 
-ResumePoint paint_tool(const Services& s) {
+ResumePoint paint_tool(const DrawingTools& s) {
     // The cursor stays visible beside both questions; the legend to their
     // left is kept.
     if (const std::optional<int> colour = ask_colour(s, "PAINT COLOR? ")) {

@@ -11,7 +11,7 @@ namespace {
 constexpr int print_help_page = 3;
 }
 
-ResumePoint print_command(const Services& s) {
+ResumePoint print_command(const DriveTools& s) {
     KeyInput& keys = s.keys;
     for (;;) {
         s.band.beep_and_clear();

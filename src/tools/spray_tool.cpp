@@ -95,7 +95,7 @@ void spray_walk(DrawingCanvas& platform, int x, int y, int colour, int border, i
     SprayWalk(platform, colour, border, spacing).run(x, y);
 }
 
-ResumePoint spray_tool(const Services& s) {
+ResumePoint spray_tool(const DrawingTools& s) {
     const auto end = [&s] {
         s.band.beep_and_reset();
         return ResumePoint::show_readout;

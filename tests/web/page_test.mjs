@@ -106,6 +106,19 @@ function decodePng(bytes) {
   return { width, height, rgb: Array.from(indices, (index) => palette[index]) };
 }
 
+// The PNG chunk check (CRC-32); zlib.crc32 came only with Node 20.15, and
+// Debian 12's Node is 18.
+const crcTable = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+function crc32(bytes) {
+  let c = 0xffffffff;
+  for (const byte of bytes) c = crcTable[(c ^ byte) & 255] ^ (c >>> 8);
+  return (c ^ 0xffffffff) >>> 0;
+}
+
 // An 8-bit RGB PNG of `width` by `height` whose pixels `colour(x, y)`
 // gives as 0xRRGGBB.
 function rgbPng(width, height, colour) {
@@ -114,7 +127,7 @@ function rgbPng(width, height, colour) {
     head.writeUInt32BE(body.length, 0);
     head.write(type, 4, 'latin1');
     const crc = Buffer.alloc(4);
-    crc.writeUInt32BE(zlib.crc32(Buffer.concat([head.subarray(4), body])), 0);
+    crc.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), body])), 0);
     return Buffer.concat([head, body, crc]);
   };
   const header = Buffer.alloc(13);
@@ -579,16 +592,22 @@ const tests = {
     execFileSync(headlessBinary, ['--keys', scriptPath('tour.keys'), '--dump-png', screen]);
     const photo = path.join(scratch, 'sunset photo.png');
     fs.writeFileSync(photo, rgbPng(97, 61, (x, y) => ((x * 2) << 16) | ((y * 4) << 8) | 0x40));
+    // A picture's PNG brings back what the picture held beyond the screen.
+    const picture = path.join(scratch, 'kept.png');
+    execFileSync(headlessBinary, ['--convert', path.join(headlessRun(['save.keys']).drive, 'KEPT.PIC'),
+      picture]);
     const context = await browser.newContext({ viewport });
     const page = await openPage(context);
     await dropFiles(page, [{ name: 'screen.png', bytes: fs.readFileSync(screen) },
-      { name: 'sunset photo.png', bytes: fs.readFileSync(photo) }]);
+      { name: 'sunset photo.png', bytes: fs.readFileSync(photo) },
+      { name: 'kept.png', bytes: fs.readFileSync(picture) }]);
     await page.waitForFunction(
       () => document.getElementById('message').textContent.startsWith('On drive C'));
     const said = await page.evaluate(() => document.getElementById('message').textContent);
     check(said.includes('SCREEN.PIC') && said.includes('SUNSETPH.PIC') && said.includes('convert'),
       'the page says: ' + said);
-    for (const [from, name] of [[screen, 'SCREEN.PIC'], [photo, 'SUNSETPH.PIC']]) {
+    for (const [from, name] of [[screen, 'SCREEN.PIC'], [photo, 'SUNSETPH.PIC'],
+      [picture, 'KEPT.PIC']]) {
       const converted = path.join(scratch, name);
       execFileSync(headlessBinary, ['--convert', from, converted]);
       const dropped = Buffer.from(await page.evaluate((name) => Array.from(
@@ -598,7 +617,8 @@ const tests = {
       check(dropped.length === expected.length && first < 0,
         `${name} differs from the converter's first at byte ${first} of ${dropped.length}`);
     }
-    check(await storedNames(page) === 'SCREEN.PIC SUNSETPH.PIC', 'stored: ' + await storedNames(page));
+    check(await storedNames(page) === 'KEPT.PIC SCREEN.PIC SUNSETPH.PIC',
+      'stored: ' + await storedNames(page));
     await context.close();
   },
 

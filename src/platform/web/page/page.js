@@ -216,23 +216,27 @@
     return (base.slice(0, 8) || 'PICTURE') + '.PIC';
   }
 
-  // The pixel shape a PNG's pHYs chunk gives (width over height), as the
-  // converter reads it; 1 without one or beyond belief.
-  function pngPixelAspect(bytes) {
+  // What the browser's decoding leaves out of a PNG, as the converter reads
+  // it: the pixel shape its pHYs chunk gives (width over height; 1 without
+  // one or beyond belief), and the bytes a picture held beyond its screen
+  // (the program's private zdUB chunk), if it has them.
+  function pngExtras(bytes) {
+    const extras = { aspect: 1, unshown: new Uint8Array(0) };
     const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
     for (let at = 8; at + 12 <= bytes.length;) {
       const length = view.getUint32(at);
       const type = String.fromCharCode(...bytes.subarray(at + 4, at + 8));
-      if (type === 'IDAT' || type === 'IEND') break;
+      if (type === 'IDAT' || type === 'IEND' || at + 12 + length > bytes.length) break;
       if (type === 'pHYs' && length >= 9) {
         const across = view.getUint32(at + 8);
         const down = view.getUint32(at + 12);
         const aspect = across > 0 && down > 0 ? down / across : 1;
-        return aspect >= 1 / 8 && aspect <= 8 ? aspect : 1;
+        extras.aspect = aspect >= 1 / 8 && aspect <= 8 ? aspect : 1;
       }
+      if (type === 'zdUB') extras.unshown = bytes.slice(at + 8, at + 8 + length);
       at += 12 + length;
     }
-    return 1;
+    return extras;
   }
 
   async function convertImage(file) {
@@ -249,12 +253,16 @@
     scratchContext.drawImage(bitmap, 0, 0);
     bitmap.close();
     const rgba = scratchContext.getImageData(0, 0, width, height).data;
-    const aspect = /\.png$/i.test(file.name) ? pngPixelAspect(bytes) : 1;
-    const input = Module._malloc(rgba.length + 4);
+    const extras = /\.png$/i.test(file.name) ? pngExtras(bytes)
+      : { aspect: 1, unshown: new Uint8Array(0) };
+    const input = Module._malloc(rgba.length + extras.unshown.length + 4);
     if (!input) throw new Error('there is not memory enough');
     HEAPU8.set(rgba, input);
-    const sizeAt = input + rgba.length;
-    const output = Module._zadiriz_convert_image(width, height, input, aspect, sizeAt);
+    const unshownAt = input + rgba.length;
+    HEAPU8.set(extras.unshown, unshownAt);
+    const sizeAt = unshownAt + extras.unshown.length;
+    const output = Module._zadiriz_convert_image(width, height, input, extras.aspect, unshownAt,
+                                                 extras.unshown.length, sizeAt);
     const size = HEAPU8[sizeAt] | HEAPU8[sizeAt + 1] << 8 | HEAPU8[sizeAt + 2] << 16 |
       HEAPU8[sizeAt + 3] << 24;
     Module._free(input);
