@@ -13,7 +13,7 @@ checkout=$PWD
 # pins the same one); other versions format some constructs differently.
 clang_format_version=14
 
-run_packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev)
+run_packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libdeflate-dev)
 web_packages=(emscripten nodejs python3 brotli zopfli)
 test_packages=(libgtest-dev libbenchmark-dev xvfb xdotool openbox xauth clang dpkg-dev file git
                hershey-fonts-data lintian desktop-file-utils libxml2-utils shared-mime-info
@@ -172,7 +172,8 @@ done
 
 jobs=$(nproc 2>/dev/null || echo 2)
 release=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZADIRIZ_WERROR=OFF -DZADIRIZ_SANITIZE=OFF
-         -DZADIRIZ_FUZZ=OFF -DZADIRIZ_WINDOW=ON -DZADIRIZ_TESTS=OFF -DZADIRIZ_BENCHMARKS=OFF)
+         -DZADIRIZ_FUZZ=OFF -DZADIRIZ_WINDOW=ON -DZADIRIZ_TESTS=OFF -DZADIRIZ_BENCHMARKS=OFF
+         -DZADIRIZ_LIBDEFLATE=ON)
 
 # The web page, with Debian's emscripten (which finds its JavaScript parser
 # through NODE_PATH); a Release build compiles and links with -Oz after these
@@ -181,7 +182,7 @@ build_web() {
   export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
   emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
     -DZADIRIZ_WERROR=ON -DZADIRIZ_SANITIZE=OFF -DZADIRIZ_FUZZ=OFF -DZADIRIZ_WINDOW=OFF \
-    -DZADIRIZ_BENCHMARKS=OFF "$@"
+    -DZADIRIZ_BENCHMARKS=OFF -DZADIRIZ_LIBDEFLATE=OFF "$@"
   cmake --build build-web -j"$jobs"
 }
 
@@ -246,7 +247,8 @@ ctest_figures() {
 
 begin build/
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZADIRIZ_WERROR=ON -DZADIRIZ_SANITIZE=OFF \
-  -DZADIRIZ_FUZZ=OFF -DZADIRIZ_WINDOW=ON -DZADIRIZ_TESTS=ON -DZADIRIZ_BENCHMARKS=ON
+  -DZADIRIZ_FUZZ=OFF -DZADIRIZ_WINDOW=ON -DZADIRIZ_TESTS=ON -DZADIRIZ_BENCHMARKS=ON \
+  -DZADIRIZ_LIBDEFLATE=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure --no-tests=error -j"$jobs" | tee "$logs/build"
 ctest_figures "$logs/build"
@@ -274,8 +276,11 @@ page_size=$(grep -o 'the page is [0-9.]* KB compressed' "$logs/page" | grep -o '
 done_with "${page_passed:-0} tests passed in Chromium$([ -z "$page_size" ] || echo ", the page $page_size compressed")"
 
 begin build-sanitize/
+# Without libdeflate, so that the build where it is missing, with zlib doing
+# all the inflating, is tested too.
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DZADIRIZ_WERROR=ON -DZADIRIZ_SANITIZE=ON \
-  -DZADIRIZ_FUZZ=OFF -DZADIRIZ_WINDOW=ON -DZADIRIZ_TESTS=ON -DZADIRIZ_BENCHMARKS=OFF
+  -DZADIRIZ_FUZZ=OFF -DZADIRIZ_WINDOW=ON -DZADIRIZ_TESTS=ON -DZADIRIZ_BENCHMARKS=OFF \
+  -DZADIRIZ_LIBDEFLATE=OFF
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j"$jobs" | tee "$logs/sanitize"

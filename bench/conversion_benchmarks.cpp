@@ -8,6 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
+#ifdef ZADIRIZ_HAVE_LIBDEFLATE
+#include <libdeflate.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -110,14 +113,15 @@ void convert_camera_png(benchmark::State& state, const std::vector<std::uint8_t>
             png_to_picture(png, std::nullopt, std::nullopt, Dither::diffusion));
     state.counters["png_megabytes"] = static_cast<double>(png.size()) / 1e6;
 }
-void decode_camera_png(benchmark::State& state, const std::vector<std::uint8_t>& png) {
+void decode_camera_png(benchmark::State& state, const std::vector<std::uint8_t>& png,
+                       PngInflation inflation = PngInflation::whole) {
     struct Nothing final : PngRowSink {
         void begin(const PngHeader&) override {}
         void row(int, const std::uint8_t*) override {}
     };
     for (auto _ : state) {
         Nothing sink;
-        benchmark::DoNotOptimize(read_png(png, sink));
+        benchmark::DoNotOptimize(read_png(png, sink, inflation));
     }
 }
 void camera_png_to_picture_in_process(benchmark::State& state) {
@@ -126,16 +130,18 @@ void camera_png_to_picture_in_process(benchmark::State& state) {
 void camera_png_decoding_alone(benchmark::State& state) {
     decode_camera_png(state, camera_photograph());
 }
+// The same through zlib alone, as where the program has no libdeflate.
+void camera_png_decoding_alone_streamed(benchmark::State& state) {
+    decode_camera_png(state, camera_photograph(), PngInflation::streamed);
+}
 void grainy_camera_png_to_picture_in_process(benchmark::State& state) {
     convert_camera_png(state, grainy_camera_photograph());
 }
 void grainy_camera_png_decoding_alone(benchmark::State& state) {
     decode_camera_png(state, grainy_camera_photograph());
 }
-// The camera's picture's compressed data inflated by zlib alone, into a
-// buffer that is used again and again: the least that any reading of it
-// through zlib costs, since one compressed stream is inflated in order.
-void camera_png_inflating_alone(benchmark::State& state) {
+// The camera's picture's compressed data, its data chunks put together.
+std::vector<std::uint8_t> camera_png_data() {
     const auto& png = camera_photograph();
     std::vector<std::uint8_t> data;
     for (std::size_t at = 8; at + 12 <= png.size();) {
@@ -148,6 +154,14 @@ void camera_png_inflating_alone(benchmark::State& state) {
                         png.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
         at += 12 + length;
     }
+    return data;
+}
+
+// That data inflated by zlib alone, into a buffer that is used again and
+// again: the least that any reading of it through zlib costs, since one
+// compressed stream is inflated in order.
+void camera_png_inflating_alone(benchmark::State& state) {
+    std::vector<std::uint8_t> data = camera_png_data();
     std::vector<std::uint8_t> out(1 << 16);
     for (auto _ : state) {
         z_stream zlib{};
@@ -165,8 +179,24 @@ void camera_png_inflating_alone(benchmark::State& state) {
     }
 }
 BENCHMARK(camera_png_inflating_alone)->Unit(benchmark::kMillisecond)->UseRealTime();
+#ifdef ZADIRIZ_HAVE_LIBDEFLATE
+// And by libdeflate, at once into the whole image's room.
+void camera_png_inflating_alone_by_libdeflate(benchmark::State& state) {
+    const std::vector<std::uint8_t> data = camera_png_data();
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(5640 * 3 + 1) * 3172);
+    libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(libdeflate_zlib_decompress(decompressor, data.data(), data.size(),
+                                                            out.data(), out.size(), nullptr));
+        benchmark::DoNotOptimize(out.data());
+    }
+    libdeflate_free_decompressor(decompressor);
+}
+BENCHMARK(camera_png_inflating_alone_by_libdeflate)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
 BENCHMARK(camera_png_to_picture_in_process)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(camera_png_decoding_alone)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(camera_png_decoding_alone_streamed)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(grainy_camera_png_to_picture_in_process)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(grainy_camera_png_decoding_alone)->Unit(benchmark::kMillisecond)->UseRealTime();
 

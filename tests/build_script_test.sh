@@ -58,7 +58,7 @@ while [ $# -gt 0 ]; do [ "$1" = -B ] && mkdir -p "$2" && touch "$2/zadiriz_1.0_a
 command_not_found_handle() { echo "other $*" >>"$STUB_DIR/log"; return 0; }
 export -f command_not_found_handle
 
-all_packages="build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev
+all_packages="build-essential cmake pkg-config libsdl2-dev libpng-dev libdeflate-dev libgtest-dev libbenchmark-dev
 xvfb xdotool openbox python3 xauth clang dpkg-dev file git hershey-fonts-data lintian libclang-rt-14-dev
 clang-format-14 desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin
 emscripten nodejs npm chromium brotli zopfli"

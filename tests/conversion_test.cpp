@@ -683,11 +683,47 @@ TEST(Conversion, LargePlainImagesDecodeAsLibpngDecodesThem) {
                 EXPECT_EQ(y, rows++);
                 samples.insert(samples.end(), pixels, pixels + header.width * header.channels);
             }
-        } rows;
-        ASSERT_EQ(read_png(png, rows), "");
-        EXPECT_EQ(rows.header.channels, channels);
-        ASSERT_EQ(rows.samples.size(), image.samples.size());
-        EXPECT_TRUE(rows.samples == image.samples) << "colour type " << colour_type;
+        };
+        // Data that libpng reads though it is not as an encoder leaves it:
+        // a row more than the image has, a wrong closing checksum.
+        std::vector<std::uint8_t> raw;
+        for (int y = 0; y <= image.height; ++y) {
+            raw.push_back(0);
+            for (int i = 0; i < image.width * channels; ++i)
+                raw.push_back(static_cast<std::uint8_t>(image.samples[static_cast<std::size_t>(
+                    std::min(y, image.height - 1) * image.width * channels + i)]));
+        }
+        const auto made_of = [&](std::size_t rows_of_data, bool wrong_checksum) {
+            const auto size = static_cast<uLong>(rows_of_data * (raw.size() / (image.height + 1)));
+            uLongf compressed_size = ::compressBound(size);
+            std::vector<std::uint8_t> compressed(compressed_size);
+            ::compress(compressed.data(), &compressed_size, raw.data(), size);
+            compressed.resize(compressed_size);
+            if (wrong_checksum) compressed.back() ^= 1;
+            std::vector<std::uint8_t> bytes = testing::png_start(
+                static_cast<std::uint32_t>(image.width), static_cast<std::uint32_t>(image.height));
+            bytes[25] = static_cast<std::uint8_t>(colour_type);
+            const std::size_t ihdr_crc = 8 + 8 + 13;
+            const std::uint32_t crc = static_cast<std::uint32_t>(::crc32(0, bytes.data() + 12, 17));
+            for (int i = 0; i < 4; ++i)
+                bytes[ihdr_crc + static_cast<std::size_t>(i)] =
+                    static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+            for (std::size_t at = 0; at < compressed.size(); at += 8192)
+                testing::put_png_chunk(
+                    bytes, "IDAT",
+                    std::vector<std::uint8_t>(
+                        compressed.begin() + static_cast<std::ptrdiff_t>(at),
+                        compressed.begin() +
+                            static_cast<std::ptrdiff_t>(std::min(compressed.size(), at + 8192))));
+            testing::put_png_chunk(bytes, "IEND", {});
+            return bytes;
+        };
+        const std::vector<std::uint8_t> a_row_more =
+            made_of(static_cast<std::size_t>(image.height) + 1, false);
+        const std::vector<std::uint8_t> wrong_checksum =
+            made_of(static_cast<std::size_t>(image.height), true);
+        const std::pair<const std::vector<std::uint8_t>*, const char*> readable[] = {
+            {&png, "as written"}, {&a_row_more, "a row more"}, {&wrong_checksum, "wrong sum"}};
 
         // Damage is found as it is when libpng reads.
         std::vector<std::uint8_t> flipped = png;
@@ -696,9 +732,24 @@ TEST(Conversion, LargePlainImagesDecodeAsLibpngDecodesThem) {
                                       png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2));
         const std::pair<const std::vector<std::uint8_t>*, const char*> broken[] = {
             {&flipped, "the PNG file is damaged"}, {&cut, "the PNG file ends early"}};
-        for (const auto& [bytes, words] : broken) {
-            Rows partial;
-            EXPECT_NE(read_png(*bytes, partial).find(words), std::string::npos) << words;
+
+        // Inflated whole (by libdeflate, where the program has it) and
+        // in pieces through zlib.
+        for (const PngInflation inflation : {PngInflation::whole, PngInflation::streamed}) {
+            const int mode = static_cast<int>(inflation);
+            for (const auto& [bytes, what] : readable) {
+                Rows rows;
+                ASSERT_EQ(read_png(*bytes, rows, inflation), "") << what << ", mode " << mode;
+                EXPECT_EQ(rows.header.channels, channels);
+                ASSERT_EQ(rows.samples.size(), image.samples.size()) << what;
+                EXPECT_TRUE(rows.samples == image.samples)
+                    << "colour type " << colour_type << ", " << what << ", mode " << mode;
+            }
+            for (const auto& [bytes, words] : broken) {
+                Rows partial;
+                EXPECT_NE(read_png(*bytes, partial, inflation).find(words), std::string::npos)
+                    << words << ", mode " << mode;
+            }
         }
     }
 }

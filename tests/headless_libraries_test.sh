@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # A headless run, a version query and a key script load the C and C++
-# runtimes and libpng (with its zlib) and nothing else: the window's
+# runtimes, libpng (with its zlib) and libdeflate and nothing else: the window's
 # libraries come only with its module, when a window is asked for.
 #   tests/headless_libraries_test.sh BUILD/zadiriz
 set -euo pipefail
@@ -11,7 +11,7 @@ trap 'rm -rf "$work"' EXIT
 printf '<Space><Enter>n<Enter><Enter><Esc><Right>' >"$work/k.keys"
 
 # The sanitizers' own runtimes come with a sanitizer build.
-allowed='^(libc|libm|libgcc_s|libstdc\+\+|libpng16|libz|libasan|libubsan|libpthread|libdl|librt)\.so'
+allowed='^(libc|libm|libgcc_s|libstdc\+\+|libpng16|libz|libdeflate|libasan|libubsan|libpthread|libdl|librt)\.so'
 status=0
 for arguments in "--version" "--headless" "--keys $work/k.keys"; do
   # shellcheck disable=SC2086

@@ -2,13 +2,18 @@
 #include "convert/png_reader.h"
 
 #include <png.h>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <zlib.h>
+#ifdef ZADIRIZ_HAVE_LIBDEFLATE
+#include <libdeflate.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "convert/row_relay.h"
@@ -210,6 +215,42 @@ std::uint32_t big_endian(const std::uint8_t* bytes) {
            static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3];
 }
 
+// Undoes the filter of one row of `n` bytes of 8-bit pixels of `bpp`
+// bytes, given the row above as it was unfiltered (`up`); `in` may be
+// `out`, each byte being read before it is written. False for a filter
+// type that PNG does not have.
+bool unfilter_row(std::uint8_t type, const std::uint8_t* in, std::uint8_t* out,
+                  const std::uint8_t* up, std::size_t n, std::size_t bpp) {
+    switch (type) {
+        case 0: std::memmove(out, in, n); break;
+        case 1:
+            for (std::size_t i = 0; i < bpp; ++i) out[i] = in[i];
+            for (std::size_t i = bpp; i < n; ++i)
+                out[i] = static_cast<std::uint8_t>(in[i] + out[i - bpp]);
+            break;
+        case 2:
+            for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>(in[i] + up[i]);
+            break;
+        case 3:
+            for (std::size_t i = 0; i < bpp; ++i)
+                out[i] = static_cast<std::uint8_t>(in[i] + (up[i] >> 1));
+            for (std::size_t i = bpp; i < n; ++i)
+                out[i] = static_cast<std::uint8_t>(in[i] + ((out[i - bpp] + up[i]) >> 1));
+            break;
+        case 4:
+            for (std::size_t i = 0; i < bpp; ++i) out[i] = static_cast<std::uint8_t>(in[i] + up[i]);
+            for (std::size_t i = bpp; i < n; ++i) {
+                const int a = out[i - bpp], b = up[i], c = up[i - bpp];
+                const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+                const int predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+                out[i] = static_cast<std::uint8_t>(in[i] + predicted);
+            }
+            break;
+        default: return false;
+    }
+    return true;
+}
+
 // Undoes the filters of rows of 8-bit pixels of `bpp` bytes, each row
 // with its filter type before it, and passes the pixels on.
 class Unfilterer final : public PngRowSink {
@@ -223,42 +264,12 @@ class Unfilterer final : public PngRowSink {
     }
     void row(int y, const std::uint8_t* filtered) override {
         if (failed_) return;
-        const std::uint8_t type = filtered[0];
-        const std::uint8_t* in = filtered + 1;
-        std::uint8_t* out = current_.data();
-        const std::uint8_t* up = previous_.data();
-        const std::size_t n = bytes_, bpp = bpp_;
-        switch (type) {
-            case 0: std::memcpy(out, in, n); break;
-            case 1:
-                for (std::size_t i = 0; i < bpp; ++i) out[i] = in[i];
-                for (std::size_t i = bpp; i < n; ++i)
-                    out[i] = static_cast<std::uint8_t>(in[i] + out[i - bpp]);
-                break;
-            case 2:
-                for (std::size_t i = 0; i < n; ++i)
-                    out[i] = static_cast<std::uint8_t>(in[i] + up[i]);
-                break;
-            case 3:
-                for (std::size_t i = 0; i < bpp; ++i)
-                    out[i] = static_cast<std::uint8_t>(in[i] + (up[i] >> 1));
-                for (std::size_t i = bpp; i < n; ++i)
-                    out[i] = static_cast<std::uint8_t>(in[i] + ((out[i - bpp] + up[i]) >> 1));
-                break;
-            case 4:
-                for (std::size_t i = 0; i < bpp; ++i)
-                    out[i] = static_cast<std::uint8_t>(in[i] + up[i]);
-                for (std::size_t i = bpp; i < n; ++i) {
-                    const int a = out[i - bpp], b = up[i], c = up[i - bpp];
-                    const int pa = std::abs(b - c), pb = std::abs(a - c),
-                              pc = std::abs(a + b - 2 * c);
-                    const int predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-                    out[i] = static_cast<std::uint8_t>(in[i] + predicted);
-                }
-                break;
-            default: failed_ = true; return;
+        if (!unfilter_row(filtered[0], filtered + 1, current_.data(), previous_.data(), bytes_,
+                          bpp_)) {
+            failed_ = true;
+            return;
         }
-        sink_.row(y, out);
+        sink_.row(y, current_.data());
         std::swap(previous_, current_);
     }
     bool failed() const { return failed_; }
@@ -272,60 +283,107 @@ class Unfilterer final : public PngRowSink {
     bool failed_ = false;
 };
 
-// A large plain image (8-bit RGB or RGBA, not interlaced, no colour key)
-// is read past libpng: zlib inflates its data here while another thread
-// undoes the filters, the two halves of decoding that libpng does one
-// after the other on one processor. libpng has read everything up to the
-// first image data. Returns an empty text or what is wrong.
-std::string read_plain_image(ReadState& state, const PngHeader& header, PngRowSink& sink) {
+std::uint32_t updated_crc(std::uint32_t crc, const std::uint8_t* bytes, std::size_t count) {
+#ifdef ZADIRIZ_HAVE_LIBDEFLATE
+    return libdeflate_crc32(crc, bytes, count);
+#else
+    return static_cast<std::uint32_t>(crc32(crc, bytes, static_cast<uInt>(count)));
+#endif
+}
+
+const std::string damaged = "the PNG file is damaged (";
+
+// The compressed data of an image, read from its data chunks in turn, each
+// chunk's CRC checked as its end is reached. libpng has read everything up
+// to the first data chunk's header.
+class ImageData {
+  public:
+    explicit ImageData(ReadState& state)
+        : state_(state),
+          remaining_(big_endian(state.chunk_header)),
+          crc_(updated_crc(0, state.chunk_header + 4, 4)) {}
+    // Reads at most `limit` bytes of it into `out` and says how many; 0
+    // when the data chunks have ended (the next chunk is another) or on a
+    // failure, which `error` then names.
+    std::size_t read(std::uint8_t* out, std::size_t limit, std::string& error) {
+        while (remaining_ == 0) {
+            if (ended_) return 0;
+            std::uint8_t tail[12];
+            if (!take(state_, tail, 12)) {
+                error = state_.read_error != 0
+                            ? "cannot read: " + std::string(std::strerror(state_.read_error))
+                            : std::string("the PNG file ends early");
+                return 0;
+            }
+            if (big_endian(tail) != crc_) {
+                error = damaged + "IDAT: CRC error)";
+                return 0;
+            }
+            if (std::memcmp(tail + 8, "IDAT", 4) != 0) {
+                ended_ = true;
+                return 0;
+            }
+            if ((remaining_ = big_endian(tail + 4)) > PNG_UINT_31_MAX) {
+                error = damaged + "a chunk's length is out of range)";
+                return 0;
+            }
+            crc_ = updated_crc(0, tail + 8, 4);
+        }
+        const std::size_t part = std::min<std::size_t>(remaining_, limit);
+        if (!take(state_, out, part)) {
+            error = state_.read_error != 0
+                        ? "cannot read: " + std::string(std::strerror(state_.read_error))
+                        : std::string("the PNG file ends early");
+            return 0;
+        }
+        crc_ = updated_crc(crc_, out, part);
+        remaining_ -= static_cast<std::uint32_t>(part);
+        return part;
+    }
+    bool ended() const { return ended_; }
+
+  private:
+    ReadState& state_;
+    std::uint32_t remaining_;
+    std::uint32_t crc_;
+    bool ended_ = false;
+};
+
+// Inflates the data through zlib as it is read, `gathered` (what was read
+// of it already) first, while another thread undoes the filters: the two
+// halves of decoding that libpng does one after the other on one
+// processor. Returns an empty text or what is wrong.
+std::string stream_image(ImageData& data, std::span<const std::uint8_t> gathered,
+                         const PngHeader& header, PngRowSink& sink) {
     const std::size_t pixel_bytes = static_cast<std::size_t>(header.channels);
     const std::size_t row_bytes = static_cast<std::size_t>(header.width) * pixel_bytes + 1;
     Unfilterer unfilterer(sink, header.channels);
     RowRelay relay(unfilterer, 1);
     relay.begin(header);
-    const auto ended = [&] {
-        return state.read_error != 0
-                   ? "cannot read: " + std::string(std::strerror(state.read_error))
-                   : std::string("the PNG file ends early");
-    };
-    const std::string damaged = "the PNG file is damaged (";
     z_stream zlib{};
     if (inflateInit(&zlib) != Z_OK) return "out of memory";
+    // The closing checksum is not checked, as libpng here checks none.
+    inflateValidate(&zlib, 0);
     std::string error;
     std::vector<std::uint8_t> input(1 << 16);
     // Inflated straight into the relay's rows where it has them.
     std::vector<std::uint8_t> own_row(relay.relayed() ? 0 : row_bytes);
     const auto next_row = [&] { return relay.relayed() ? relay.next_row() : own_row.data(); };
     std::uint8_t* row = next_row();
-    std::uint32_t remaining = big_endian(state.chunk_header);
-    uLong crc = crc32(0, state.chunk_header + 4, 4);
     zlib.next_out = row;
     zlib.avail_out = static_cast<uInt>(row_bytes);
+    if (!gathered.empty()) {
+        zlib.next_in = const_cast<std::uint8_t*>(gathered.data());
+        zlib.avail_in = static_cast<uInt>(gathered.size());
+    }
     int y = 0;
     while (y < header.height && error.empty()) {
         if (zlib.avail_in == 0) {
-            while (remaining == 0 && error.empty()) {
-                std::uint8_t tail[12];
-                if (!take(state, tail, 12)) {
-                    error = ended();
-                } else if (big_endian(tail) != static_cast<std::uint32_t>(crc)) {
-                    error = damaged + "IDAT: CRC error)";
-                } else if (std::memcmp(tail + 8, "IDAT", 4) != 0) {
-                    error = damaged + "not enough image data)";
-                } else if ((remaining = big_endian(tail + 4)) > PNG_UINT_31_MAX) {
-                    error = damaged + "a chunk's length is out of range)";
-                } else {
-                    crc = crc32(0, tail + 8, 4);
-                }
-            }
-            if (!error.empty()) break;
-            const std::size_t part = std::min<std::size_t>(remaining, input.size());
-            if (!take(state, input.data(), part)) {
-                error = ended();
+            const std::size_t part = data.read(input.data(), input.size(), error);
+            if (part == 0) {
+                if (error.empty()) error = damaged + "not enough image data)";
                 break;
             }
-            crc = crc32(crc, input.data(), static_cast<uInt>(part));
-            remaining -= static_cast<std::uint32_t>(part);
             zlib.next_in = input.data();
             zlib.avail_in = static_cast<uInt>(part);
         }
@@ -351,8 +409,101 @@ std::string read_plain_image(ReadState& state, const PngHeader& header, PngRowSi
     return error;
 }
 
+#ifdef ZADIRIZ_HAVE_LIBDEFLATE
+// Memory for a whole image's data, straight from the system and in huge
+// pages where it has them: tens of megabytes are then given in a few dozen
+// faults rather than tens of thousands. Pages never touched take no memory.
+class LargeBuffer {
+  public:
+    explicit LargeBuffer(std::size_t size) : size_(size) {
+        void* memory =
+            ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED) return;
+        data_ = static_cast<std::uint8_t*>(memory);
+        ::madvise(memory, size, MADV_HUGEPAGE);
+    }
+    ~LargeBuffer() { release(); }
+    LargeBuffer(const LargeBuffer&) = delete;
+    LargeBuffer& operator=(const LargeBuffer&) = delete;
+    std::uint8_t* data() const { return data_; }
+    void release() {
+        if (data_) ::munmap(data_, size_);
+        data_ = nullptr;
+    }
+
+  private:
+    std::size_t size_;
+    std::uint8_t* data_ = nullptr;
+};
+
+struct DecompressorDeleter {
+    void operator()(libdeflate_decompressor* decompressor) const {
+        libdeflate_free_decompressor(decompressor);
+    }
+};
+#endif
+
+// A large plain image (8-bit RGB or RGBA, not interlaced, no colour key)
+// is read past libpng. With libdeflate its data is gathered whole and
+// inflated at once, a half again as fast as zlib on a photograph's grain
+// (mostly literals) and faster still on smoother images; an image too
+// large for that, data longer than any encoder
+// writes, or data that libdeflate refuses (which libpng may yet accept:
+// it ignores the closing checksum and what follows the last row) goes
+// through zlib instead.
+std::string read_plain_image(ReadState& state, const PngHeader& header, PngRowSink& sink,
+                             PngInflation inflation) {
+    ImageData data(state);
+#ifdef ZADIRIZ_HAVE_LIBDEFLATE
+    const std::size_t pixel_bytes = static_cast<std::size_t>(header.channels);
+    const std::size_t row_bytes = static_cast<std::size_t>(header.width) * pixel_bytes + 1;
+    const std::size_t inflated_size = row_bytes * static_cast<std::size_t>(header.height);
+    if (inflation == PngInflation::whole && inflated_size <= max_whole_inflated_png_bytes) {
+        // Stored blocks, the most an encoder adds, cost 5 bytes in 65535.
+        const std::size_t most_gathered = inflated_size + inflated_size / 8 + (1 << 16);
+        LargeBuffer gathered(most_gathered);
+        if (!gathered.data()) return "out of memory";
+        std::size_t size = 0;
+        std::string error;
+        while (size < most_gathered) {
+            const std::size_t part = data.read(gathered.data() + size, most_gathered - size, error);
+            if (part == 0) break;
+            size += part;
+        }
+        if (!error.empty()) return error;
+        if (data.ended()) {
+            LargeBuffer image(inflated_size);
+            std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(
+                libdeflate_alloc_decompressor());
+            if (!image.data() || !decompressor) return "out of memory";
+            std::size_t used = 0;
+            if (libdeflate_zlib_decompress_ex(decompressor.get(), gathered.data(), size,
+                                              image.data(), inflated_size, &used,
+                                              nullptr) == LIBDEFLATE_SUCCESS) {
+                gathered.release();
+                sink.begin(header);
+                const std::vector<std::uint8_t> none(row_bytes, 0);
+                const std::uint8_t* up = none.data() + 1;
+                for (int y = 0; y < header.height; ++y) {
+                    std::uint8_t* row = image.data() + static_cast<std::size_t>(y) * row_bytes;
+                    if (!unfilter_row(row[0], row + 1, row + 1, up, row_bytes - 1, pixel_bytes))
+                        return damaged + "bad filter type)";
+                    sink.row(y, row + 1);
+                    up = row + 1;
+                }
+                return {};
+            }
+        }
+        return stream_image(data, std::span(gathered.data(), size), header, sink);
+    }
+#else
+    (void)inflation;
+#endif
+    return stream_image(data, {}, header, sink);
+}
+
 // Everything that libpng may leave by longjmp lives in `state`.
-bool decode(ReadState& state, PngRowSink& sink) {
+bool decode(ReadState& state, PngRowSink& sink, PngInflation inflation) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, on_error, on_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
@@ -425,7 +576,7 @@ bool decode(ReadState& state, PngRowSink& sink) {
         std::memcmp(state.chunk_header + 4, "IDAT", 4) == 0) {
         header.channels = colour_type == PNG_COLOR_TYPE_RGB ? 3 : 4;
         png_destroy_read_struct(&png, &info, nullptr);
-        state.refusal = read_plain_image(state, header, sink);
+        state.refusal = read_plain_image(state, header, sink, inflation);
         return state.refusal.empty();
     }
     if (indices) {
@@ -483,13 +634,13 @@ bool decode(ReadState& state, PngRowSink& sink) {
 
 namespace {
 
-std::string read_from(ReadState& state, PngRowSink& sink) {
+std::string read_from(ReadState& state, PngRowSink& sink, PngInflation inflation) {
     std::uint8_t signature[8] = {};
     if (!take(state, signature, sizeof signature) || png_sig_cmp(signature, 0, 8) != 0)
         return state.read_error != 0
                    ? "cannot read: " + std::string(std::strerror(state.read_error))
                    : "not a PNG file";
-    if (decode(state, sink)) return {};
+    if (decode(state, sink, inflation)) return {};
     if (!state.refusal.empty()) return state.refusal;
     if (state.read_error != 0)
         return "cannot read: " + std::string(std::strerror(state.read_error));
@@ -499,16 +650,17 @@ std::string read_from(ReadState& state, PngRowSink& sink) {
 
 }  // namespace
 
-std::string read_png(std::span<const std::uint8_t> bytes, PngRowSink& sink) {
+std::string read_png(std::span<const std::uint8_t> bytes, PngRowSink& sink,
+                     PngInflation inflation) {
     ReadState state;
     state.bytes = bytes;
-    return read_from(state, sink);
+    return read_from(state, sink, inflation);
 }
 
-std::string read_png_file(int fd, PngRowSink& sink) {
+std::string read_png_file(int fd, PngRowSink& sink, PngInflation inflation) {
     ReadState state;
     state.fd = fd;
-    return read_from(state, sink);
+    return read_from(state, sink, inflation);
 }
 
 }  // namespace zadiriz

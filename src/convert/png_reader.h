@@ -17,6 +17,15 @@ inline constexpr long long max_png_pixels = 100'000'000;
 inline constexpr int max_png_side = 65535;
 // An interlaced image is gathered whole before it is passed on.
 inline constexpr long long max_interlaced_png_pixels = 25'000'000;
+// A large plain image's data is inflated at once, where it can be, when
+// that comes to no more than this (as much as the largest interlaced one).
+inline constexpr std::size_t max_whole_inflated_png_bytes = 100'000'000;
+
+// How the data of a large plain image (8-bit RGB or RGBA, not interlaced)
+// is inflated: whole where the program has libdeflate and the image is not
+// too large for it, the fastest; or in pieces through zlib as it is read.
+// Every other image goes through libpng and zlib. The pixels are the same.
+enum class PngInflation { whole, streamed };
 
 struct PngHeader {
     int width = 0;
@@ -58,9 +67,10 @@ class PngRowSink {
 // what follows it (the rest of the compressed data, later chunks) is not
 // read or checked. Returns an empty text on success, else one line saying
 // what is wrong with the file; the sink may then have seen some rows.
-std::string read_png(std::span<const std::uint8_t> bytes, PngRowSink& sink);
+std::string read_png(std::span<const std::uint8_t> bytes, PngRowSink& sink,
+                     PngInflation inflation = PngInflation::whole);
 // The same, reading the open file `fd` as far as the end of the image
 // (whatever follows is not read); a failure to read is "cannot read: ...".
-std::string read_png_file(int fd, PngRowSink& sink);
+std::string read_png_file(int fd, PngRowSink& sink, PngInflation inflation = PngInflation::whole);
 
 }  // namespace zadiriz

@@ -46,8 +46,10 @@ void RowRelay::row_filled(int y) {
     std::unique_lock lock(mutex_);
     ring_y_[written_ % ring_rows] = y;
     ++written_;
-    // Waking costs a system call: only a thread that waits is woken.
-    const bool wake = passer_waits_;
+    // Waking costs a system call: only a thread that waits is woken, and
+    // only once there are a few rows for it, so that a decoder faster than
+    // what takes its rows does not wake it for each.
+    const bool wake = passer_waits_ && written_ - read_ >= rows_for_a_wake;
     lock.unlock();
     if (wake) changed_.notify_all();
 }

@@ -49,6 +49,7 @@ class RowRelay final : public PngRowSink {
     // A ring of rows: the decoder fills them at `written_`, the thread
     // empties them at `read_`.
     static constexpr std::size_t ring_rows = 64;
+    static constexpr std::size_t rows_for_a_wake = 16;
     std::vector<std::uint8_t> ring_;
     std::vector<int> ring_y_;
     std::size_t written_ = 0;

@@ -101,8 +101,20 @@ void ScreenFitter::add_row(Sums* line, const std::uint8_t* pixels) {
     };
     if (one_column_each_) {
         // Shrinking, the usual case: each image pixel lands in one place.
+        // Neighbours share a screen column: their sums are kept apart from
+        // memory until the column changes.
         const int* column = column_of_.data();
-        for (int x = 0; x < width; ++x, pixels += channels) add(line[column[x]], pixels);
+        for (int x = 0; x < width;) {
+            const int target = column[x];
+            Sums run;
+            for (; x < width && column[x] == target; ++x, pixels += channels) add(run, pixels);
+            Sums& sums = line[target];
+            sums.red += run.red;
+            sums.green += run.green;
+            sums.blue += run.blue;
+            sums.alpha += run.alpha;
+            sums.count += run.count;
+        }
         return;
     }
     for (int x = 0; x < width; ++x, pixels += channels) {
