@@ -135,6 +135,26 @@ class XEvent(ctypes.Union):
 def colours(png):
     return [[png['palette'][i] for i in row] for row in png['rows']]
 
+def sounded_stretches(path, rate):
+    # The samples of a file of 32-bit floats (one channel) and its stretches
+    # of sound as (first, past last) sample numbers; more than 10 ms of
+    # silence ends a stretch.
+    data = open(path, 'rb').read()
+    samples = struct.unpack('<%df' % (len(data) // 4), data[:len(data) // 4 * 4])
+    stretches, start, end, quiet = [], None, 0, 0
+    for i, v in enumerate(samples + (0.0,) * (rate // 100 + 1)):
+        if abs(v) > 1e-6:
+            if start is None:
+                start = i
+            end, quiet = i, 0
+        else:
+            quiet += 1
+            if quiet > rate // 100 and start is not None:
+                stretches.append((start, end + 1))
+                start = None
+    return samples, stretches
+
+
 def check(condition, what):
     if not condition:
         print('FAIL: ' + what)
@@ -310,38 +330,14 @@ elif command == 'tones':
     # device got (32-bit float samples, one channel), each ended by 10 ms
     # of silence, on one line.
     rate = int(sys.argv[3])
-    data = open(sys.argv[2], 'rb').read()
-    samples = struct.unpack('<%df' % (len(data) // 4), data[:len(data) // 4 * 4])
-    lengths, quiet, start, end = [], 0, None, 0
-    for i, v in enumerate(samples + (0.0,) * (rate // 100 + 1)):
-        if abs(v) > 1e-6:
-            if start is None:
-                start = i
-            end, quiet = i, 0
-        else:
-            quiet += 1
-            if quiet > rate // 100 and start is not None:
-                lengths.append(round(1000 * (end + 1 - start) / rate))
-                start = None
-    print(' '.join(map(str, lengths)))
+    _, stretches = sounded_stretches(sys.argv[2], rate)
+    print(' '.join(str(round(1000 * (past - first) / rate)) for first, past in stretches))
 elif command == 'joined':
     # joined FILE RATE MS: a tone of about MS milliseconds (within 3) holds
     # its level all through: tones that follow each other neither dip nor
     # pause between them; only the first and last 4 ms may rise and fall.
     rate, want = int(sys.argv[3]), float(sys.argv[4])
-    data = open(sys.argv[2], 'rb').read()
-    samples = struct.unpack('<%df' % (len(data) // 4), data[:len(data) // 4 * 4])
-    stretches, start, end, quiet = [], None, 0, 0
-    for i, v in enumerate(samples + (0.0,) * (rate // 100 + 1)):
-        if abs(v) > 1e-6:
-            if start is None:
-                start = i
-            end, quiet = i, 0
-        else:
-            quiet += 1
-            if quiet > rate // 100 and start is not None:
-                stretches.append((start, end + 1))
-                start = None
+    samples, stretches = sounded_stretches(sys.argv[2], rate)
     ms = lambda piece: 1000.0 * (piece[1] - piece[0]) / rate
     found = [piece for piece in stretches if abs(ms(piece) - want) <= 3]
     check(found, 'no tone of %.0f ms: %s' % (want, ' '.join('%.0f' % ms(p) for p in stretches)))
