@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "binary_run.h"
 #include "convert/conversion.h"
 #include "formats/colour_tag.h"
 #include "formats/picture_format.h"
@@ -17,28 +18,11 @@
 namespace zadiriz::testing {
 namespace {
 
-struct Outcome {
-    int status;
-    std::string output;
-    std::string errors;
-};
+using Outcome = BinaryRun;
 
 std::string read_text(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-Outcome run_binary(const std::string& arguments, const TempFolder& folder) {
-    const auto out = folder.path() / "stdout.txt";
-    const auto errors = folder.path() / "stderr.txt";
-    const std::string command = "cd '" + folder.path().string() + "' && '" ZADIRIZ_BINARY "' " +
-                                arguments + " </dev/null >'" + out.string() + "' 2>'" +
-                                errors.string() + "'";
-    const int raw = std::system(command.c_str());
-    Outcome outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_text(out), read_text(errors)};
-    std::filesystem::remove(out);
-    std::filesystem::remove(errors);
-    return outcome;
 }
 
 std::vector<std::string> names_in(const TempFolder& folder) {

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "binary_run.h"
 #include "convert/conversion.h"
 #include "formats/picture_format.h"
 #include "harness.h"
@@ -28,28 +29,10 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-struct Outcome {
-    int status;
-    std::string errors;
-};
+using Outcome = BinaryRun;
 
 // Builds without a program binary to start (WebAssembly) skip these tests.
 bool has_binary() { return std::string_view(ZADIRIZ_BINARY).size() > 0; }
-
-// Runs the program in `folder`; its standard streams go to a folder of
-// their own. A program that waits for ever is ended after a while.
-Outcome run_binary(const std::string& arguments, const TempFolder& folder) {
-    const TempFolder streams;
-    const fs::path errors = streams.path() / "stderr.txt";
-    const std::string command = "cd '" + folder.path().string() + "' && timeout 20 '" +
-                                ZADIRIZ_BINARY "' " + arguments + " </dev/null >'" +
-                                (streams.path() / "stdout.txt").string() + "' 2>'" +
-                                errors.string() + "'";
-    const int raw = std::system(command.c_str());
-    std::ifstream in(errors);
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1,
-            std::string(std::istreambuf_iterator<char>(in), {})};
-}
 
 std::vector<std::string> names_in(const fs::path& folder) {
     std::vector<std::string> names;

@@ -81,6 +81,22 @@ FailureOutcome run_rubber_band(const DrawingTools& s,
     return outcome;
 }
 
+void commit_rubber_band_figure(const DrawingTools& s, std::string_view question, int colour,
+                               const std::function<void(int colour)>& draw_figure) {
+    commit_change(
+        s.history, s.input, question,
+        [&] {
+            (void)run_rubber_band(
+                s,
+                [&](int figure_colour) {
+                    draw_figure(figure_colour);
+                    return FailureOutcome::go_on;
+                },
+                colour, RedrawAfter::moves);
+        },
+        [&] { draw_figure(colour); });
+}
+
 void mark_without_cursor(const DrawingTools& s) {
     const CursorHidden hidden(s.cursor);
     s.history.mark();

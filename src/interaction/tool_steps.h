@@ -90,6 +90,12 @@ FailureOutcome run_rubber_band(const DrawingTools& s,
                                const std::function<FailureOutcome(int colour)>& draw_figure,
                                int colour, RedrawAfter redraw);
 
+// The rubber band of a figure whose drawing cannot fail (the line, the
+// box), as one commit point: the band in `colour` until Enter or Esc, then
+// `question`; a yes draws the figure where the cursor stands and keeps it.
+void commit_rubber_band_figure(const DrawingTools& s, std::string_view question, int colour,
+                               const std::function<void(int colour)>& draw_figure);
+
 // The tool's undo snapshot (PictureHistory::mark), taken of the picture
 // without the cursor's mark in it, so that putting it back cannot leave a
 // mark behind as drawing.

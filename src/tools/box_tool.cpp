@@ -21,18 +21,7 @@ ResumePoint box_tool(const DrawingTools& s) {
     const auto draw = [&](int figure_colour) {
         s.canvas.draw_box(s.cursor.x(), s.cursor.y(), anchor.x, anchor.y, figure_colour);
     };
-    commit_change(
-        s.history, s.input, "BOX OK  (Y/N) ",
-        [&] {
-            (void)run_rubber_band(
-                s,
-                [&](int figure_colour) {
-                    draw(figure_colour);
-                    return FailureOutcome::go_on;
-                },
-                *colour, RedrawAfter::moves);
-        },
-        [&] { draw(*colour); });
+    commit_rubber_band_figure(s, "BOX OK  (Y/N) ", *colour, draw);
     return finish_at_anchor(s, anchor);
 }
 

@@ -17,18 +17,7 @@ ResumePoint line_tool(const DrawingTools& s) {
         const auto draw = [&](int figure_colour) {
             s.canvas.draw_line(s.cursor.x(), s.cursor.y(), anchor.x, anchor.y, figure_colour);
         };
-        commit_change(
-            s.history, s.input, "LINE OK  (Y/N) ",
-            [&] {
-                (void)run_rubber_band(
-                    s,
-                    [&](int figure_colour) {
-                        draw(figure_colour);
-                        return FailureOutcome::go_on;
-                    },
-                    *colour, RedrawAfter::moves);
-            },
-            [&] { draw(*colour); });
+        commit_rubber_band_figure(s, "LINE OK  (Y/N) ", *colour, draw);
     }
     s.band.beep_and_reset();
     return ResumePoint::show_readout;
