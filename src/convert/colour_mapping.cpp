@@ -324,24 +324,39 @@ struct Scoring {
             total += weight;
         }
         for (float& weight : kernel) weight /= total;
-        // Beyond its edges the image goes on as its edge pixels.
-        const auto blur = [&](const Rgb* in, Rgb* out, int count, int stride) {
-            for (int i = 0; i < count; ++i) {
-                Rgb sum{};
-                for (int k = -blur_reach; k <= blur_reach; ++k) {
-                    const Rgb& pixel = in[std::clamp(i + k, 0, count - 1) * stride];
-                    const float weight = kernel[static_cast<std::size_t>(k + blur_reach)];
-                    sum.red += weight * pixel.red;
-                    sum.green += weight * pixel.green;
-                    sum.blue += weight * pixel.blue;
-                }
-                out[i * stride] = sum;
-            }
+        // Beyond its edges the image goes on as its edge pixels. Each
+        // pass runs along the rows, in the order memory holds them, and
+        // every pixel's sum takes its terms in the same order.
+        const auto add = [](Rgb& sum, const Rgb& pixel, float weight) {
+            sum.red += weight * pixel.red;
+            sum.green += weight * pixel.green;
+            sum.blue += weight * pixel.blue;
         };
         std::vector<Rgb> across(image.size()), blurred(image.size());
-        for (int y = 0; y < height; ++y)
-            blur(image.data() + y * width, across.data() + y * width, width, 1);
-        for (int x = 0; x < width; ++x) blur(across.data() + x, blurred.data() + x, height, width);
+        for (int y = 0; y < height; ++y) {
+            const Rgb* in = image.data() + y * width;
+            Rgb* out = across.data() + y * width;
+            for (int x = 0; x < width; ++x) {
+                Rgb sum{};
+                if (x >= blur_reach && x + blur_reach < width) {
+                    for (int k = -blur_reach; k <= blur_reach; ++k)
+                        add(sum, in[x + k], kernel[static_cast<std::size_t>(k + blur_reach)]);
+                } else {
+                    for (int k = -blur_reach; k <= blur_reach; ++k)
+                        add(sum, in[std::clamp(x + k, 0, width - 1)],
+                            kernel[static_cast<std::size_t>(k + blur_reach)]);
+                }
+                out[x] = sum;
+            }
+        }
+        for (int y = 0; y < height; ++y) {
+            Rgb* out = blurred.data() + y * width;
+            for (int k = -blur_reach; k <= blur_reach; ++k) {
+                const Rgb* in = across.data() + std::clamp(y + k, 0, height - 1) * width;
+                const float weight = kernel[static_cast<std::size_t>(k + blur_reach)];
+                for (int x = 0; x < width; ++x) add(out[x], in[x], weight);
+            }
+        }
         std::vector<Lab> lab(blurred.size());
         for (std::size_t i = 0; i < blurred.size(); ++i) lab[i] = lab_of(blurred[i], t);
         return lab;
@@ -478,7 +493,7 @@ MappedScreen map_to_screen(const ScreenImage& image, const ScreenPlacement& plac
         }
     };
     const unsigned helpers = candidates.size() > 1
-                                 ? std::min({std::max(std::thread::hardware_concurrency(), 1u), 8u,
+                                 ? std::min({std::max(std::thread::hardware_concurrency(), 1u), 16u,
                                              static_cast<unsigned>(candidates.size())}) -
                                        1
                                  : 0;

@@ -14,8 +14,10 @@
 #include <csetjmp>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
+#include "convert/png_unfiltering.h"
 #include "convert/row_relay.h"
 
 namespace zadiriz {
@@ -215,42 +217,6 @@ std::uint32_t big_endian(const std::uint8_t* bytes) {
            static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3];
 }
 
-// Undoes the filter of one row of `n` bytes of 8-bit pixels of `bpp`
-// bytes, given the row above as it was unfiltered (`up`); `in` may be
-// `out`, each byte being read before it is written. False for a filter
-// type that PNG does not have.
-bool unfilter_row(std::uint8_t type, const std::uint8_t* in, std::uint8_t* out,
-                  const std::uint8_t* up, std::size_t n, std::size_t bpp) {
-    switch (type) {
-        case 0: std::memmove(out, in, n); break;
-        case 1:
-            for (std::size_t i = 0; i < bpp; ++i) out[i] = in[i];
-            for (std::size_t i = bpp; i < n; ++i)
-                out[i] = static_cast<std::uint8_t>(in[i] + out[i - bpp]);
-            break;
-        case 2:
-            for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>(in[i] + up[i]);
-            break;
-        case 3:
-            for (std::size_t i = 0; i < bpp; ++i)
-                out[i] = static_cast<std::uint8_t>(in[i] + (up[i] >> 1));
-            for (std::size_t i = bpp; i < n; ++i)
-                out[i] = static_cast<std::uint8_t>(in[i] + ((out[i - bpp] + up[i]) >> 1));
-            break;
-        case 4:
-            for (std::size_t i = 0; i < bpp; ++i) out[i] = static_cast<std::uint8_t>(in[i] + up[i]);
-            for (std::size_t i = bpp; i < n; ++i) {
-                const int a = out[i - bpp], b = up[i], c = up[i - bpp];
-                const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
-                const int predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-                out[i] = static_cast<std::uint8_t>(in[i] + predicted);
-            }
-            break;
-        default: return false;
-    }
-    return true;
-}
-
 // Undoes the filters of rows of 8-bit pixels of `bpp` bytes, each row
 // with its filter type before it, and passes the pixels on.
 class Unfilterer final : public PngRowSink {
@@ -436,6 +402,11 @@ class LargeBuffer {
     std::uint8_t* data_ = nullptr;
 };
 
+// Threads to undo the filters of an image inflated whole: half the
+// processors, leaving room for what takes its rows, and at most four, as
+// more only wait on one another.
+unsigned unfiltering_workers() { return std::min(std::thread::hardware_concurrency() / 2, 4u); }
+
 struct DecompressorDeleter {
     void operator()(libdeflate_decompressor* decompressor) const {
         libdeflate_free_decompressor(decompressor);
@@ -481,16 +452,16 @@ std::string read_plain_image(ReadState& state, const PngHeader& header, PngRowSi
                                               image.data(), inflated_size, &used,
                                               nullptr) == LIBDEFLATE_SUCCESS) {
                 gathered.release();
-                sink.begin(header);
-                const std::vector<std::uint8_t> none(row_bytes, 0);
-                const std::uint8_t* up = none.data() + 1;
-                for (int y = 0; y < header.height; ++y) {
-                    std::uint8_t* row = image.data() + static_cast<std::size_t>(y) * row_bytes;
-                    if (!unfilter_row(row[0], row + 1, row + 1, up, row_bytes - 1, pixel_bytes))
-                        return damaged + "bad filter type)";
-                    sink.row(y, row + 1);
-                    up = row + 1;
-                }
+                // The filters are undone by threads of their own, and this
+                // one hands the rows on as they are done.
+                PngRowSink& target = sink.worker();
+                target.begin(header);
+                const auto ready = [&](int y) {
+                    target.row(y, image.data() + static_cast<std::size_t>(y) * row_bytes + 1);
+                };
+                if (!unfilter_image(image.data(), row_bytes, header.height, pixel_bytes,
+                                    unfiltering_workers(), ready))
+                    return damaged + "bad filter type)";
                 return {};
             }
         }

@@ -61,6 +61,11 @@ class PngRowSink {
     // and, with 4 channels, A (straight, not premultiplied), 8 bits each;
     // or of one index each.
     virtual void row(int y, const std::uint8_t* pixels) = 0;
+    // The sink that does the work for this one, to be given the rows when
+    // they are decoded on other threads and the caller's would only wait:
+    // a sink that hands rows on to a thread of its own gives the one it
+    // hands them to.
+    virtual PngRowSink& worker() { return *this; }
 };
 
 // Decodes `bytes` into `sink`, reading no further than the last row needs:

@@ -30,6 +30,7 @@ class RowRelay final : public PngRowSink {
     bool wants_indices(const PngHeader& header) override { return sink_.wants_indices(header); }
     void begin(const PngHeader& header) override;
     void row(int y, const std::uint8_t* pixels) override;
+    PngRowSink& worker() override { return sink_.worker(); }
     // Where the next row is to be written instead of handing it to row(),
     // when the image is relayed (relayed()); row_filled() then passes it on.
     bool relayed() const { return relayed_; }

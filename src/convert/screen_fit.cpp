@@ -75,8 +75,14 @@ void ScreenFitter::begin(const PngHeader& header) {
             static_cast<std::uint16_t>(std::lround(65535 * linear_of_channel(i)));
     one_column_each_ = std::all_of(columns_.begin(), columns_.end(),
                                    [](const Span& span) { return span.end == span.first + 1; });
-    column_of_.clear();
-    for (const Span& span : columns_) column_of_.push_back(span.first);
+    column_runs_.clear();
+    if (one_column_each_) {
+        for (const Span& span : columns_) {
+            if (column_runs_.empty() || column_runs_.back().column != span.first)
+                column_runs_.push_back({span.first, 0});
+            ++column_runs_.back().length;
+        }
+    }
     sums_.assign(static_cast<std::size_t>(screen_width * screen_height), Sums{});
 }
 
@@ -100,20 +106,31 @@ void ScreenFitter::add_row(Sums* line, const std::uint8_t* pixels) {
         ++sums.count;
     };
     if (one_column_each_) {
-        // Shrinking, the usual case: each image pixel lands in one place.
-        // Neighbours share a screen column: their sums are kept apart from
-        // memory until the column changes.
-        const int* column = column_of_.data();
-        for (int x = 0; x < width;) {
-            const int target = column[x];
-            Sums run;
-            for (; x < width && column[x] == target; ++x, pixels += channels) add(run, pixels);
-            Sums& sums = line[target];
-            sums.red += run.red;
-            sums.green += run.green;
-            sums.blue += run.blue;
-            sums.alpha += run.alpha;
-            sums.count += run.count;
+        // Shrinking, the usual case: each image pixel lands in one place,
+        // and a run of neighbours in the same one. A run's sums are kept
+        // apart from memory until it ends.
+        for (const ColumnRun& run : column_runs_) {
+            const std::uint8_t* const end = pixels + run.length * channels;
+            std::uint64_t red = 0, green = 0, blue = 0, alpha = 0;
+            for (; pixels < end; pixels += channels) {
+                if constexpr (channels == 4) {
+                    const std::uint32_t coverage = pixels[3];
+                    red += linear[pixels[0]] * coverage;
+                    green += linear[pixels[1]] * coverage;
+                    blue += linear[pixels[2]] * coverage;
+                    alpha += coverage;
+                } else {
+                    red += linear[pixels[0]];
+                    green += linear[pixels[1]];
+                    blue += linear[pixels[2]];
+                }
+            }
+            Sums& sums = line[run.column];
+            sums.red += red;
+            sums.green += green;
+            sums.blue += blue;
+            sums.alpha += alpha;
+            sums.count += static_cast<std::uint32_t>(run.length);
         }
         return;
     }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -67,7 +68,13 @@ class ScreenFitter final : public PngRowSink {
     int channels_ = 4;
     // Whether each image column feeds exactly one screen column.
     bool one_column_each_ = false;
-    std::vector<int> column_of_;
+    // Then, the image's columns from the left in runs that feed one
+    // screen column each.
+    struct ColumnRun {
+        int column = 0;
+        std::ptrdiff_t length = 0;
+    };
+    std::vector<ColumnRun> column_runs_;
     // For each image column and row, the screen columns and rows it feeds.
     std::vector<Span> columns_;
     std::vector<Span> rows_;
