@@ -212,7 +212,9 @@ void choosing_colours(benchmark::State& state) {
 BENCHMARK(choosing_colours)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #ifdef ZADIRIZ_BINARY
-void run_program(benchmark::State& state, const std::vector<std::string>& arguments) {
+// What the program prints goes to `output`, a file of the benchmark's own.
+void run_program(benchmark::State& state, const std::vector<std::string>& arguments,
+                 const std::string& output) {
     std::vector<char*> argv;
     std::string program = ZADIRIZ_BINARY;
     argv.push_back(program.data());
@@ -221,7 +223,8 @@ void run_program(benchmark::State& state, const std::vector<std::string>& argume
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     pid_t pid = 0;
     if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
         state.SkipWithError("cannot start the program");
@@ -251,7 +254,8 @@ void picture_to_png_whole_process(benchmark::State& state) {
     Scratch scratch;
     const std::string in = scratch.write("in.pic", picture_file_bytes(drawing()));
     const std::string out = (scratch.folder / "out.png").string();
-    for (auto _ : state) run_program(state, {"--convert", in, out});
+    const std::string printed = (scratch.folder / "printed.txt").string();
+    for (auto _ : state) run_program(state, {"--convert", in, out}, printed);
 }
 BENCHMARK(picture_to_png_whole_process)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -259,7 +263,8 @@ void full_hd_png_to_picture_whole_process(benchmark::State& state) {
     Scratch scratch;
     const std::string in = scratch.write("in.png", full_hd_photograph());
     const std::string out = (scratch.folder / "out.pic").string();
-    for (auto _ : state) run_program(state, {"--convert", in, out});
+    const std::string printed = (scratch.folder / "printed.txt").string();
+    for (auto _ : state) run_program(state, {"--convert", in, out}, printed);
 }
 BENCHMARK(full_hd_png_to_picture_whole_process)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif

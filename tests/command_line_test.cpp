@@ -27,9 +27,10 @@ struct Outcome {
 Outcome run_binary(const std::string& arguments, const TempFolder& folder,
                    const std::string& shell_first = "") {
     const std::string errors = (folder.path() / "stderr.txt").string();
+    const std::string output = (folder.path() / "stdout.txt").string();
     const std::string command = "cd '" + folder.path().string() + "' && " + shell_first + "'" +
-                                ZADIRIZ_BINARY "' " + arguments + " </dev/null >/dev/null 2>'" +
-                                errors + "'";
+                                ZADIRIZ_BINARY "' " + arguments + " </dev/null >'" + output +
+                                "' 2>'" + errors + "'";
     const int raw = std::system(command.c_str());
     std::ifstream in(errors);
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1,
@@ -163,7 +164,7 @@ TEST(CommandLine, AFileSizeLimitIsAFullDisk) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"DEFAULT.PIC", "OLD.PTN", "k.keys", "out.txt",
-                                               "stderr.txt"}));
+                                               "stderr.txt", "stdout.txt"}));
 }
 
 TEST(CommandLine, ADumpThatCannotBeWrittenIsStatusOne) {

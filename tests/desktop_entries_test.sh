@@ -73,5 +73,5 @@ if LD_DEBUG=libs "$binary" $command 2>&1 | grep -q 'libSDL2'; then fail "the thu
 head -c 24 "$work/thumbnail.png" | od -An -tx1 | tr -d ' \n' | grep -q '0000008000000060$' ||
   fail "the thumbnail is not 128 by 96"
 # shellcheck disable=SC2086
-if "$binary" ${command//no-extension/text.pic} 2>/dev/null; then fail "text.pic got a thumbnail"; fi
+if "$binary" ${command//no-extension/text.pic} 2>"$work/text-pic.errors"; then fail "text.pic got a thumbnail"; fi
 echo "desktop entries: ok"

@@ -75,11 +75,11 @@ std::vector<std::pair<std::string, Bytes>> run_binary(const RecordedRun& run) {
         for (const auto& entry : fs::directory_iterator(fixtures))
             fs::copy_file(entry.path(), drive.path() / entry.path().filename());
     const std::string out = dumps.path().string() + "/out";
-    const std::string command = "cd '" + drive.path().string() +
-                                "' && '" ZADIRIZ_BINARY "' --keys '" + run.keys.string() +
-                                "' --drive 'C=" + drive.path().string() + "' --dump-pic '" + out +
-                                ".pic' --dump-png '" + out + ".png' --dump-text '" + out +
-                                ".txt' --tone-log '" + out + ".tones' </dev/null >/dev/null";
+    const std::string command =
+        "cd '" + drive.path().string() + "' && '" ZADIRIZ_BINARY "' --keys '" + run.keys.string() +
+        "' --drive 'C=" + drive.path().string() + "' --dump-pic '" + out + ".pic' --dump-png '" +
+        out + ".png' --dump-text '" + out + ".txt' --tone-log '" + out + ".tones' </dev/null >'" +
+        out + ".stdout'";
     const int raw = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << command;
     std::vector<std::pair<std::string, Bytes>> outputs;
