@@ -83,6 +83,77 @@ const std::vector<std::uint8_t>& grainy_camera_photograph() {
     return png;
 }
 
+// The camera's picture as an encoder leaves it that filters every row by
+// Paeth's predictor, the slowest filter to undo (libpng's writer chose the
+// mean of left and above for every row of the one above).
+const std::vector<std::uint8_t>& paeth_camera_photograph() {
+    static const std::vector<std::uint8_t> png = [] {
+        struct Pixels final : PngRowSink {
+            int width = 0;
+            std::vector<std::uint8_t> bytes;
+            void begin(const PngHeader& header) override { width = header.width; }
+            void row(int, const std::uint8_t* pixels) override {
+                bytes.insert(bytes.end(), pixels, pixels + 3 * width);
+            }
+        } image;
+        read_png(camera_photograph(), image);
+        const std::size_t row_bytes = 3 * static_cast<std::size_t>(image.width);
+        const std::size_t height = image.bytes.size() / row_bytes;
+        std::vector<std::uint8_t> filtered;
+        filtered.reserve(height * (row_bytes + 1));
+        for (std::size_t y = 0; y < height; ++y) {
+            filtered.push_back(4);
+            const std::uint8_t* row = image.bytes.data() + y * row_bytes;
+            for (std::size_t i = 0; i < row_bytes; ++i) {
+                const int a = i >= 3 ? row[i - 3] : 0, b = y > 0 ? row[i - row_bytes] : 0;
+                const int c = i >= 3 && y > 0 ? row[i - 3 - row_bytes] : 0;
+                const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+                const int predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+                filtered.push_back(static_cast<std::uint8_t>(row[i] - predicted));
+            }
+        }
+        uLongf size = compressBound(static_cast<uLong>(filtered.size()));
+        std::vector<std::uint8_t> compressed(size);
+        compress2(compressed.data(), &size, filtered.data(), static_cast<uLong>(filtered.size()),
+                  6);
+        compressed.resize(size);
+        std::vector<std::uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        const auto chunk = [&bytes](const char* type, const std::uint8_t* data,
+                                    std::size_t length) {
+            const std::size_t start = bytes.size();
+            for (int shift = 24; shift >= 0; shift -= 8)
+                bytes.push_back(static_cast<std::uint8_t>(length >> shift));
+            bytes.insert(bytes.end(), type, type + 4);
+            bytes.insert(bytes.end(), data, data + length);
+            const auto crc = crc32(0, bytes.data() + start + 4, static_cast<uInt>(length + 4));
+            for (int shift = 24; shift >= 0; shift -= 8)
+                bytes.push_back(static_cast<std::uint8_t>(crc >> shift));
+        };
+        const auto width = static_cast<std::uint32_t>(image.width);
+        const auto rows = static_cast<std::uint32_t>(height);
+        const std::uint8_t header[13] = {static_cast<std::uint8_t>(width >> 24),
+                                         static_cast<std::uint8_t>(width >> 16),
+                                         static_cast<std::uint8_t>(width >> 8),
+                                         static_cast<std::uint8_t>(width),
+                                         static_cast<std::uint8_t>(rows >> 24),
+                                         static_cast<std::uint8_t>(rows >> 16),
+                                         static_cast<std::uint8_t>(rows >> 8),
+                                         static_cast<std::uint8_t>(rows),
+                                         8,
+                                         2,
+                                         0,
+                                         0,
+                                         0};
+        chunk("IHDR", header, sizeof header);
+        for (std::size_t at = 0; at < compressed.size(); at += 1 << 16)
+            chunk("IDAT", compressed.data() + at,
+                  std::min<std::size_t>(1 << 16, compressed.size() - at));
+        chunk("IEND", nullptr, 0);
+        return bytes;
+    }();
+    return png;
+}
+
 VideoMemory drawing() {
     VideoMemory video{};
     for (int i = 0; i < 40; ++i) draw_line(video, 8 * i, 0, 319 - 8 * i, 191, 1 + i % 3);
@@ -133,6 +204,9 @@ void camera_png_decoding_alone(benchmark::State& state) {
 // The same through zlib alone, as where the program has no libdeflate.
 void camera_png_decoding_alone_streamed(benchmark::State& state) {
     decode_camera_png(state, camera_photograph(), PngInflation::streamed);
+}
+void paeth_camera_png_to_picture_in_process(benchmark::State& state) {
+    convert_camera_png(state, paeth_camera_photograph());
 }
 void grainy_camera_png_to_picture_in_process(benchmark::State& state) {
     convert_camera_png(state, grainy_camera_photograph());
@@ -197,6 +271,7 @@ BENCHMARK(camera_png_inflating_alone_by_libdeflate)->Unit(benchmark::kMillisecon
 BENCHMARK(camera_png_to_picture_in_process)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(camera_png_decoding_alone)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(camera_png_decoding_alone_streamed)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(paeth_camera_png_to_picture_in_process)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(grainy_camera_png_to_picture_in_process)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(grainy_camera_png_decoding_alone)->Unit(benchmark::kMillisecond)->UseRealTime();
 

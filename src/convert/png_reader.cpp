@@ -403,9 +403,9 @@ class LargeBuffer {
 };
 
 // Threads to undo the filters of an image inflated whole: half the
-// processors, leaving room for what takes its rows, and at most four, as
+// processors, leaving room for what takes its rows, and at most six, as
 // more only wait on one another.
-unsigned unfiltering_workers() { return std::min(std::thread::hardware_concurrency() / 2, 4u); }
+unsigned unfiltering_workers() { return std::min(std::thread::hardware_concurrency() / 2, 6u); }
 
 struct DecompressorDeleter {
     void operator()(libdeflate_decompressor* decompressor) const {

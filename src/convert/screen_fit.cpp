@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "convert/colour_mapping.h"
 #include "platform/video_memory.h"
@@ -73,6 +74,15 @@ void ScreenFitter::begin(const PngHeader& header) {
     for (int i = 0; i < 256; ++i)
         linear_[static_cast<std::size_t>(i)] =
             static_cast<std::uint16_t>(std::lround(65535 * linear_of_channel(i)));
+    if (channels_ == 3) {
+        linear_pairs_.resize(1 << 16);
+        for (std::size_t pair = 0; pair < linear_pairs_.size(); ++pair) {
+            std::uint8_t bytes[2];
+            const auto value = static_cast<std::uint16_t>(pair);
+            std::memcpy(bytes, &value, 2);
+            linear_pairs_[pair] = linear_[bytes[0]] | std::uint64_t{linear_[bytes[1]]} << 32;
+        }
+    }
     one_column_each_ = std::all_of(columns_.begin(), columns_.end(),
                                    [](const Span& span) { return span.end == span.first + 1; });
     column_runs_.clear();
@@ -91,6 +101,7 @@ void ScreenFitter::add_row(Sums* line, const std::uint8_t* pixels) {
     const int width = static_cast<int>(columns_.size());
     // Opaque pixels are summed as they are and weighed by 255 at the end.
     const std::uint16_t* const linear = linear_.data();
+    const std::uint64_t* const linear_pairs = linear_pairs_.data();
     const auto add = [linear](Sums& sums, const std::uint8_t* pixel) {
         if constexpr (channels == 4) {
             const std::uint32_t alpha = pixel[3];
@@ -120,10 +131,17 @@ void ScreenFitter::add_row(Sums* line, const std::uint8_t* pixels) {
                     blue += linear[pixels[2]] * coverage;
                     alpha += coverage;
                 } else {
-                    red += linear[pixels[0]];
-                    green += linear[pixels[1]];
+                    // Red and green in one look, their light side by side
+                    // in one word (a run's sums fit in 32 bits each).
+                    std::uint16_t red_green = 0;
+                    std::memcpy(&red_green, pixels, 2);
+                    red += linear_pairs[red_green];
                     blue += linear[pixels[2]];
                 }
+            }
+            if constexpr (channels == 3) {
+                green = red >> 32;
+                red &= 0xFFFFFFFF;
             }
             Sums& sums = line[run.column];
             sums.red += red;

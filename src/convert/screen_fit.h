@@ -81,6 +81,9 @@ class ScreenFitter final : public PngRowSink {
     std::vector<Sums> sums_;
     // Each 8-bit sRGB value in linear light, 0..65535.
     std::array<std::uint16_t, 256> linear_{};
+    // For the first two bytes of a 3-byte pixel as one 16-bit word: the
+    // first's light in the low 32 bits, the second's in the high.
+    std::vector<std::uint64_t> linear_pairs_;
 };
 
 }  // namespace zadiriz
