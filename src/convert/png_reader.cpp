@@ -14,6 +14,7 @@
 #include <csetjmp>
 #include <cstring>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -392,6 +393,15 @@ class LargeBuffer {
     LargeBuffer(const LargeBuffer&) = delete;
     LargeBuffer& operator=(const LargeBuffer&) = delete;
     std::uint8_t* data() const { return data_; }
+    // Has the system give every page now; it is all zeros, as before.
+    void prepare() {
+        if (!data_) return;
+#ifdef MADV_POPULATE_WRITE
+        if (::madvise(data_, size_, MADV_POPULATE_WRITE) == 0) return;
+#endif
+        const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        for (std::size_t at = 0; at < size_; at += page) data_[at] = 0;
+    }
     void release() {
         if (data_) ::munmap(data_, size_);
         data_ = nullptr;
@@ -406,6 +416,28 @@ class LargeBuffer {
 // processors, leaving room for what takes its rows, and at most six, as
 // more only wait on one another.
 unsigned unfiltering_workers() { return std::min(std::thread::hardware_concurrency() / 2, 6u); }
+
+// Runs `work` on a thread of its own, or here if there is none to be had,
+// and waits for it when it goes out of scope.
+class BesideThread {
+  public:
+    template <typename Work>
+    explicit BesideThread(Work work) {
+        try {
+            thread_ = std::thread(work);
+        } catch (const std::system_error&) {
+            work();
+        }
+    }
+    ~BesideThread() {
+        if (thread_.joinable()) thread_.join();
+    }
+    BesideThread(const BesideThread&) = delete;
+    BesideThread& operator=(const BesideThread&) = delete;
+
+  private:
+    std::thread thread_;
+};
 
 struct DecompressorDeleter {
     void operator()(libdeflate_decompressor* decompressor) const {
@@ -433,20 +465,27 @@ std::string read_plain_image(ReadState& state, const PngHeader& header, PngRowSi
         // Stored blocks, the most an encoder adds, cost 5 bytes in 65535.
         const std::size_t most_gathered = inflated_size + inflated_size / 8 + (1 << 16);
         LargeBuffer gathered(most_gathered);
-        if (!gathered.data()) return "out of memory";
+        LargeBuffer image(inflated_size);
+        if (!gathered.data() || !image.data()) return "out of memory";
         std::size_t size = 0;
         std::string error;
-        while (size < most_gathered) {
-            const std::size_t part = data.read(gathered.data() + size, most_gathered - size, error);
-            if (part == 0) break;
-            size += part;
+        {
+            // The image's memory is given to it on another thread while the
+            // data is gathered, rather than page by page as inflating
+            // first writes there.
+            BesideThread preparing([&image] { image.prepare(); });
+            while (size < most_gathered) {
+                const std::size_t part =
+                    data.read(gathered.data() + size, most_gathered - size, error);
+                if (part == 0) break;
+                size += part;
+            }
         }
         if (!error.empty()) return error;
         if (data.ended()) {
-            LargeBuffer image(inflated_size);
             std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(
                 libdeflate_alloc_decompressor());
-            if (!image.data() || !decompressor) return "out of memory";
+            if (!decompressor) return "out of memory";
             std::size_t used = 0;
             if (libdeflate_zlib_decompress_ex(decompressor.get(), gathered.data(), size,
                                               image.data(), inflated_size, &used,
@@ -465,6 +504,7 @@ std::string read_plain_image(ReadState& state, const PngHeader& header, PngRowSi
                 return {};
             }
         }
+        image.release();
         return stream_image(data, std::span(gathered.data(), size), header, sink);
     }
 #else
