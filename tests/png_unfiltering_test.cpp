@@ -79,11 +79,12 @@ std::string first_difference(const std::vector<std::uint8_t>& expected,
 }
 
 TEST(PngUnfiltering, EveryFilterPixelSizeAndWidthAsDefined) {
-    // Widths about the parts a wave's rows are done in (1024 pixels).
+    // Widths about the parts a wave's rows are done in (512 pixels), and
+    // about the narrowest rows that go to a wave (6 parts).
     for (const std::size_t bpp : {1, 2, 3, 4, 6, 8})
-        for (const std::size_t width : {1, 2, 5, 1023, 1024, 1025, 2100}) {
+        for (const std::size_t width : {1, 2, 5, 511, 512, 513, 2600, 3072, 3073, 6200}) {
             const std::size_t row_bytes = width * bpp + 1;
-            const int height = width > 1000 ? 12 : 30;
+            const int height = width > 500 ? 12 : 30;
             const std::vector<std::uint8_t> image =
                 filtered_image(row_bytes, height, static_cast<std::uint32_t>(bpp * 7919 + width));
             const std::vector<std::uint8_t> expected =

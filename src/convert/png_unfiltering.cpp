@@ -181,15 +181,25 @@ bool unfilter_part(std::uint8_t type, const std::uint8_t* in, std::uint8_t* out,
 // A wave's rows are done in parts of this many pixels: short enough that
 // the row below starts soon after, long enough that a part's work is far
 // more than the word of its being done.
-constexpr std::size_t wave_part_pixels = 1024;
+constexpr std::size_t wave_part_pixels = 512;
+// A row is done by one worker at a time, the next a part behind it: rows
+// of fewer parts than this are done by the calling thread alone, as
+// handing each row on would cost more than the threads gain.
+constexpr std::uint32_t fewest_parts_for_a_wave = 6;
 
 // Each row's count of parts done has a cache line of its own: a worker
 // noting its progress then does not disturb the line another polls.
 struct alignas(64) RowProgress {
     std::atomic<std::uint32_t> parts{0};
+    // Set by a thread that has gone to sleep on `parts`, so that the
+    // worker wakes it with each part it adds from then on.
+    std::atomic<bool> slept_on{false};
 };
 
-constexpr int spins_before_yielding = 4000;
+// A part takes about a microsecond: a wait spins this long first and
+// only then sleeps, as when the thread it waits for was put aside by a
+// busy system.
+constexpr int spins_before_sleeping = 2000;
 
 void pause() {
 #if defined(__SSE2__)
@@ -224,31 +234,42 @@ bool unfilter_image(std::uint8_t* image, std::size_t row_bytes, int height, std:
     // For each row, how many of its parts are done.
     const std::size_t part_bytes = wave_part_pixels * bpp;
     const auto parts = static_cast<std::uint32_t>((n + part_bytes - 1) / part_bytes);
-    std::vector<RowProgress> done(static_cast<std::size_t>(height));
+    if (parts < fewest_parts_for_a_wave) workers = 0;
+    // More workers than a row has parts would only wait.
+    workers = std::min(workers, parts / 2);
+    std::vector<RowProgress> done(workers > 1 ? static_cast<std::size_t>(height) : 0);
     std::atomic<int> next_row{0};
     std::atomic<bool> stopping{false};
     // Waits until row `y` has `count` parts done; false when the wave is
-    // stopped instead. A part takes about a microsecond, so a wait is
-    // spent spinning, and only one that goes on long (a thread put aside
-    // by the system) gives the processor up.
+    // stopped instead. Going to sleep, a thread first says so and then
+    // looks once more, and the worker first adds its part and then looks
+    // whether anyone sleeps (both in one order for all threads): so either
+    // the sleeper sees the part or the worker sees the sleeper.
     const auto wait_for = [&](int y, std::uint32_t count) {
-        const std::atomic<std::uint32_t>& row = done[static_cast<std::size_t>(y)].parts;
-        for (int spins = 0; row.load(std::memory_order_acquire) < count; ++spins) {
-            if (stopping.load(std::memory_order_relaxed)) return false;
-            if (spins < spins_before_yielding)
-                pause();
-            else
-                std::this_thread::yield();
+        RowProgress& row = done[static_cast<std::size_t>(y)];
+        for (int spins = 0; spins < spins_before_sleeping; ++spins) {
+            if (row.parts.load(std::memory_order_acquire) >= count) return true;
+            pause();
         }
-        return true;
+        for (;;) {
+            row.slept_on.store(true);
+            const std::uint32_t seen = row.parts.load();
+            if (seen >= count) return true;
+            if (stopping.load()) return false;
+            row.parts.wait(seen);
+        }
+    };
+    const auto add_part = [](RowProgress& row, std::uint32_t count) {
+        row.parts.store(count);
+        if (row.slept_on.load()) row.parts.notify_all();
     };
     const auto work = [&] {
         for (int y = next_row++; y < height; y = next_row++) {
-            std::atomic<std::uint32_t>& row = done[static_cast<std::size_t>(y)].parts;
+            RowProgress& row = done[static_cast<std::size_t>(y)];
             for (std::uint32_t part = 0; part < parts; ++part) {
                 if (y > 0 && !wait_for(y - 1, part + 1)) return;
                 unfilter(y, part * part_bytes, std::min(n, (part + 1) * part_bytes));
-                row.store(part + 1, std::memory_order_release);
+                add_part(row, part + 1);
             }
         }
     };
@@ -275,6 +296,7 @@ bool unfilter_image(std::uint8_t* image, std::size_t row_bytes, int height, std:
         }
     } catch (...) {
         stopping = true;
+        for (RowProgress& row : done) add_part(row, parts);
         for (std::thread& thread : threads) thread.join();
         throw;
     }
