@@ -244,17 +244,19 @@ bool unfilter_image(std::uint8_t* image, std::size_t row_bytes, int height, std:
     // stopped instead. Going to sleep, a thread first says so and then
     // looks once more, and the worker first adds its part and then looks
     // whether anyone sleeps (both in one order for all threads): so either
-    // the sleeper sees the part or the worker sees the sleeper.
+    // the sleeper sees the part or the worker sees the sleeper. A stopped
+    // wave marks every row done, to wake its sleepers, after it says that
+    // it stops: so a count of a stopped wave is never taken for done.
     const auto wait_for = [&](int y, std::uint32_t count) {
         RowProgress& row = done[static_cast<std::size_t>(y)];
         for (int spins = 0; spins < spins_before_sleeping; ++spins) {
-            if (row.parts.load(std::memory_order_acquire) >= count) return true;
+            if (row.parts.load(std::memory_order_acquire) >= count) return !stopping.load();
             pause();
         }
         for (;;) {
             row.slept_on.store(true);
             const std::uint32_t seen = row.parts.load();
-            if (seen >= count) return true;
+            if (seen >= count) return !stopping.load();
             if (stopping.load()) return false;
             row.parts.wait(seen);
         }
