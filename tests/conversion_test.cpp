@@ -656,12 +656,13 @@ TEST(Conversion, TheColoursChosenAreTheBestOfAllPairsForEachDither) {
 }
 
 TEST(Conversion, LargePlainImagesDecodeAsLibpngDecodesThem) {
-    // Large enough to be inflated and unfiltered on two threads, with
-    // content that makes libpng's writer use every filter type.
+    // Large enough to be inflated whole and its filters undone by a wave
+    // of threads (rows of seven parts), with content that makes libpng's
+    // writer use every filter type.
     for (const int colour_type : {PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_RGB_ALPHA}) {
         TestPng image;
-        image.width = 1200;
-        image.height = 900;
+        image.width = 3100;
+        image.height = 350;
         image.colour_type = colour_type;
         const int channels = colour_type == PNG_COLOR_TYPE_RGB ? 3 : 4;
         std::uint32_t seed = 7;
