@@ -260,8 +260,10 @@ void camera_png_inflating_alone_by_libdeflate(benchmark::State& state) {
     std::vector<std::uint8_t> out(static_cast<std::size_t>(5640 * 3 + 1) * 3172);
     libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(libdeflate_zlib_decompress(decompressor, data.data(), data.size(),
-                                                            out.data(), out.size(), nullptr));
+        // The stream within, as the reader inflates it: past the two-byte
+        // header, the closing checksum not checked.
+        benchmark::DoNotOptimize(libdeflate_deflate_decompress(
+            decompressor, data.data() + 2, data.size() - 2, out.data(), out.size(), nullptr));
         benchmark::DoNotOptimize(out.data());
     }
     libdeflate_free_decompressor(decompressor);

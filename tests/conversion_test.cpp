@@ -731,8 +731,35 @@ TEST(Conversion, LargePlainImagesDecodeAsLibpngDecodesThem) {
         flipped[png.size() / 2] ^= 0x40;
         std::vector<std::uint8_t> cut(png.begin(),
                                       png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2));
+        // A compressed stream whose header asks for what PNG has not (a
+        // larger window, a preset dictionary), though what follows it
+        // would inflate.
+        const auto with_stream_header = [&png](std::uint8_t method, std::uint8_t flags) {
+            std::vector<std::uint8_t> bytes = png;
+            std::size_t at = 8;
+            while (!std::equal(bytes.begin() + std::ptrdiff_t(at + 4),
+                               bytes.begin() + std::ptrdiff_t(at + 8), "IDAT"))
+                at += 12 + (std::size_t{bytes[at]} << 24 | std::size_t{bytes[at + 1]} << 16 |
+                            std::size_t{bytes[at + 2]} << 8 | bytes[at + 3]);
+            const std::size_t length = std::size_t{bytes[at]} << 24 |
+                                       std::size_t{bytes[at + 1]} << 16 |
+                                       std::size_t{bytes[at + 2]} << 8 | bytes[at + 3];
+            bytes[at + 8] = method;
+            bytes[at + 9] = flags;
+            const auto crc =
+                static_cast<std::uint32_t>(::crc32(0, bytes.data() + at + 4, uInt(length + 4)));
+            for (int i = 0; i < 4; ++i)
+                bytes[at + 8 + length + std::size_t(i)] =
+                    static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+            return bytes;
+        };
+        const std::vector<std::uint8_t> wide_window = with_stream_header(0x88, 0x1C);
+        const std::vector<std::uint8_t> dictionary = with_stream_header(0x78, 0xBB);
         const std::pair<const std::vector<std::uint8_t>*, const char*> broken[] = {
-            {&flipped, "the PNG file is damaged"}, {&cut, "the PNG file ends early"}};
+            {&flipped, "the PNG file is damaged"},
+            {&cut, "the PNG file ends early"},
+            {&wide_window, "the PNG file is damaged"},
+            {&dictionary, "the PNG file is damaged"}};
 
         // Inflated whole (by libdeflate, where the program has it) and
         // in pieces through zlib.

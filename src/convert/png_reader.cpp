@@ -446,14 +446,26 @@ struct DecompressorDeleter {
 };
 #endif
 
+// The compressed data's two-byte header, which libdeflate is left to
+// pass over when it inflates the stream within: whether it says deflate
+// with a window PNG allows, no preset dictionary, and its check agrees.
+// The closing checksum after the stream is not checked, as libpng here
+// checks none: it is a pass over the whole image for nothing more.
+constexpr std::size_t zlib_header_size = 2;
+bool zlib_header_fits(const std::uint8_t* data, std::size_t size) {
+    if (size < zlib_header_size) return false;
+    const unsigned method = data[0], flags = data[1];
+    return (method & 0x0F) == 8 && (method >> 4) <= 7 && (flags & 0x20) == 0 &&
+           (method << 8 | flags) % 31 == 0;
+}
+
 // A large plain image (8-bit RGB or RGBA, not interlaced, no colour key)
 // is read past libpng. With libdeflate its data is gathered whole and
 // inflated at once, a half again as fast as zlib on a photograph's grain
 // (mostly literals) and faster still on smoother images; an image too
 // large for that, data longer than any encoder
 // writes, or data that libdeflate refuses (which libpng may yet accept:
-// it ignores the closing checksum and what follows the last row) goes
-// through zlib instead.
+// it ignores what follows the last row) goes through zlib instead.
 std::string read_plain_image(ReadState& state, const PngHeader& header, PngRowSink& sink,
                              PngInflation inflation) {
     ImageData data(state);
@@ -487,9 +499,10 @@ std::string read_plain_image(ReadState& state, const PngHeader& header, PngRowSi
                 libdeflate_alloc_decompressor());
             if (!decompressor) return "out of memory";
             std::size_t used = 0;
-            if (libdeflate_zlib_decompress_ex(decompressor.get(), gathered.data(), size,
-                                              image.data(), inflated_size, &used,
-                                              nullptr) == LIBDEFLATE_SUCCESS) {
+            if (zlib_header_fits(gathered.data(), size) &&
+                libdeflate_deflate_decompress_ex(
+                    decompressor.get(), gathered.data() + zlib_header_size, size - zlib_header_size,
+                    image.data(), inflated_size, &used, nullptr) == LIBDEFLATE_SUCCESS) {
                 gathered.release();
                 // The filters are undone by threads of their own, and this
                 // one hands the rows on as they are done.
