@@ -446,6 +446,7 @@ struct DecompressorDeleter {
 };
 #endif
 
+#ifdef ZADIRIZ_HAVE_LIBDEFLATE
 // The compressed data's two-byte header, which libdeflate is left to
 // pass over when it inflates the stream within: whether it says deflate
 // with a window PNG allows, no preset dictionary, and its check agrees.
@@ -458,6 +459,7 @@ bool zlib_header_fits(const std::uint8_t* data, std::size_t size) {
     return (method & 0x0F) == 8 && (method >> 4) <= 7 && (flags & 0x20) == 0 &&
            (method << 8 | flags) % 31 == 0;
 }
+#endif
 
 // A large plain image (8-bit RGB or RGBA, not interlaced, no colour key)
 // is read past libpng. With libdeflate its data is gathered whole and
