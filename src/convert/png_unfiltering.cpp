@@ -163,7 +163,13 @@ void unfilter_pixels(std::uint8_t type, const std::uint8_t* in, std::uint8_t* ou
     }
 }
 
-// The same for any pixel size PNG has at 8 bits: 1 to 8 bytes.
+// The pixel sizes PNG has at 8 bits a sample: 1 to 4 samples, and 16-bit
+// samples read as two bytes each.
+bool pixel_size_known(std::size_t bpp) {
+    return bpp == 1 || bpp == 2 || bpp == 3 || bpp == 4 || bpp == 6 || bpp == 8;
+}
+
+// The same for any of those pixel sizes.
 bool unfilter_part(std::uint8_t type, const std::uint8_t* in, std::uint8_t* out,
                    const std::uint8_t* up, std::size_t from, std::size_t to, std::size_t bpp) {
     if (type > 4) return false;
@@ -211,14 +217,14 @@ void pause() {
 
 bool unfilter_row(std::uint8_t type, const std::uint8_t* in, std::uint8_t* out,
                   const std::uint8_t* up, std::size_t n, std::size_t bpp) {
-    if (bpp == 0 || n % bpp != 0) return false;
+    if (!pixel_size_known(bpp) || n % bpp != 0) return false;
     return unfilter_part(type, in, out, up, 0, n, bpp);
 }
 
 bool unfilter_image(std::uint8_t* image, std::size_t row_bytes, int height, std::size_t bpp,
                     unsigned workers, const std::function<void(int)>& row_ready) {
     if (height <= 0) return true;
-    if (row_bytes == 0 || bpp == 0 || (row_bytes - 1) % bpp != 0) return false;
+    if (row_bytes == 0 || !pixel_size_known(bpp) || (row_bytes - 1) % bpp != 0) return false;
     const auto row_at = [&](int y) { return image + static_cast<std::size_t>(y) * row_bytes; };
     for (int y = 0; y < height; ++y)
         if (row_at(y)[0] > 4) return false;
@@ -229,7 +235,6 @@ bool unfilter_image(std::uint8_t* image, std::size_t row_bytes, int height, std:
         return unfilter_part(row[0], row + 1, row + 1, y == 0 ? none.data() : row_at(y - 1) + 1,
                              from, to, bpp);
     };
-    if (!unfilter(0, 0, 0)) return false;  // a pixel size PNG has not
 
     // For each row, how many of its parts are done.
     const std::size_t part_bytes = wave_part_pixels * bpp;
